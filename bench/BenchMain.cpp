@@ -1,0 +1,1 @@
+// Benchmarks of the engine layer; figures are recorded in the README.
