@@ -1,0 +1,263 @@
+#include <gtest/gtest.h>
+
+#include "platform/Engine.h"
+#include "platform/Log.h"
+
+using namespace platform;
+
+namespace {
+
+// Records every lifecycle call, so tests can compare the engine's call order.
+struct Recorder : Component {
+    explicit Recorder(std::vector<std::string>* log, std::string id = "c") : log(log), id(std::move(id)) {}
+    std::vector<std::string>* log;
+    std::string id;
+    void Note(const char* what) { log->push_back(id + "." + what); }
+    void Awake() override { Note("Awake"); }
+    void OnEnable() override { Note("OnEnable"); }
+    void Start() override { Note("Start"); }
+    void FixedUpdate() override { Note("FixedUpdate"); }
+    void Update() override { Note("Update"); }
+    void LateUpdate() override { Note("LateUpdate"); }
+    void OnDisable() override { Note("OnDisable"); }
+    void OnDestroy() override { Note("OnDestroy"); }
+    void OnApplicationPause(bool p) override { Note(p ? "Pause" : "Resume"); }
+    void OnApplicationQuit() override { Note("Quit"); }
+};
+
+struct Counter : Component {
+    int updates = 0;
+    void Update() override { ++updates; }
+};
+
+class SceneTest : public ::testing::Test {
+protected:
+    void SetUp() override { engine.time.fixedDeltaTime = 1.0f / 30.0f; }
+    void Frame() { engine.Frame(1.0f / 30.0f); }
+    Engine engine;
+    std::vector<std::string> log;
+};
+
+TEST_F(SceneTest, LifecycleRunsInEngineOrder) {
+    auto& obj = engine.CreateObject("Box");
+    obj.AddComponent<Recorder>(&log);
+    EXPECT_EQ(log, (std::vector<std::string>{"c.Awake", "c.OnEnable"}));
+    Frame();
+    EXPECT_EQ(log, (std::vector<std::string>{"c.Awake", "c.OnEnable", "c.Start", "c.FixedUpdate", "c.Update",
+                                             "c.LateUpdate"}));
+    log.clear();
+    engine.SetPaused(true);
+    engine.SetPaused(false);
+    obj.SetActive(false);
+    Frame();
+    obj.SetActive(true);
+    engine.Destroy(&obj);
+    EXPECT_FALSE(log.empty());
+    Frame();
+    EXPECT_EQ(log, (std::vector<std::string>{"c.Pause", "c.Resume", "c.OnDisable", "c.OnEnable", "c.FixedUpdate",
+                                             "c.Update", "c.LateUpdate", "c.OnDisable", "c.OnDestroy"}));
+}
+
+TEST_F(SceneTest, InactiveObjectAwakensOnlyWhenActivated) {
+    auto& parent = engine.CreateObject("Panel");
+    parent.SetActive(false);
+    auto& child = engine.CreateObject("Label", &parent);
+    child.AddComponent<Recorder>(&log);
+    Frame();
+    EXPECT_TRUE(log.empty());
+    EXPECT_FALSE(child.ActiveInHierarchy());
+    parent.SetActive(true);
+    Frame();
+    EXPECT_EQ(log, (std::vector<std::string>{"c.Awake", "c.OnEnable", "c.Start", "c.FixedUpdate", "c.Update",
+                                             "c.LateUpdate"}));
+}
+
+TEST_F(SceneTest, DisabledComponentSkipsUpdatesButKeepsAwake) {
+    auto& obj = engine.CreateObject("Shelf");
+    auto& counter = obj.AddComponent<Counter>();
+    Frame();
+    counter.SetEnabled(false);
+    Frame();
+    Frame();
+    EXPECT_EQ(counter.updates, 1);
+    counter.SetEnabled(true);
+    Frame();
+    EXPECT_EQ(counter.updates, 2);
+}
+
+TEST_F(SceneTest, FixedStepsFollowGameTimeAndScale) {
+    engine.time.fixedDeltaTime = 0.02f;
+    auto& obj = engine.CreateObject("Physics");
+    obj.AddComponent<Recorder>(&log);
+    engine.Frame(0.1f);  // 5 steps of 0.02
+    EXPECT_EQ(std::count(log.begin(), log.end(), "c.FixedUpdate"), 5);
+    log.clear();
+    Time::SetTimeScale(0);
+    engine.Frame(0.1f);
+    EXPECT_EQ(std::count(log.begin(), log.end(), "c.FixedUpdate"), 0);
+    EXPECT_EQ(std::count(log.begin(), log.end(), "c.Update"), 1);
+    EXPECT_NEAR(engine.time.realTime, 0.2, 1e-6);
+    EXPECT_NEAR(engine.time.gameTime, 0.1, 1e-6);
+}
+
+TEST_F(SceneTest, DestructionIsDeferredAndReferencesReadEmpty) {
+    auto& parent = engine.CreateObject("Rack");
+    auto& child = engine.CreateObject("Shelf", &parent);
+    auto& comp = child.AddComponent<Counter>();
+    Ref<GameObject> parentRef = &parent;
+    Ref<GameObject> childRef = &child;
+    Ref<Counter> compRef = &comp;
+    Frame();
+    engine.Destroy(&parent);
+    // Still there until the frame ends, like a list being walked must see it.
+    EXPECT_TRUE(parentRef);
+    EXPECT_TRUE(compRef);
+    EXPECT_TRUE(parent.IsDestroyed());
+    Frame();
+    EXPECT_FALSE(parentRef);
+    EXPECT_FALSE(childRef);
+    EXPECT_FALSE(compRef);
+    EXPECT_EQ(parentRef.Get(), nullptr);
+    EXPECT_EQ(engine.ObjectCount(), 0u);
+}
+
+TEST_F(SceneTest, DestroyingOneComponentKeepsTheObject) {
+    auto& obj = engine.CreateObject("Box");
+    auto& a = obj.AddComponent<Counter>();
+    obj.AddComponent<Recorder>(&log);
+    Ref<Counter> ref = &a;
+    engine.Destroy(&a);
+    Frame();
+    EXPECT_FALSE(ref);
+    EXPECT_EQ(obj.GetComponent<Counter>(), nullptr);
+    EXPECT_NE(obj.GetComponent<Recorder>(), nullptr);
+}
+
+TEST_F(SceneTest, DestroyWithDelayWaitsForGameTime) {
+    auto& obj = engine.CreateObject("Box");
+    Ref<GameObject> ref = &obj;
+    engine.Destroy(&obj, 0.5f);
+    engine.RunFor(0.4);
+    EXPECT_TRUE(ref);
+    engine.RunFor(0.2);
+    EXPECT_FALSE(ref);
+}
+
+TEST_F(SceneTest, WorldTransformComposesThroughParents) {
+    auto& parent = engine.CreateObject("Rack");
+    parent.localPosition = {10, 0, 0};
+    parent.localRotation = Quaternion::Euler(0, 90, 0);
+    parent.localScale = {2, 2, 2};
+    auto& child = engine.CreateObject("Slot", &parent);
+    child.localPosition = {0, 0, 1};
+    Vector3 p = child.Position();
+    EXPECT_NEAR(p.x, 12, 1e-4);
+    EXPECT_NEAR(p.z, 0, 1e-4);
+    child.SetPosition({0, 5, 0});
+    EXPECT_NEAR(child.Position().y, 5, 1e-4);
+    EXPECT_NEAR(child.Position().x, 0, 1e-4);
+    // Re-parenting keeps the world placement.
+    child.SetParent(nullptr);
+    EXPECT_NEAR(child.Position().y, 5, 1e-4);
+    EXPECT_NEAR(child.LossyScale().x, 2, 1e-4);
+}
+
+TEST_F(SceneTest, FindersSeeOnlyActiveObjects) {
+    auto& a = engine.CreateObject("Laptop");
+    a.tag = "Laptop";
+    auto& b = engine.CreateObject("Board");
+    b.tag = "Board";
+    b.AddComponent<Counter>();
+    auto& panel = engine.CreateObject("Panel", &a);
+    engine.CreateObject("Title", &panel);
+    EXPECT_EQ(engine.Find("Laptop"), &a);
+    EXPECT_EQ(engine.FindWithTag("Board"), &b);
+    EXPECT_EQ(a.Find("Panel/Title")->name, "Title");
+    EXPECT_EQ(a.Find("Panel/Missing"), nullptr);
+    EXPECT_EQ(engine.FindObjectOfType<Counter>(), b.GetComponent<Counter>());
+    b.SetActive(false);
+    EXPECT_EQ(engine.FindWithTag("Board"), nullptr);
+    EXPECT_EQ(engine.FindObjectOfType<Counter>(), nullptr);
+    EXPECT_NE(engine.FindObjectOfType<Counter>(true), nullptr);
+}
+
+TEST_F(SceneTest, TemplatesMakeClonesAwakenedAsAWhole) {
+    // Awake of the root already sees the child the builder added after it.
+    struct NeedsChild : Component {
+        bool sawChild = false;
+        void Awake() override { sawChild = gameObject().Find("Lid") != nullptr; }
+    };
+    engine.RegisterTemplate("Box", [](GameObject& root) {
+        root.tag = "Box";
+        root.AddComponent<NeedsChild>();
+        root.engine().CreateObject("Lid", &root);
+    });
+    GameObject* box = engine.Instantiate("Box", Vector3{1, 2, 3}, Quaternion::Identity());
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->name, "Box(Clone)");
+    EXPECT_TRUE(box->GetComponent<NeedsChild>()->sawChild);
+    EXPECT_EQ(box->Position(), (Vector3{1, 2, 3}));
+    LogCapture capture;
+    EXPECT_EQ(engine.Instantiate("Nope"), nullptr);
+    EXPECT_TRUE(capture.Contains(LogLevel::Error, "No template named 'Nope'"));
+}
+
+TEST_F(SceneTest, SceneLoadReplacesAllButPersistentObjects) {
+    engine.RegisterScene("Splash", [](Engine& e) { e.CreateObject("Logo"); });
+    engine.RegisterScene("level0", [](Engine& e) { e.CreateObject("Store").AddComponent<Counter>(); });
+    engine.LoadScene("Splash");
+    Frame();
+    auto& ads = engine.CreateObject("AdManager");
+    engine.DontDestroyOnLoad(ads);
+    Ref<GameObject> logo = engine.Find("Logo");
+    ASSERT_TRUE(logo);
+    EXPECT_EQ(engine.ActiveScene(), "Splash");
+
+    auto load = engine.LoadSceneAsync("level0");
+    load->allowSceneActivation = false;
+    Frame();
+    EXPECT_FLOAT_EQ(load->progress, 0.9f);
+    EXPECT_FALSE(load->isDone);
+    EXPECT_EQ(engine.Find("Store"), nullptr);  // built but not yet switched on
+    Frame();
+    EXPECT_TRUE(logo);
+    load->allowSceneActivation = true;
+    Frame();
+    EXPECT_TRUE(load->isDone);
+    EXPECT_FALSE(logo);
+    EXPECT_NE(engine.Find("AdManager"), nullptr);
+    ASSERT_NE(engine.Find("Store"), nullptr);
+    Frame();
+    EXPECT_EQ(engine.Find("Store")->GetComponent<Counter>()->updates, 1);
+    EXPECT_EQ(engine.ActiveScene(), "level0");
+}
+
+TEST_F(SceneTest, QuitTellsEveryComponentThenDestroys) {
+    engine.CreateObject("A").AddComponent<Recorder>(&log, "a");
+    auto& b = engine.CreateObject("B");
+    b.SetActive(false);
+    b.AddComponent<Recorder>(&log, "b");  // never awoken: hears nothing
+    Frame();
+    log.clear();
+    engine.Quit();
+    EXPECT_EQ(log, (std::vector<std::string>{"a.Quit", "a.OnDisable", "a.OnDestroy"}));
+}
+
+TEST_F(SceneTest, ComponentsAddedDuringUpdateStartNextFrame) {
+    struct Spawner : Component {
+        std::vector<std::string>* log;
+        explicit Spawner(std::vector<std::string>* l) : log(l) {}
+        void Update() override {
+            if (!done) gameObject().engine().CreateObject("Kid").AddComponent<Recorder>(log, "kid");
+            done = true;
+        }
+        bool done = false;
+    };
+    engine.CreateObject("Parent").AddComponent<Spawner>(&log);
+    Frame();
+    EXPECT_EQ(log, (std::vector<std::string>{"kid.Awake", "kid.OnEnable"}));
+    Frame();
+    EXPECT_EQ(log[2], "kid.Start");
+}
+
+}  // namespace
