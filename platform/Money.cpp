@@ -24,7 +24,9 @@ void IncrementDigits(std::string& digits) {
 
 }  // namespace
 
-std::string Money::Format(float amount) { return "$" + TwoDecimals(amount); }
+std::string Money::Format(float amount) {
+    return "$" + TwoDecimals(amount);
+}
 
 std::string Money::TwoDecimals(float amount) {
     if (std::isnan(amount)) return "NaN";
@@ -79,6 +81,8 @@ double Money::RoundToCents(double value) {
     return cents / 100.0;
 }
 
-bool Money::CentsEqual(double a, double b) { return RoundToCents(a) == RoundToCents(b); }
+bool Money::CentsEqual(double a, double b) {
+    return RoundToCents(a) == RoundToCents(b);
+}
 
 }  // namespace platform

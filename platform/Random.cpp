@@ -43,7 +43,9 @@ void Random::Seed(std::uint64_t seed) {
     s.seeded = true;
 }
 
-std::uint64_t Random::NextUInt64() { return Draw(); }
+std::uint64_t Random::NextUInt64() {
+    return Draw();
+}
 
 int Random::Range(int min, int max) {
     if (max <= min) return min;

@@ -13,7 +13,7 @@ namespace {
 struct Host : Component {};
 
 class RoutineTest : public ::testing::Test {
-protected:
+  protected:
     void Frame() { engine.Frame(1.0f / 30.0f); }
     Host& MakeHost(const char* name = "Host") { return engine.CreateObject(name).AddComponent<Host>(); }
     Engine engine;
@@ -135,8 +135,10 @@ TEST_F(RoutineTest, EndsWhenObjectIsDeactivatedOrDestroyed) {
         RoutineHandle h = host.StartRoutine(TouchesHost(host, ticks));
         Frame();
         EXPECT_EQ(ticks, 1);
-        if (c.destroy) engine.Destroy(&host.gameObject());
-        else host.gameObject().SetActive(false);
+        if (c.destroy)
+            engine.Destroy(&host.gameObject());
+        else
+            host.gameObject().SetActive(false);
         Frame();
         Frame();
         EXPECT_FALSE(h.IsRunning());
@@ -256,7 +258,7 @@ TEST(BackgroundWorkerTest, RunsInOrderOffTheMainThreadAndPostsBack) {
             });
         }
         worker.Enqueue([] { throw std::runtime_error("sdk failure"); });  // logged, worker goes on
-    }  // joins after the queue drains
+    }                                                                     // joins after the queue drains
     engine.Frame(0.01f);
     ASSERT_EQ(seen.size(), 50u);
     EXPECT_TRUE(std::is_sorted(seen.begin(), seen.end()));

@@ -31,7 +31,7 @@ struct Counter : Component {
 };
 
 class SceneTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { engine.time.fixedDeltaTime = 1.0f / 30.0f; }
     void Frame() { engine.Frame(1.0f / 30.0f); }
     Engine engine;
@@ -54,8 +54,9 @@ TEST_F(SceneTest, LifecycleRunsInEngineOrder) {
     engine.Destroy(&obj);
     EXPECT_FALSE(log.empty());
     Frame();
-    EXPECT_EQ(log, (std::vector<std::string>{"c.Pause", "c.Resume", "c.OnDisable", "c.OnEnable", "c.FixedUpdate",
-                                             "c.Update", "c.LateUpdate", "c.OnDisable", "c.OnDestroy"}));
+    EXPECT_EQ(log,
+              (std::vector<std::string>{"c.Pause", "c.Resume", "c.OnDisable", "c.OnEnable", "c.FixedUpdate",
+                                        "c.Update", "c.LateUpdate", "c.OnDisable", "c.OnDestroy"}));
 }
 
 TEST_F(SceneTest, InactiveObjectAwakensOnlyWhenActivated) {

@@ -1,1 +1,0 @@
-// Benchmarks of the engine layer; figures are recorded in the README.

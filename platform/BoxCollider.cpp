@@ -1,0 +1,35 @@
+#include "platform/BoxCollider.h"
+
+#include <cmath>
+
+#include <fmt/format.h>
+
+namespace platform {
+
+namespace {
+bool Finite(Vector3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+}  // namespace
+
+bool BoxCollider::Describe(Vector3 lossyScale, ColliderShape& shape, std::string& problem) const {
+    if (!Finite(size) || size.x <= 0 || size.y <= 0 || size.z <= 0) {
+        problem = fmt::format("box collider size ({}, {}, {}) must be above zero on every axis", size.x, size.y,
+                              size.z);
+        return false;
+    }
+    if (!Finite(center) || !Finite(lossyScale)) {
+        problem = "box collider centre or object scale is not a number";
+        return false;
+    }
+    Vector3 half{std::fabs(size.x * lossyScale.x) * 0.5f, std::fabs(size.y * lossyScale.y) * 0.5f,
+                 std::fabs(size.z * lossyScale.z) * 0.5f};
+    if (half.x <= 0 || half.y <= 0 || half.z <= 0) {
+        problem = "box collider is scaled to nothing";
+        return false;
+    }
+    shape.kind = ColliderShape::Kind::Box;
+    shape.center = platform::Scale(center, lossyScale);
+    shape.halfExtents = half;
+    return true;
+}
+
+}  // namespace platform

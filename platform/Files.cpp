@@ -1,0 +1,304 @@
+#include "platform/Files.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <system_error>
+
+#include "platform/Log.h"
+
+namespace fs = std::filesystem;
+
+namespace platform {
+namespace {
+
+std::string ErrnoText(int err) {
+    return std::error_code(err, std::generic_category()).message();
+}
+
+// Unique within the process through the counter and across processes through the pid. The
+// name stays below NAME_MAX even for a long target name.
+std::string TemporaryName(const std::string& target) {
+    static std::atomic<unsigned> counter{0};
+    return fmt::format(".{}.tmp-{}-{}", target.substr(0, 200), static_cast<long>(getpid()), counter++);
+}
+
+bool WriteFully(int fd, std::string_view text) {
+    const char* p = text.data();
+    size_t left = text.size();
+    while (left > 0) {
+        ssize_t n = ::write(fd, p, left);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        p += n;
+        left -= static_cast<size_t>(n);
+    }
+    return true;
+}
+
+// fsync on a folder makes the entries created or renamed in it durable.
+bool SyncFolder(const fs::path& folder, int& err) {
+    int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) {
+        err = errno;
+        return false;
+    }
+    bool ok = ::fsync(fd) == 0;
+    if (!ok) err = errno;
+    ::close(fd);
+    return ok;
+}
+
+// Creates the folder chain and returns the folders that were missing, outermost first, so their
+// parents can be synced too.
+bool CreateFolderChain(const fs::path& folder, std::vector<fs::path>& created, std::error_code& ec) {
+    for (fs::path p = folder; !p.empty(); p = p.parent_path()) {
+        if (fs::exists(p, ec)) break;
+        created.insert(created.begin(), p);
+        if (p == p.parent_path()) break;
+    }
+    fs::create_directories(folder, ec);
+    if (ec) return false;
+    if (!fs::is_directory(folder, ec)) {
+        if (!ec) ec = std::make_error_code(std::errc::not_a_directory);
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+bool Files::Exists(const fs::path& path) {
+    std::error_code ec;
+    return !path.empty() && fs::exists(path, ec);
+}
+
+bool Files::IsFile(const fs::path& path) {
+    std::error_code ec;
+    return !path.empty() && fs::is_regular_file(path, ec);
+}
+
+bool Files::IsFolder(const fs::path& path) {
+    std::error_code ec;
+    return !path.empty() && fs::is_directory(path, ec);
+}
+
+std::optional<std::string> Files::ReadAllText(const fs::path& path) {
+    if (path.empty()) {
+        Log::Error("Cannot read a file: the path is empty");
+        return std::nullopt;
+    }
+    // O_NONBLOCK keeps a stray pipe at the path from blocking the game; it has no effect on
+    // regular files.
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) {
+        Log::Error("Cannot read file '{}': {}", path.string(), ErrnoText(errno));
+        return std::nullopt;
+    }
+    struct stat info {};
+    if (::fstat(fd, &info) != 0) {
+        int err = errno;
+        ::close(fd);
+        Log::Error("Cannot read file '{}': {}", path.string(), ErrnoText(err));
+        return std::nullopt;
+    }
+    if (!S_ISREG(info.st_mode)) {
+        ::close(fd);
+        Log::Error("Cannot read file '{}': {}", path.string(),
+                   S_ISDIR(info.st_mode) ? "it is a folder" : "it is not a regular file");
+        return std::nullopt;
+    }
+    std::string text;
+    text.resize(static_cast<size_t>(info.st_size));
+    size_t used = 0;
+    // The size is a hint only: the file may grow or shrink while it is read.
+    for (;;) {
+        if (used == text.size()) text.resize(std::max<size_t>(text.size() * 2, 4096));
+        ssize_t n = ::read(fd, text.data() + used, text.size() - used);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            int err = errno;
+            ::close(fd);
+            Log::Error("Cannot read file '{}': {}", path.string(), ErrnoText(err));
+            return std::nullopt;
+        }
+        if (n == 0) break;
+        used += static_cast<size_t>(n);
+    }
+    ::close(fd);
+    text.resize(used);
+    return text;
+}
+
+bool Files::WriteAllText(const fs::path& path, std::string_view text, Durability durability) {
+    const bool sync = durability == Durability::Synced;
+    const std::string name = path.filename().string();
+    if (path.empty() || name.empty() || name == "." || name == "..") {
+        Log::Error("Cannot write file '{}': the path does not name a file", path.string());
+        return false;
+    }
+    const fs::path folder = path.has_parent_path() ? path.parent_path() : fs::path(".");
+
+    std::error_code ec;
+    std::vector<fs::path> created;
+    if (!CreateFolderChain(folder, created, ec)) {
+        Log::Error("Cannot write file '{}': cannot create folder '{}': {}", path.string(), folder.string(),
+                   ec.message());
+        return false;
+    }
+
+    fs::path temp;
+    int fd = -1;
+    for (int attempt = 0; attempt < 8 && fd < 0; ++attempt) {
+        temp = folder / TemporaryName(name);
+        fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd < 0 && errno != EEXIST) break;
+    }
+    if (fd < 0) {
+        Log::Error("Cannot write file '{}': cannot create a temporary file: {}", path.string(),
+                   ErrnoText(errno));
+        return false;
+    }
+
+    auto fail = [&](const char* step, int err) {
+        if (fd >= 0) ::close(fd);
+        ::unlink(temp.c_str());
+        Log::Error("Cannot write file '{}': {} failed: {}; the old file is unchanged", path.string(), step,
+                   ErrnoText(err));
+        return false;
+    };
+    if (!WriteFully(fd, text)) return fail("writing", errno);
+    // fdatasync also writes the size, which is all the metadata a later read needs.
+    if (sync && ::fdatasync(fd) != 0) return fail("syncing", errno);
+    int closeResult = ::close(fd);
+    fd = -1;
+    if (closeResult != 0) return fail("closing", errno);
+    if (::rename(temp.c_str(), path.c_str()) != 0) return fail("replacing", errno);
+
+    if (sync) {
+        int err = 0;
+        bool ok = SyncFolder(folder, err);
+        for (const fs::path& p : created) {
+            if (p.has_parent_path()) ok = SyncFolder(p.parent_path(), err) && ok;
+        }
+        if (!ok) {
+            // The new content is in place; only its survival of a power cut is in doubt.
+            Log::Warning("Wrote file '{}' but could not sync its folder: {}", path.string(), ErrnoText(err));
+        }
+    }
+    return true;
+}
+
+std::vector<std::string> Files::ListFiles(const fs::path& folder) {
+    std::vector<std::string> names;
+    std::error_code ec;
+    fs::file_status status = fs::status(folder, ec);
+    if (status.type() == fs::file_type::not_found) return names;
+    if (ec || status.type() != fs::file_type::directory) {
+        Log::Error("Cannot list files in '{}': {}", folder.string(),
+                   ec ? ec.message() : std::string("it is not a folder"));
+        return names;
+    }
+    fs::directory_iterator it(folder, ec);
+    for (; !ec && it != fs::directory_iterator(); it.increment(ec)) {
+        std::error_code entryEc;
+        if (!it->is_regular_file(entryEc)) continue;
+        std::string fileName = it->path().filename().string();
+        if (!IsTemporaryName(fileName)) names.push_back(std::move(fileName));
+    }
+    if (ec) Log::Error("Cannot list files in '{}': {}", folder.string(), ec.message());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+bool Files::DeleteFile(const fs::path& path) {
+    std::error_code ec;
+    fs::file_status status = fs::symlink_status(path, ec);
+    if (status.type() == fs::file_type::not_found) return true;
+    if (ec) {
+        Log::Error("Cannot delete file '{}': {}", path.string(), ec.message());
+        return false;
+    }
+    if (status.type() == fs::file_type::directory) {
+        Log::Error("Cannot delete file '{}': it is a folder", path.string());
+        return false;
+    }
+    if (!fs::remove(path, ec) && ec) {
+        Log::Error("Cannot delete file '{}': {}", path.string(), ec.message());
+        return false;
+    }
+    return true;
+}
+
+bool Files::DeleteFolder(const fs::path& folder) {
+    std::error_code ec;
+    fs::file_status status = fs::symlink_status(folder, ec);
+    if (status.type() == fs::file_type::not_found) return true;
+    if (!ec && status.type() != fs::file_type::directory) {
+        Log::Error("Cannot delete folder '{}': it is not a folder", folder.string());
+        return false;
+    }
+    fs::remove_all(folder, ec);
+    if (ec) {
+        Log::Error("Cannot delete folder '{}': {}", folder.string(), ec.message());
+        return false;
+    }
+    return true;
+}
+
+bool Files::CreateFolder(const fs::path& folder) {
+    std::error_code ec;
+    if (folder.empty()) {
+        Log::Error("Cannot create a folder: the path is empty");
+        return false;
+    }
+    fs::create_directories(folder, ec);
+    if (!ec && fs::is_directory(folder, ec)) return true;
+    Log::Error("Cannot create folder '{}': {}", folder.string(),
+               ec ? ec.message() : std::string("a file is in the way"));
+    return false;
+}
+
+bool Files::DeleteAllIn(const fs::path& folder, const std::vector<std::string>& keep) {
+    std::error_code ec;
+    fs::file_status status = fs::status(folder, ec);
+    if (status.type() == fs::file_type::not_found) return true;
+    if (ec || status.type() != fs::file_type::directory) {
+        Log::Error("Cannot empty folder '{}': {}", folder.string(),
+                   ec ? ec.message() : std::string("it is not a folder"));
+        return false;
+    }
+    // Collect first: removing entries while iterating leaves the iterator unspecified.
+    std::vector<fs::path> doomed;
+    fs::directory_iterator it(folder, ec);
+    for (; !ec && it != fs::directory_iterator(); it.increment(ec)) {
+        const std::string entryName = it->path().filename().string();
+        if (std::find(keep.begin(), keep.end(), entryName) == keep.end()) doomed.push_back(it->path());
+    }
+    bool ok = true;
+    if (ec) {
+        Log::Error("Cannot list folder '{}': {}", folder.string(), ec.message());
+        ok = false;
+    }
+    for (const fs::path& p : doomed) {
+        std::error_code removeEc;
+        fs::remove_all(p, removeEc);
+        if (removeEc) {
+            Log::Error("Cannot delete '{}': {}", p.string(), removeEc.message());
+            ok = false;
+        }
+    }
+    return ok;
+}
+
+bool Files::IsTemporaryName(std::string_view name) {
+    return name.size() > 1 && name[0] == '.' && name.find(".tmp-") != std::string_view::npos;
+}
+
+}  // namespace platform

@@ -1,0 +1,59 @@
+#pragma once
+// Whole-file access to the persistent data folder. Failures are logged and reported through the
+// return value; nothing here throws.
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace platform {
+
+class Files {
+  public:
+    enum class Durability {
+        // The file and its folder entry are on disk when WriteAllText returns.
+        Synced,
+        // Same atomic replacement but without fsync: survives a crash of the game, not a power
+        // cut. Only for throwaway files and for measuring what the fsyncs cost.
+        Unsynced,
+    };
+
+    // True if a file or folder exists at the path. Never logs.
+    static bool Exists(const std::filesystem::path& path);
+    static bool IsFile(const std::filesystem::path& path);
+    static bool IsFolder(const std::filesystem::path& path);
+
+    // The file's bytes, or nullopt with a logged error when it is missing, not a regular file or
+    // unreadable. Check Exists first where a missing file is a normal case.
+    static std::optional<std::string> ReadAllText(const std::filesystem::path& path);
+
+    // Replaces the file atomically: the text goes to a temporary file in the same folder, which
+    // is synced and renamed over the old one, then the folder is synced. A reader sees either
+    // the old file or the new one, never a mix. Missing folders are created. On failure the
+    // old file is untouched, the temporary file is removed, an error is logged and false returned.
+    static bool WriteAllText(const std::filesystem::path& path, std::string_view text,
+                             Durability durability = Durability::Synced);
+
+    // Names (not paths) of the regular files directly in the folder, sorted bytewise. Temporary
+    // files left by an interrupted WriteAllText are not listed. A missing folder lists nothing
+    // without a message; a path that is not a folder or cannot be read logs an error.
+    static std::vector<std::string> ListFiles(const std::filesystem::path& folder);
+
+    // Removes one file. True when no file is left at the path (a missing file is fine);
+    // a folder at the path is refused with an error.
+    static bool DeleteFile(const std::filesystem::path& path);
+    // Removes a folder with everything in it. True when nothing is left (missing is fine).
+    static bool DeleteFolder(const std::filesystem::path& folder);
+    // Creates the folder and its parents. True when the folder exists afterwards.
+    static bool CreateFolder(const std::filesystem::path& folder);
+    // Removes every file and subfolder directly in the folder except the entries whose names are
+    // listed in keep (for example the settings store's files). The folder itself stays.
+    // True when everything not kept is gone; a missing folder is fine.
+    static bool DeleteAllIn(const std::filesystem::path& folder, const std::vector<std::string>& keep = {});
+
+    // True for the names WriteAllText gives its temporary files.
+    static bool IsTemporaryName(std::string_view name);
+};
+
+}  // namespace platform

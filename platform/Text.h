@@ -1,0 +1,38 @@
+#pragma once
+// A text label. The renderer draws `text` inside the element's rectangle at the alignment.
+#include <string>
+
+#include "platform/Component.h"
+#include "platform/Math.h"
+
+namespace platform {
+
+enum class TextAlignment {
+    UpperLeft,
+    UpperCenter,
+    UpperRight,
+    MiddleLeft,
+    MiddleCenter,
+    MiddleRight,
+    LowerLeft,
+    LowerCenter,
+    LowerRight
+};
+
+class Text : public Component {
+public:
+    Text() = default;
+    explicit Text(std::string initial) : text(std::move(initial)) {}
+
+    std::string text;
+    Color color = Color::Black();
+    int fontSize = 36;  // canvas units
+    TextAlignment alignment = TextAlignment::MiddleCenter;
+    bool raycastTarget = true;
+
+    // Where the alignment puts the text inside its rectangle: 0..1 across, 0..1 up.
+    static Vector2 AlignmentPoint(TextAlignment alignment);
+    static const char* AlignmentName(TextAlignment alignment);
+};
+
+}  // namespace platform

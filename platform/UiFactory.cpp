@@ -1,0 +1,54 @@
+#include "platform/UiFactory.h"
+
+#include "platform/Button.h"
+#include "platform/Canvas.h"
+#include "platform/Engine.h"
+#include "platform/Image.h"
+#include "platform/Text.h"
+#include "platform/UiRect.h"
+
+namespace platform {
+
+namespace {
+GameObject& Element(GameObject& parent, const std::string& name, Vector2 position, Vector2 size) {
+    GameObject& o = parent.engine().CreateObject(name, &parent);
+    o.localPosition = {position.x, position.y, 0};
+    o.AddComponent<UiRect>().size = size;
+    return o;
+}
+}  // namespace
+
+GameObject& UiFactory::Canvas(Engine& engine, const std::string& name, int sortOrder) {
+    GameObject& o = engine.CreateObject(name);
+    o.AddComponent<platform::Canvas>().sortOrder = sortOrder;
+    return o;
+}
+
+GameObject& UiFactory::Panel(GameObject& parent, const std::string& name, Vector2 position, Vector2 size,
+                             Color color, const std::string& sprite) {
+    GameObject& o = Element(parent, name, position, size);
+    o.AddComponent<Image>(sprite).color = color;
+    return o;
+}
+
+GameObject& UiFactory::Label(GameObject& parent, const std::string& name, const std::string& text,
+                             Vector2 position, Vector2 size, int fontSize, Color color) {
+    GameObject& o = Element(parent, name, position, size);
+    Text& t = o.AddComponent<Text>(text);
+    t.fontSize = fontSize;
+    t.color = color;
+    t.raycastTarget = false;  // labels never swallow a tap meant for what lies beneath
+    return o;
+}
+
+GameObject& UiFactory::Button(GameObject& parent, const std::string& name, const std::string& label,
+                              Vector2 position, Vector2 size, std::function<void()> onClick, Color color) {
+    GameObject& o = Panel(parent, name, position, size, color);
+    auto& button = o.AddComponent<platform::Button>();
+    button.targetGraphic = o.GetComponent<Image>();
+    if (onClick) button.onClick.AddListener(std::move(onClick));
+    Label(o, name + "Label", label, {0, 0}, size, static_cast<int>(size.y * 0.45f));
+    return o;
+}
+
+}  // namespace platform

@@ -1,0 +1,29 @@
+#pragma once
+// Builds the common interface pieces in one call each, so scenes read as a list of panels and
+// controls rather than a list of components. Positions are canvas units from the parent's
+// centre (y up); sizes are canvas units.
+#include <functional>
+#include <string>
+
+#include "platform/Math.h"
+
+namespace platform {
+
+class Engine;
+class GameObject;
+
+class UiFactory {
+public:
+    static GameObject& Canvas(Engine& engine, const std::string& name, int sortOrder = 0);
+    // A rectangle; an empty sprite draws plain colour.
+    static GameObject& Panel(GameObject& parent, const std::string& name, Vector2 position, Vector2 size,
+                             Color color, const std::string& sprite = "");
+    static GameObject& Label(GameObject& parent, const std::string& name, const std::string& text,
+                             Vector2 position, Vector2 size, int fontSize = 36, Color color = Color::Black());
+    // A button with its label as a child named name + "Label".
+    static GameObject& Button(GameObject& parent, const std::string& name, const std::string& label,
+                              Vector2 position, Vector2 size, std::function<void()> onClick = {},
+                              Color color = Color::White());
+};
+
+}  // namespace platform

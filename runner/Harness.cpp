@@ -1,0 +1,88 @@
+#include "runner/Harness.h"
+
+#include "platform/AnimationSystem.h"
+#include "platform/DataFolder.h"
+#include "platform/Files.h"
+#include "platform/Input.h"
+#include "platform/Log.h"
+#include "platform/Random.h"
+#include "platform/TweenSystem.h"
+#include "platform/UiSystem.h"
+#include "runner/ScriptPlayer.h"
+
+namespace runner {
+
+using namespace platform;
+
+Harness::Harness(const Options& options) : options_(options) {
+    DataFolder::Use(options_.dataDir);
+    prefs_ = Prefs::Open(DataFolder::PrefsFile());
+    Prefs::SetCurrent(prefs_.get());
+    Random::Seed(options_.seed);
+
+    engine_ = std::make_unique<Engine>();
+    // Order matters at the start of a frame: input advances, scripted controls are fed, then
+    // the UI routes the touches.
+    engine_->AddSystem<Input>();
+    engine_->AddSystem<ScriptPlayer>();
+    engine_->AddSystem<UiSystem>().SetScreenSize(
+        {static_cast<float>(options_.width), static_cast<float>(options_.height)});
+    engine_->AddSystem<TweenSystem>();
+    engine_->AddSystem<AnimationSystem>();
+}
+
+Harness::~Harness() {
+    engine_->Quit();
+    engine_.reset();
+    prefs_->Flush();
+    Prefs::SetCurrent(nullptr);
+}
+
+bool Harness::StepUntil(const std::function<bool()>& done, double maxSeconds) {
+    double end = engine_->time.gameTime + maxSeconds;
+    while (!done()) {
+        if (engine_->time.gameTime >= end || engine_->QuitRequested()) return false;
+        Step();
+    }
+    return true;
+}
+
+void Harness::StepFor(double seconds) {
+    double end = engine_->time.gameTime + seconds - 1e-9;
+    while (engine_->time.gameTime < end && !engine_->QuitRequested()) Step();
+}
+
+int Harness::Play(const Script& script, double maxSeconds) {
+    auto* player = engine_->GetSystem<ScriptPlayer>();
+    int before = player->Failures();
+    player->Play(script);
+    if (!StepUntil([&] { return player->Finished(); }, maxSeconds))
+        Log::Error("The script did not finish within {} game seconds", maxSeconds);
+    if (player->QuitRequested()) engine_->RequestQuit();
+    return player->Failures() - before + (player->Finished() ? 0 : 1);
+}
+
+nlohmann::ordered_json Harness::DumpState() const {
+    nlohmann::ordered_json state;
+    state["prefs"] = prefs_->ToJson();
+    state["ui"] = nlohmann::ordered_json::array();
+    if (auto* ui = engine_->GetSystem<UiSystem>()) {
+        for (const UiElementInfo& e : ui->VisibleElements()) {
+            nlohmann::ordered_json el;
+            el["name"] = e.name;
+            el["path"] = e.path;
+            el["kind"] = UiKindName(e.kind);
+            if (e.hasText) el["text"] = e.text;
+            if (!e.label.empty()) el["label"] = e.label;
+            if (e.hasValue) el["value"] = e.value;
+            state["ui"].push_back(std::move(el));
+        }
+    }
+    return state;
+}
+
+bool Harness::WriteState(const std::string& path) const {
+    return Files::WriteAllText(path, DumpState().dump(2) + "\n");
+}
+
+}  // namespace runner
