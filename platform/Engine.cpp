@@ -29,6 +29,11 @@ Engine::~Engine() {
 
 Engine* Engine::Current() { return gCurrent; }
 
+void EmptyRefDereferenced() {
+    Log::Error("An empty reference was dereferenced");
+    std::abort();
+}
+
 Engine& Engine::Get() {
     if (!gCurrent) {
         Log::Error("No engine is running");

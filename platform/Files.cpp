@@ -274,7 +274,7 @@ bool Files::DeleteAllIn(const fs::path& folder, const std::vector<std::string>& 
                    ec ? ec.message() : std::string("it is not a folder"));
         return false;
     }
-    // Collect first: removing entries while iterating leaves the iterator unspecified.
+    // Collect first: removing entries while iterating may skip or repeat some of them.
     std::vector<fs::path> doomed;
     fs::directory_iterator it(folder, ec);
     for (; !ec && it != fs::directory_iterator(); it.increment(ec)) {

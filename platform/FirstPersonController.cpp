@@ -10,7 +10,9 @@
 namespace platform {
 
 namespace {
-float SignedAngle(float degrees) { return degrees > 180 ? degrees - 360 : degrees; }
+float SignedAngle(float degrees) {
+    return degrees > 180 ? degrees - 360 : degrees;
+}
 }  // namespace
 
 void FirstPersonController::SetLookSensitivity(float sensitivity) {
@@ -21,7 +23,9 @@ void FirstPersonController::SetLookSensitivity(float sensitivity) {
     lookSensitivity_ = sensitivity;
 }
 
-float FirstPersonController::Yaw() const { return gameObject().localRotation.EulerAngles().y; }
+float FirstPersonController::Yaw() const {
+    return gameObject().localRotation.EulerAngles().y;
+}
 
 float FirstPersonController::Pitch() const {
     const GameObject* cam = cameraObject.Get();
@@ -38,7 +42,8 @@ void FirstPersonController::SetLook(float yaw, float pitch) {
         cam->localRotation = Quaternion::Euler(mathf::Clamp(pitch, minPitch, maxPitch), 0, 0);
     else if (!warnedNoCamera_) {
         warnedNoCamera_ = true;
-        Log::Warning("First-person controller on '{}' has no camera object; pitch is not shown", gameObject().name);
+        Log::Warning("First-person controller on '{}' has no camera object; pitch is not shown",
+                     gameObject().name);
     }
 }
 
@@ -60,8 +65,10 @@ void FirstPersonController::Update() {
         Vector3 move = facing * Vector3::Right() * h + facing * Vector3::Forward() * v;
         if (move.Magnitude() > 1) move = move.Normalized();
         const Vector3 displacement = move * (walkSpeed * engine().time.deltaTime);
-        if (mover) mover(body, displacement);
-        else body.SetPosition(body.Position() + displacement);
+        if (mover)
+            mover(body, displacement);
+        else
+            body.SetPosition(body.Position() + displacement);
     }
 
     if (pan) return;

@@ -11,24 +11,30 @@ namespace platform {
 
 namespace {
 
-constexpr const char* kNamedKeys[] = {"space",      "return",      "enter",     "escape",   "tab",
-                                      "backspace",  "delete",      "up",        "down",     "left",
-                                      "right",      "left shift",  "right shift", "left ctrl", "right ctrl",
-                                      "left alt",   "right alt",   "`",         "f1",       "f2",
-                                      "f3",         "f4",          "f5",        "f6",       "f7",
-                                      "f8",         "f9",          "f10",       "f11",      "f12"};
+constexpr const char* kNamedKeys[] = {
+    "space",     "return", "enter", "escape",     "tab",         "backspace", "delete",     "up",
+    "down",      "left",   "right", "left shift", "right shift", "left ctrl", "right ctrl", "left alt",
+    "right alt", "`",      "f1",    "f2",         "f3",          "f4",        "f5",         "f6",
+    "f7",        "f8",     "f9",    "f10",        "f11",         "f12"};
 
-bool Finite(Vector2 p) { return std::isfinite(p.x) && std::isfinite(p.y); }
+bool Finite(Vector2 p) {
+    return std::isfinite(p.x) && std::isfinite(p.y);
+}
 
 }  // namespace
 
 const char* TouchPhaseName(TouchPhase phase) {
     switch (phase) {
-        case TouchPhase::Began: return "Began";
-        case TouchPhase::Moved: return "Moved";
-        case TouchPhase::Stationary: return "Stationary";
-        case TouchPhase::Ended: return "Ended";
-        case TouchPhase::Canceled: return "Canceled";
+        case TouchPhase::Began:
+            return "Began";
+        case TouchPhase::Moved:
+            return "Moved";
+        case TouchPhase::Stationary:
+            return "Stationary";
+        case TouchPhase::Ended:
+            return "Ended";
+        case TouchPhase::Canceled:
+            return "Canceled";
     }
     return "Canceled";
 }
@@ -82,15 +88,20 @@ void Input::MoveTouch(int fingerId, Vector2 position) {
 void Input::FinishTouch(int fingerId, bool cancel) {
     TouchRecord* live = LiveTouch(fingerId);
     if (!live) {
-        Log::Warning("Touch {} {} but is not down (ended twice?); ignored", fingerId, cancel ? "was canceled" : "ended");
+        Log::Warning("Touch {} {} but is not down (ended twice?); ignored", fingerId,
+                     cancel ? "was canceled" : "ended");
         return;
     }
     live->endRequested = true;
     live->canceled = cancel;
 }
 
-void Input::EndTouch(int fingerId) { FinishTouch(fingerId, false); }
-void Input::CancelTouch(int fingerId) { FinishTouch(fingerId, true); }
+void Input::EndTouch(int fingerId) {
+    FinishTouch(fingerId, false);
+}
+void Input::CancelTouch(int fingerId) {
+    FinishTouch(fingerId, true);
+}
 
 Touch Input::GetTouch(int index) const {
     if (index < 0 || index >= TouchCount()) {
@@ -188,11 +199,19 @@ void Input::MouseButtonUp(int button) {
     if (ValidButton(button)) Release(mouseButtons_[button]);
 }
 
-bool Input::GetMouseButton(int button) const { return ValidButton(button) && mouseButtons_[button].held; }
-bool Input::GetMouseButtonDown(int button) const { return ValidButton(button) && mouseButtons_[button].down; }
-bool Input::GetMouseButtonUp(int button) const { return ValidButton(button) && mouseButtons_[button].up; }
+bool Input::GetMouseButton(int button) const {
+    return ValidButton(button) && mouseButtons_[button].held;
+}
+bool Input::GetMouseButtonDown(int button) const {
+    return ValidButton(button) && mouseButtons_[button].down;
+}
+bool Input::GetMouseButtonUp(int button) const {
+    return ValidButton(button) && mouseButtons_[button].up;
+}
 
-void Input::TypeText(std::string_view text) { pendingText_.append(text); }
+void Input::TypeText(std::string_view text) {
+    pendingText_.append(text);
+}
 
 // ---- axes ----
 

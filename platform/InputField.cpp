@@ -20,8 +20,12 @@ size_t CountCharacters(std::string_view s) {
     return n;
 }
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-bool IsLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+bool IsDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+bool IsLetter(char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
 
 }  // namespace
 
@@ -29,7 +33,8 @@ std::string InputField::Filter(std::string_view candidate, std::string_view exis
     std::string out(existing);
     size_t count = CountCharacters(out);
     for (size_t i = 0; i < candidate.size();) {
-        const size_t len = std::min(SequenceLength(static_cast<unsigned char>(candidate[i])), candidate.size() - i);
+        const size_t len =
+            std::min(SequenceLength(static_cast<unsigned char>(candidate[i])), candidate.size() - i);
         std::string_view ch = candidate.substr(i, len);
         i += len;
         if (characterLimit > 0 && count >= static_cast<size_t>(characterLimit)) break;
@@ -37,13 +42,19 @@ std::string InputField::Filter(std::string_view candidate, std::string_view exis
         bool ok = true;
         if (len == 1 && static_cast<unsigned char>(c) < 0x20) ok = false;
         switch (contentType) {
-            case ContentType::Standard: break;
-            case ContentType::IntegerNumber: ok = ok && len == 1 && (IsDigit(c) || (c == '-' && out.empty())); break;
+            case ContentType::Standard:
+                break;
+            case ContentType::IntegerNumber:
+                ok = ok && len == 1 && (IsDigit(c) || (c == '-' && out.empty()));
+                break;
             case ContentType::DecimalNumber:
                 ok = ok && len == 1 &&
-                     (IsDigit(c) || (c == '-' && out.empty()) || (c == '.' && out.find('.') == std::string::npos));
+                     (IsDigit(c) || (c == '-' && out.empty()) ||
+                      (c == '.' && out.find('.') == std::string::npos));
                 break;
-            case ContentType::Alphanumeric: ok = ok && len == 1 && (IsDigit(c) || IsLetter(c)); break;
+            case ContentType::Alphanumeric:
+                ok = ok && len == 1 && (IsDigit(c) || IsLetter(c));
+                break;
         }
         if (!ok) continue;
         out.append(ch);
@@ -85,7 +96,9 @@ void InputField::Type(std::string_view typed) {
     Set(next, true);
 }
 
-void InputField::Backspace() { Type("\b"); }
+void InputField::Backspace() {
+    Type("\b");
+}
 
 bool InputField::Focus() {
     if (!IsInteractable()) return false;

@@ -33,7 +33,8 @@ void Joystick::OnDrag(Vector2 screenPoint, const UiFrame& frame) {
         // was centred when it follows the touch.
         const float sx = std::fabs(frame.unitScale.x) > 1e-9f ? frame.unitScale.x : 1;
         const float sy = std::fabs(frame.unitScale.y) > 1e-9f ? frame.unitScale.y : 1;
-        const Vector2 originOffset{(origin_.x - frame.rect.Center().x) / sx, (origin_.y - frame.rect.Center().y) / sy};
+        const Vector2 originOffset{(origin_.x - frame.rect.Center().x) / sx,
+                                   (origin_.y - frame.rect.Center().y) / sy};
         const float radiusUnits = r / std::fabs(sx);
         k->localPosition.x = originOffset.x + value_.x * radiusUnits;
         k->localPosition.y = originOffset.y + value_.y * radiusUnits;

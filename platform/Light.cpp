@@ -5,11 +5,19 @@
 
 namespace platform {
 
-std::vector<Light*> Light::AllLive() { return LiveList<Light>::OfEngine(Engine::Current()); }
+std::vector<Light*> Light::AllLive() {
+    return LiveList<Light>::OfEngine(Engine::Current());
+}
 
-const std::vector<Light*>& Light::LiveInAllEngines() { return LiveList<Light>::Items(); }
+const std::vector<Light*>& Light::LiveInAllEngines() {
+    return LiveList<Light>::Items();
+}
 
-void Light::OnEnable() { LiveList<Light>::Add(this); }
-void Light::OnDisable() { LiveList<Light>::Remove(this); }
+void Light::OnEnable() {
+    LiveList<Light>::Add(this);
+}
+void Light::OnDisable() {
+    LiveList<Light>::Remove(this);
+}
 
 }  // namespace platform

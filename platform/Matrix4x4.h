@@ -30,7 +30,7 @@ struct Matrix4x4 {
 
     Matrix4x4 operator*(const Matrix4x4& o) const;
     Vector4 operator*(Vector4 v) const;
-    Vector3 MultiplyPoint(Vector3 p) const;  // with the perspective divide
+    Vector3 MultiplyPoint(Vector3 p) const;   // with the perspective divide
     Vector3 MultiplyVector(Vector3 v) const;  // no translation
     // General inverse; a singular matrix gives the identity.
     Matrix4x4 Inverse() const;

@@ -9,19 +9,27 @@ namespace platform {
 
 const char* PrimitiveTypeName(PrimitiveType type) {
     switch (type) {
-        case PrimitiveType::Cube: return "Cube";
-        case PrimitiveType::Sphere: return "Sphere";
-        case PrimitiveType::Capsule: return "Capsule";
-        case PrimitiveType::Cylinder: return "Cylinder";
-        case PrimitiveType::Plane: return "Plane";
-        case PrimitiveType::Quad: return "Quad";
+        case PrimitiveType::Cube:
+            return "Cube";
+        case PrimitiveType::Sphere:
+            return "Sphere";
+        case PrimitiveType::Capsule:
+            return "Capsule";
+        case PrimitiveType::Cylinder:
+            return "Cylinder";
+        case PrimitiveType::Plane:
+            return "Plane";
+        case PrimitiveType::Quad:
+            return "Quad";
     }
     return "?";
 }
 
 namespace {
 
-bool Finite(Vector3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+bool Finite(Vector3 v) {
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
 
 // Collects vertices and turns every triangle so that it faces the way its vertex normals point,
 // which keeps the winding right however a shape's loops happen to run.
@@ -110,13 +118,13 @@ void AddCap(Builder& b, float radius, float height, float up, int segments) {
 
 // Half a sphere of latitude rings from `fromLat` to `toLat` (radians, -π/2 bottom), centred at
 // `centerY`, with its v coordinates mapped into [v0, v1].
-void AddSphereRings(std::vector<Ring>& rings, float radius, float centerY, float fromLat, float toLat, int steps,
-                    float v0, float v1) {
+void AddSphereRings(std::vector<Ring>& rings, float radius, float centerY, float fromLat, float toLat,
+                    int steps, float v0, float v1) {
     for (int i = 0; i <= steps; ++i) {
         float t = static_cast<float>(i) / static_cast<float>(steps);
         float lat = fromLat + (toLat - fromLat) * t;
-        rings.push_back({radius * std::cos(lat), centerY + radius * std::sin(lat), std::cos(lat), std::sin(lat),
-                         v0 + (v1 - v0) * t});
+        rings.push_back({radius * std::cos(lat), centerY + radius * std::sin(lat), std::cos(lat),
+                         std::sin(lat), v0 + (v1 - v0) * t});
     }
 }
 
@@ -162,15 +170,27 @@ Mesh MakeQuad() {
 std::shared_ptr<const Mesh> Build(PrimitiveType type) {
     Mesh m;
     switch (type) {
-        case PrimitiveType::Cube: m = MakeCube(); break;
-        case PrimitiveType::Sphere: m = MakeSphere(); break;
-        case PrimitiveType::Capsule: m = MakeCapsule(); break;
-        case PrimitiveType::Cylinder: m = MakeCylinder(); break;
-        case PrimitiveType::Plane: m = MakePlane(); break;
-        case PrimitiveType::Quad: m = MakeQuad(); break;
+        case PrimitiveType::Cube:
+            m = MakeCube();
+            break;
+        case PrimitiveType::Sphere:
+            m = MakeSphere();
+            break;
+        case PrimitiveType::Capsule:
+            m = MakeCapsule();
+            break;
+        case PrimitiveType::Cylinder:
+            m = MakeCylinder();
+            break;
+        case PrimitiveType::Plane:
+            m = MakePlane();
+            break;
+        case PrimitiveType::Quad:
+            m = MakeQuad();
+            break;
     }
-    return Mesh::Create(PrimitiveTypeName(type), std::move(m.vertices), std::move(m.triangles), std::move(m.uv),
-                        std::move(m.normals));
+    return Mesh::Create(PrimitiveTypeName(type), std::move(m.vertices), std::move(m.triangles),
+                        std::move(m.uv), std::move(m.normals));
 }
 
 }  // namespace
@@ -198,7 +218,8 @@ std::shared_ptr<const Mesh> Mesh::Create(std::string name, std::vector<Vector3> 
 
 void Mesh::Finish() {
     const size_t count = vertices.size();
-    if (triangles.empty()) problem_ = "has no triangles";
+    if (triangles.empty())
+        problem_ = "has no triangles";
     else if (triangles.size() % 3 != 0)
         problem_ = fmt::format("has {} triangle indices, not a multiple of three", triangles.size());
     for (uint32_t i : triangles)
@@ -211,7 +232,8 @@ void Mesh::Finish() {
         uv.clear();
     }
     if (!normals.empty() && normals.size() != count) {
-        Log::Warning("Mesh '{}' has {} normals for {} vertices; they are recomputed", name, normals.size(), count);
+        Log::Warning("Mesh '{}' has {} normals for {} vertices; they are recomputed", name, normals.size(),
+                     count);
         normals.clear();
     }
     if (!problem_.empty()) {

@@ -23,10 +23,10 @@ const char* PrimitiveTypeName(PrimitiveType type);
 struct Mesh {
     std::string name;
     std::vector<Vector3> vertices;
-    std::vector<Vector3> normals;  // one per vertex
-    std::vector<Vector2> uv;       // one per vertex
+    std::vector<Vector3> normals;     // one per vertex
+    std::vector<Vector2> uv;          // one per vertex
     std::vector<uint32_t> triangles;  // three vertex indices per triangle
-    Bounds bounds;                 // in the mesh's own space
+    Bounds bounds;                    // in the mesh's own space
 
     size_t TriangleCount() const { return triangles.size() / 3; }
     // Empty when the mesh can be drawn, else what is wrong with it.
@@ -43,7 +43,7 @@ struct Mesh {
                                               std::vector<uint32_t> triangles, std::vector<Vector2> uv = {},
                                               std::vector<Vector3> normals = {});
 
-private:
+  private:
     void Finish();
     std::string problem_;
 };

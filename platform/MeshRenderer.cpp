@@ -15,7 +15,8 @@ MeshRenderer::MeshRenderer(std::shared_ptr<const Mesh> mesh, std::shared_ptr<Mat
 
 namespace {
 void ReportMesh(const GameObject& owner, const std::shared_ptr<const Mesh>& mesh) {
-    if (!mesh) Log::Warning("Renderer on '{}' has no mesh; it draws nothing", owner.name);
+    if (!mesh)
+        Log::Warning("Renderer on '{}' has no mesh; it draws nothing", owner.name);
     else if (!mesh->Drawable())
         Log::Warning("Renderer on '{}' has mesh '{}', which {}; it draws nothing", owner.name, mesh->name,
                      mesh->Problem());
@@ -47,15 +48,24 @@ Bounds MeshRenderer::WorldBounds() const {
     Vector3 lo = mesh_->bounds.Min(), hi = mesh_->bounds.Max();
     Bounds out(o.TransformPoint(lo), Vector3::Zero());
     for (int i = 1; i < 8; ++i)
-        out.Encapsulate(o.TransformPoint({(i & 1) ? hi.x : lo.x, (i & 2) ? hi.y : lo.y, (i & 4) ? hi.z : lo.z}));
+        out.Encapsulate(
+            o.TransformPoint({(i & 1) ? hi.x : lo.x, (i & 2) ? hi.y : lo.y, (i & 4) ? hi.z : lo.z}));
     return out;
 }
 
-std::vector<MeshRenderer*> MeshRenderer::AllLive() { return LiveList<MeshRenderer>::OfEngine(Engine::Current()); }
+std::vector<MeshRenderer*> MeshRenderer::AllLive() {
+    return LiveList<MeshRenderer>::OfEngine(Engine::Current());
+}
 
-const std::vector<MeshRenderer*>& MeshRenderer::LiveInAllEngines() { return LiveList<MeshRenderer>::Items(); }
+const std::vector<MeshRenderer*>& MeshRenderer::LiveInAllEngines() {
+    return LiveList<MeshRenderer>::Items();
+}
 
-void MeshRenderer::OnEnable() { LiveList<MeshRenderer>::Add(this); }
-void MeshRenderer::OnDisable() { LiveList<MeshRenderer>::Remove(this); }
+void MeshRenderer::OnEnable() {
+    LiveList<MeshRenderer>::Add(this);
+}
+void MeshRenderer::OnDisable() {
+    LiveList<MeshRenderer>::Remove(this);
+}
 
 }  // namespace platform

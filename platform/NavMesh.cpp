@@ -29,6 +29,9 @@ constexpr unsigned short kWalkFlag = 1;  // the query filter passes only polygon
 constexpr int kMaxPathPolys = 1024;
 constexpr int kMaxCorners = 256;
 constexpr float kInfinity = std::numeric_limits<float>::infinity();
+// The crowd slows agents in proportion to the distance left, so the last centimetres would take
+// a slow walker seconds; this close to the goal it simply steps onto it.
+constexpr float kArrivalSnap = 0.05f;
 // The mesh is a single tile; more cells than this would not fit its 16-bit vertex indices anyway.
 constexpr long long kMaxGridCells = 16'000'000;
 
@@ -95,6 +98,7 @@ struct Geometry {
     std::vector<Solid> solids;
     Vector3 walkMin{kInfinity, kInfinity, kInfinity};
     Vector3 walkMax{-kInfinity, -kInfinity, -kInfinity};
+    float mainFloorTop = 0, mainFloorArea = -1;  // the largest floor's top, to line the voxels up with
     int walkable = 0, obstacles = 0, skipped = 0;
 };
 
@@ -146,6 +150,19 @@ void AddBox(const NavMeshSource& source, float maxSlopeDegrees, Geometry& g) {
     }
     if (walkable) {
         ++g.walkable;
+        float minX = kInfinity, maxX = -kInfinity, minZ = kInfinity, maxZ = -kInfinity, top = -kInfinity;
+        for (const Vector3& p : c) {
+            minX = std::min(minX, p.x);
+            maxX = std::max(maxX, p.x);
+            minZ = std::min(minZ, p.z);
+            maxZ = std::max(maxZ, p.z);
+            top = std::max(top, p.y);
+        }
+        const float area = (maxX - minX) * (maxZ - minZ);
+        if (area > g.mainFloorArea) {
+            g.mainFloorArea = area;
+            g.mainFloorTop = top;
+        }
         return;
     }
     ++g.obstacles;
@@ -328,13 +345,15 @@ bool NavMesh::Bake() {
         Vector3 position;
         Vector3 velocity;
         bool hadPath;
+        bool wasOnMesh;
     };
     std::vector<Carried> carried;
     for (NavMeshAgent* a : agents_) {
-        Carried c{a, a->gameObject().Position() - Vector3{0, a->baseOffset, 0}, {}, a->hasPath_};
+        Carried c{a, a->gameObject().Position() - Vector3{0, a->baseOffset, 0}, {}, a->hasPath_, false};
         if (const dtCrowdAgent* ag = impl_->Agent(*a)) {
             c.position = FromFloats(ag->npos);
             c.velocity = FromFloats(ag->vel);
+            c.wasOnMesh = true;
         }
         carried.push_back(c);
         a->crowdIndex_ = -1;
@@ -348,6 +367,7 @@ bool NavMesh::Bake() {
     const float radius = Sanitize(s.agentRadius, 0.0f, 0.3f);
     const float agentHeight = Sanitize(s.agentHeight, ch * 3, 1.8f);
     const float climb = Sanitize(s.agentMaxClimb, 0.0f, 0.3f);
+    const float slope = std::min(Sanitize(s.agentMaxSlope, 0.0f, 45.0f), 89.0f);
 
     Geometry g;
     if (engine_) {
@@ -355,11 +375,12 @@ bool NavMesh::Bake() {
             if (!src->IsActiveAndEnabled()) continue;
             if (!src->HasArea()) {
                 ++g.skipped;
-                Log::Warning("Navigation bake: source '{}' skipped, its box has no area (size {} x {} x {})",
-                             src->gameObject().name, src->size.x, src->size.y, src->size.z);
+                Log::Warning(
+                    "Navigation bake: source '{}' skipped, its box is empty or invalid (size {} x {} x {})",
+                    src->gameObject().name, src->size.x, src->size.y, src->size.z);
                 continue;
             }
-            AddBox(*src, s.agentMaxSlope, g);
+            AddBox(*src, slope, g);
         }
     }
 
@@ -367,9 +388,11 @@ bool NavMesh::Bake() {
         for (const Carried& c : carried) {
             NavMeshAgent& a = *c.agent;
             // Furniture set down on someone pushes them aside rather than off the floor.
-            if (!PlaceAgent(a, c.position, std::max(s.agentPlacementRange, 1.5f), built)) continue;
+            const float range = c.wasOnMesh ? std::max(s.agentPlacementRange, 1.5f) : s.agentPlacementRange;
+            if (!PlaceAgent(a, c.position, range, built)) continue;
             if (dtCrowdAgent* ag = impl_->EditableAgent(a)) dtVcopy(ag->vel, Vec(c.velocity).v);
-            if (c.hadPath) RequestTarget(a, a.destination_, "after the navigation mesh was rebuilt");
+            if (c.hadPath)
+                RequestTarget(a, a.destination_, "re-planning after the navigation mesh was rebuilt");
         }
         return built;
     };
@@ -383,7 +406,7 @@ bool NavMesh::Bake() {
     std::memset(&cfg, 0, sizeof(cfg));
     cfg.cs = cs;
     cfg.ch = ch;
-    cfg.walkableSlopeAngle = s.agentMaxSlope;
+    cfg.walkableSlopeAngle = slope;
     cfg.walkableHeight = static_cast<int>(std::ceil(agentHeight / ch));
     cfg.walkableClimb = static_cast<int>(std::floor(climb / ch));
     cfg.walkableRadius = static_cast<int>(std::ceil(radius / cs));
@@ -396,7 +419,11 @@ bool NavMesh::Bake() {
     cfg.detailSampleMaxError = ch;
     // The grid spans the floors; obstacles beyond them cannot matter to anyone walking.
     cfg.bmin[0] = g.walkMin.x - 2 * cs;
-    cfg.bmin[1] = g.walkMin.y - 2 * ch;
+    // Voxel tops round up, so a floor between two voxel levels would lift everyone standing on
+    // it by up to a voxel; the grid is shifted to put the main floor just under a level.
+    const float lowest = g.walkMin.y - 2 * ch;
+    const float levels = std::ceil((g.mainFloorTop - lowest) / ch) + 1;
+    cfg.bmin[1] = g.mainFloorTop - (levels - 0.01f) * ch;
     cfg.bmin[2] = g.walkMin.z - 2 * cs;
     cfg.bmax[0] = g.walkMax.x + 2 * cs;
     cfg.bmax[1] = g.walkMax.y + agentHeight + climb;
@@ -685,7 +712,7 @@ bool NavMesh::RequestTarget(NavMeshAgent& agent, Vector3 target, const char* con
     const std::string& name = agent.gameObject().name;
     const dtCrowdAgent* ag = impl_->Agent(agent);
     if (!ag || ag->state != DT_CROWDAGENT_STATE_WALKING) {
-        Log::Warning("NavMeshAgent '{}': no destination {} while not on the navigation mesh", name, context);
+        Log::Warning("NavMeshAgent '{}': {}: it is not on the navigation mesh", name, context);
         agent.hasPath_ = false;
         return false;
     }
@@ -693,14 +720,13 @@ bool NavMesh::RequestTarget(NavMeshAgent& agent, Vector3 target, const char* con
     dtPolyRef ref;
     Vector3 goal;
     if (!impl_->Nearest(target, {r, r, r}, ref, goal) || Distance(goal, target) > r + 1e-4f) {
-        Log::Warning(
-            "NavMeshAgent '{}': no walkable point within {} m of the destination ({:.2f}, {:.2f}, {:.2f}) {}",
-            name, r, target.x, target.y, target.z, context);
+        Log::Warning("NavMeshAgent '{}': {}: no walkable point within {} m of ({:.2f}, {:.2f}, {:.2f})", name,
+                     context, r, target.x, target.y, target.z);
         return false;
     }
     if (impl_->IslandOf(ref) != impl_->IslandOf(ag->corridor.getFirstPoly())) {
-        Log::Warning("NavMeshAgent '{}': the destination ({:.2f}, {:.2f}, {:.2f}) cannot be reached {}", name,
-                     target.x, target.y, target.z, context);
+        Log::Warning("NavMeshAgent '{}': {}: ({:.2f}, {:.2f}, {:.2f}) cannot be reached from where it stands",
+                     name, context, target.x, target.y, target.z);
         return false;
     }
     // Asking again for the destination it already walks to keeps the path it has.
@@ -722,7 +748,7 @@ bool NavMesh::RequestTarget(NavMeshAgent& agent, Vector3 target, const char* con
 }
 
 bool NavMesh::AgentSetDestination(NavMeshAgent& agent, Vector3 target) {
-    return RequestTarget(agent, target, "(SetDestination)");
+    return RequestTarget(agent, target, "SetDestination");
 }
 
 bool NavMesh::AgentWarp(NavMeshAgent& agent, Vector3 position) {
@@ -827,7 +853,7 @@ void NavMesh::Update(float dt) {
             const bool hadPath = a->hasPath_;
             if (PlaceAgent(*a, feet, settings.agentPlacementRange, wasOn) && hadPath) {
                 a->hasPath_ = false;
-                RequestTarget(*a, a->destination_, "after being moved");
+                RequestTarget(*a, a->destination_, "re-planning after being moved by hand");
             }
         }
         if (a->crowdIndex_ < 0) continue;
@@ -846,8 +872,23 @@ void NavMesh::Update(float dt) {
             Log::Warning("NavMeshAgent '{}': no path could be found to ({:.2f}, {:.2f}, {:.2f})",
                          a->gameObject().name, a->destination_.x, a->destination_.y, a->destination_.z);
         }
+        FinishArrival(*a);
         WriteTransform(*a, dt);
     }
+}
+
+void NavMesh::FinishArrival(NavMeshAgent& agent) {
+    dtCrowdAgent* ag = impl_->EditableAgent(agent);
+    if (!ag || !agent.hasPath_ || ag->targetState != DT_CROWDAGENT_TARGET_VALID || ag->partial) return;
+    if (ag->ncorners > 1 || (ag->ncorners == 1 && !(ag->cornerFlags[0] & DT_STRAIGHTPATH_END))) return;
+    const float* target = ag->corridor.getTarget();
+    const float d = dtVdist(ag->npos, target);
+    if (d > kArrivalSnap || d < 1e-4f) return;
+    ag->corridor.movePosition(target, impl_->query, &impl_->filter);
+    dtVcopy(ag->npos, ag->corridor.getPos());
+    dtVset(ag->vel, 0, 0, 0);
+    dtVset(ag->nvel, 0, 0, 0);
+    dtVset(ag->dvel, 0, 0, 0);
 }
 
 void NavMesh::WriteTransform(NavMeshAgent& agent, float dt) {

@@ -104,6 +104,7 @@ class NavMesh : public EngineSystem {
     bool RequestTarget(NavMeshAgent& agent, Vector3 target, const char* context);
     void SyncParameters(NavMeshAgent& agent, bool force);
     void WriteTransform(NavMeshAgent& agent, float dt);
+    void FinishArrival(NavMeshAgent& agent);
 
     Engine* engine_ = nullptr;
     std::unique_ptr<Impl> impl_;

@@ -12,11 +12,19 @@ float Outline::DrawnWidth() const {
     return std::min(width, kMaxWidth);
 }
 
-std::vector<Outline*> Outline::AllLive() { return LiveList<Outline>::OfEngine(Engine::Current()); }
+std::vector<Outline*> Outline::AllLive() {
+    return LiveList<Outline>::OfEngine(Engine::Current());
+}
 
-const std::vector<Outline*>& Outline::LiveInAllEngines() { return LiveList<Outline>::Items(); }
+const std::vector<Outline*>& Outline::LiveInAllEngines() {
+    return LiveList<Outline>::Items();
+}
 
-void Outline::OnEnable() { LiveList<Outline>::Add(this); }
-void Outline::OnDisable() { LiveList<Outline>::Remove(this); }
+void Outline::OnEnable() {
+    LiveList<Outline>::Add(this);
+}
+void Outline::OnDisable() {
+    LiveList<Outline>::Remove(this);
+}
 
 }  // namespace platform

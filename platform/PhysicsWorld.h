@@ -43,8 +43,8 @@ public:
     void SetGravity(Vector3 gravity);
 
     void FixedStep(float dt) override;
-    // Moves every shape to its object's transform now instead of at the next step, for rays cast
-    // right after objects were moved.
+    // Applies now what otherwise waits for the next step: objects moved, colliders and bodies
+    // whose fields changed. For rays cast right after such changes.
     void SyncTransforms();
 
     // The closest shape the ray meets within maxDistance on the mask's layers. Rays start outside

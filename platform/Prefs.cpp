@@ -113,6 +113,11 @@ bool Prefs::OpenDatabase(std::string& error, bool& damaged) {
     // before WAL mode, this also keeps the log's index in memory instead of a -shm file.
     rc = sqlite3_exec(db_, "PRAGMA locking_mode=EXCLUSIVE", nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK) return failed(rc);
+    // Each write appends one page to the log and every 1000 pages SQLite syncs the log while the
+    // caller waits; 1 KB pages instead of 4 KB make that stall (and the disk traffic) four times
+    // smaller. It applies to new files only, before WAL mode is switched on.
+    rc = sqlite3_exec(db_, "PRAGMA page_size=1024", nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK) return failed(rc);
 
     // WAL appends each commit to the log with a plain write(), so a commit costs no fsync yet
     // survives a crash of the process; synchronous=NORMAL leaves the fsyncs to checkpoints.

@@ -1,7 +1,6 @@
 #pragma once
 // A reference to a scene object or component that never dangles: once its target has been
 // destroyed it reads as empty, so lists of references can drop "missing" entries safely.
-#include <cassert>
 #include <memory>
 
 namespace platform {
@@ -9,6 +8,8 @@ namespace platform {
 // Each object and component owns one token; references watch it. The token is released when
 // the target is destroyed, before its memory goes away.
 using LifeToken = std::shared_ptr<const char>;
+
+[[noreturn]] void EmptyRefDereferenced();
 
 template <typename T>
 class Ref {
@@ -26,9 +27,12 @@ public:
     Ref(const Ref<U>& other) : Ref(static_cast<T*>(other.Get())) {}
 
     T* Get() const { return token_.expired() ? nullptr : ptr_; }
+    // Dereferencing an empty reference is a programming error: stop loudly rather than
+    // corrupt the game, in every build kind.
     T* operator->() const {
         T* p = Get();
-        assert(p && "dereferenced an empty Ref");
+        if (!p) [[unlikely]]
+            EmptyRefDereferenced();
         return p;
     }
     T& operator*() const { return *operator->(); }

@@ -21,8 +21,9 @@ bool ScrollRect::Measure(Geometry& g) const {
     GameObject* v = Viewport();
     if (c->Parent() != v) {
         if (!warnedLayout_) {
-            Log::Error("Scroll view '{}': content '{}' is not a direct child of its viewport; it does not scroll",
-                       gameObject().name, c->name);
+            Log::Error(
+                "Scroll view '{}': content '{}' is not a direct child of its viewport; it does not scroll",
+                gameObject().name, c->name);
             warnedLayout_ = true;
         }
         return false;
@@ -34,7 +35,8 @@ bool ScrollRect::Measure(Geometry& g) const {
     g.viewportSize = vf->LocalSize();
     auto div = [](float a, float b) { return std::fabs(b) > 1e-9f ? std::fabs(a / b) : 0.0f; };
     g.contentSize = {div(cf->rect.Width(), g.unitScale.x), div(cf->rect.Height(), g.unitScale.y)};
-    g.range = {std::max(0.0f, g.contentSize.x - g.viewportSize.x), std::max(0.0f, g.contentSize.y - g.viewportSize.y)};
+    g.range = {std::max(0.0f, g.contentSize.x - g.viewportSize.x),
+               std::max(0.0f, g.contentSize.y - g.viewportSize.y)};
     return true;
 }
 

@@ -62,7 +62,8 @@ void Slider::SetNormalizedValue(float t) {
 
 void Slider::OnDrag(Vector2 screenPoint, const ScreenRect& rect) {
     if (!IsInteractable()) return;
-    const bool horizontal = direction == SliderDirection::LeftToRight || direction == SliderDirection::RightToLeft;
+    const bool horizontal =
+        direction == SliderDirection::LeftToRight || direction == SliderDirection::RightToLeft;
     const float length = horizontal ? rect.Width() : rect.Height();
     if (!(length > 0)) return;
     float t = horizontal ? (screenPoint.x - rect.min.x) / length : (screenPoint.y - rect.min.y) / length;
@@ -78,10 +79,13 @@ void Slider::UpdateVisuals() {
         if (!r) return;
         const bool horizontal =
             direction == SliderDirection::LeftToRight || direction == SliderDirection::RightToLeft;
-        const bool reversed = direction == SliderDirection::RightToLeft || direction == SliderDirection::TopToBottom;
+        const bool reversed =
+            direction == SliderDirection::RightToLeft || direction == SliderDirection::TopToBottom;
         const float along = (reversed ? 0.5f - t : t - 0.5f) * (horizontal ? r->size.x : r->size.y);
-        if (horizontal) h->localPosition.x = along;
-        else h->localPosition.y = along;
+        if (horizontal)
+            h->localPosition.x = along;
+        else
+            h->localPosition.y = along;
     }
 }
 

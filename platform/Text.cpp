@@ -11,15 +11,24 @@ Vector2 Text::AlignmentPoint(TextAlignment alignment) {
 
 const char* Text::AlignmentName(TextAlignment alignment) {
     switch (alignment) {
-        case TextAlignment::UpperLeft: return "UpperLeft";
-        case TextAlignment::UpperCenter: return "UpperCenter";
-        case TextAlignment::UpperRight: return "UpperRight";
-        case TextAlignment::MiddleLeft: return "MiddleLeft";
-        case TextAlignment::MiddleCenter: return "MiddleCenter";
-        case TextAlignment::MiddleRight: return "MiddleRight";
-        case TextAlignment::LowerLeft: return "LowerLeft";
-        case TextAlignment::LowerCenter: return "LowerCenter";
-        case TextAlignment::LowerRight: return "LowerRight";
+        case TextAlignment::UpperLeft:
+            return "UpperLeft";
+        case TextAlignment::UpperCenter:
+            return "UpperCenter";
+        case TextAlignment::UpperRight:
+            return "UpperRight";
+        case TextAlignment::MiddleLeft:
+            return "MiddleLeft";
+        case TextAlignment::MiddleCenter:
+            return "MiddleCenter";
+        case TextAlignment::MiddleRight:
+            return "MiddleRight";
+        case TextAlignment::LowerLeft:
+            return "LowerLeft";
+        case TextAlignment::LowerCenter:
+            return "LowerCenter";
+        case TextAlignment::LowerRight:
+            return "LowerRight";
     }
     return "MiddleCenter";
 }

@@ -6,9 +6,13 @@
 namespace platform {
 
 // Frame numbers start at 1 with the first frame, so 0 means "never".
-uint64_t TouchButton::Frame() const { return engine().time.frameCount; }
+uint64_t TouchButton::Frame() const {
+    return engine().time.frameCount;
+}
 
-bool TouchButton::IsHeld() const { return held_ || (tapFrame_ != 0 && Frame() == tapFrame_); }
+bool TouchButton::IsHeld() const {
+    return held_ || (tapFrame_ != 0 && Frame() == tapFrame_);
+}
 
 bool TouchButton::PressedThisFrame() const {
     const uint64_t f = Frame();

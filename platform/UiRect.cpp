@@ -38,8 +38,10 @@ UiFrame UiRect::CanvasFrame(Vector2 screenSize, float scaleFactor) {
 UiFrame UiRect::ChildFrame(const UiFrame& parent, bool parentClips, const GameObject& child) {
     UiFrame f;
     f.clipped = parent.clipped || parentClips;
-    if (parentClips) f.clip = parent.clipped ? ScreenRect::Intersect(parent.clip, parent.rect) : parent.rect;
-    else f.clip = parent.clip;
+    if (parentClips)
+        f.clip = parent.clipped ? ScreenRect::Intersect(parent.clip, parent.rect) : parent.rect;
+    else
+        f.clip = parent.clip;
 
     const Vector2 parentSize = parent.LocalSize();
     const UiRect* r = child.GetComponent<UiRect>();

@@ -21,7 +21,9 @@ namespace platform {
 
 namespace {
 
-bool Finite(Vector2 p) { return std::isfinite(p.x) && std::isfinite(p.y); }
+bool Finite(Vector2 p) {
+    return std::isfinite(p.x) && std::isfinite(p.y);
+}
 
 template <typename T>
 T* Enabled(const GameObject& o) {
@@ -30,7 +32,9 @@ T* Enabled(const GameObject& o) {
     return nullptr;
 }
 
-Color Multiply(Color a, Color b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
+Color Multiply(Color a, Color b) {
+    return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a};
+}
 
 int CanvasNesting(const Canvas& c) {
     int n = 0;
@@ -43,17 +47,28 @@ int CanvasNesting(const Canvas& c) {
 
 const char* UiKindName(UiKind kind) {
     switch (kind) {
-        case UiKind::Rect: return "Rect";
-        case UiKind::Image: return "Image";
-        case UiKind::Text: return "Text";
-        case UiKind::Button: return "Button";
-        case UiKind::Toggle: return "Toggle";
-        case UiKind::Slider: return "Slider";
-        case UiKind::InputField: return "InputField";
-        case UiKind::ScrollRect: return "ScrollRect";
-        case UiKind::Joystick: return "Joystick";
-        case UiKind::LookArea: return "LookArea";
-        case UiKind::TouchButton: return "TouchButton";
+        case UiKind::Rect:
+            return "Rect";
+        case UiKind::Image:
+            return "Image";
+        case UiKind::Text:
+            return "Text";
+        case UiKind::Button:
+            return "Button";
+        case UiKind::Toggle:
+            return "Toggle";
+        case UiKind::Slider:
+            return "Slider";
+        case UiKind::InputField:
+            return "InputField";
+        case UiKind::ScrollRect:
+            return "ScrollRect";
+        case UiKind::Joystick:
+            return "Joystick";
+        case UiKind::LookArea:
+            return "LookArea";
+        case UiKind::TouchButton:
+            return "TouchButton";
     }
     return "Rect";
 }
@@ -65,17 +80,22 @@ UiSystem* UiSystem::Current() {
 
 void UiSystem::SetScreenSize(Vector2 pixels) {
     if (!Finite(pixels) || pixels.x <= 0 || pixels.y <= 0) {
-        Log::Error("Screen size {}x{} refused; keeping {}x{}", pixels.x, pixels.y, screenSize_.x, screenSize_.y);
+        Log::Error("Screen size {}x{} refused; keeping {}x{}", pixels.x, pixels.y, screenSize_.x,
+                   screenSize_.y);
         return;
     }
     screenSize_ = pixels;
 }
 
-float UiSystem::ScaleFactor(const Canvas& canvas) const { return canvas.ScaleFactorFor(screenSize_); }
+float UiSystem::ScaleFactor(const Canvas& canvas) const {
+    return canvas.ScaleFactorFor(screenSize_);
+}
 
 // ---- geometry ----
 
-Canvas* UiSystem::CanvasOf(const GameObject& element) const { return element.GetComponentInParent<Canvas>(); }
+Canvas* UiSystem::CanvasOf(const GameObject& element) const {
+    return element.GetComponentInParent<Canvas>();
+}
 
 std::optional<UiFrame> UiSystem::FrameOf(const GameObject& element) const {
     std::vector<const GameObject*> chain;
@@ -149,7 +169,9 @@ bool UiSystem::IsPressHandler(const GameObject& o) {
            Enabled<Toggle>(o) || Enabled<InputField>(o) || Enabled<Button>(o);
 }
 
-bool UiSystem::IsDragHandler(const GameObject& o) { return Enabled<ScrollRect>(o) || Enabled<Slider>(o); }
+bool UiSystem::IsDragHandler(const GameObject& o) {
+    return Enabled<ScrollRect>(o) || Enabled<Slider>(o);
+}
 
 GameObject* UiSystem::Handler(GameObject* top, bool press) const {
     if (!top) return nullptr;
@@ -174,7 +196,9 @@ std::vector<GameObject*> UiSystem::RaycastAll(Vector2 screenPoint) const {
     return hits;
 }
 
-bool UiSystem::IsPointerOverElement(Vector2 screenPoint) const { return !RaycastAll(screenPoint).empty(); }
+bool UiSystem::IsPointerOverElement(Vector2 screenPoint) const {
+    return !RaycastAll(screenPoint).empty();
+}
 
 bool UiSystem::IsPointerOverElement(Vector2 screenPoint, std::string_view excludingName) const {
     for (GameObject* o : RaycastAll(screenPoint))
@@ -189,11 +213,15 @@ GameObject* UiSystem::FindIn(std::string_view nameOrPath, bool includeInactive) 
     if (!engine || nameOrPath.empty()) return nullptr;
     const size_t slash = nameOrPath.find('/');
     const std::string_view head = nameOrPath.substr(0, slash);
-    const std::string_view rest = slash == std::string_view::npos ? std::string_view{} : nameOrPath.substr(slash + 1);
+    const std::string_view rest =
+        slash == std::string_view::npos ? std::string_view{} : nameOrPath.substr(slash + 1);
 
-    std::vector<Canvas*> canvases = includeInactive ? engine->FindObjectsOfType<Canvas>(true) : Canvases(false);
+    std::vector<Canvas*> canvases =
+        includeInactive ? engine->FindObjectsOfType<Canvas>(true) : Canvases(false);
     if (!includeInactive) std::reverse(canvases.begin(), canvases.end());  // topmost first
-    auto usable = [&](const GameObject& o) { return !o.IsDestroyed() && (includeInactive || o.ActiveInHierarchy()); };
+    auto usable = [&](const GameObject& o) {
+        return !o.IsDestroyed() && (includeInactive || o.ActiveInHierarchy());
+    };
     for (Canvas* c : canvases) {
         std::vector<GameObject*> stack{&c->gameObject()};
         while (!stack.empty()) {
@@ -212,15 +240,20 @@ GameObject* UiSystem::FindIn(std::string_view nameOrPath, bool includeInactive) 
     return nullptr;
 }
 
-GameObject* UiSystem::FindElement(std::string_view nameOrPath) const { return FindIn(nameOrPath, false); }
+GameObject* UiSystem::FindElement(std::string_view nameOrPath) const {
+    return FindIn(nameOrPath, false);
+}
 
 GameObject* UiSystem::Resolve(std::string_view name, const char* action) const {
     GameObject* o = FindElement(name);
     if (!o) {
         Engine* engine = Engine::Current();
-        if (FindIn(name, true)) Log::Error("{} '{}': the element is not active", action, name);
-        else if (engine && engine->Find(name)) Log::Error("{} '{}': the object is not under a canvas", action, name);
-        else Log::Error("{} '{}': no UI element has that name", action, name);
+        if (FindIn(name, true))
+            Log::Error("{} '{}': the element is not active", action, name);
+        else if (engine && engine->Find(name))
+            Log::Error("{} '{}': the object is not under a canvas", action, name);
+        else
+            Log::Error("{} '{}': no UI element has that name", action, name);
         return nullptr;
     }
     const Canvas* canvas = CanvasOf(*o);
@@ -423,14 +456,20 @@ void UiSystem::BeginFrame() {
 void UiSystem::Route(Input& input) {
     for (const Touch& t : input.Touches()) {
         switch (t.phase) {
-            case TouchPhase::Began: PointerDown(t); break;
+            case TouchPhase::Began:
+                PointerDown(t);
+                break;
             case TouchPhase::Moved:
-            case TouchPhase::Stationary: PointerMove(t); break;
+            case TouchPhase::Stationary:
+                PointerMove(t);
+                break;
             case TouchPhase::Ended:
                 PointerMove(t);
                 PointerUp(t, true);
                 break;
-            case TouchPhase::Canceled: PointerUp(t, false); break;
+            case TouchPhase::Canceled:
+                PointerUp(t, false);
+                break;
         }
     }
     // A finger the input no longer reports lets go of what it held.
@@ -445,8 +484,10 @@ void UiSystem::Route(Input& input) {
     ReleaseUnusable();
 
     if (InputField* f = focused_.Get()) {
-        if (!f->IsFocused() || !f->IsInteractable()) focused_.Reset();
-        else if (!input.InputString().empty()) f->Type(input.InputString());
+        if (!f->IsFocused() || !f->IsInteractable())
+            focused_.Reset();
+        else if (!input.InputString().empty())
+            f->Type(input.InputString());
     }
 
     for (auto& [finger, p] : pointers_) {
@@ -474,7 +515,8 @@ void UiSystem::PointerDown(const Touch& touch) {
     GameObject* drag = Handler(top, false);
 
     // A tap anywhere but on the field being edited ends the edit.
-    if (InputField* f = focused_.Get(); f && (!press || Enabled<InputField>(*press) != f)) FocusField(nullptr);
+    if (InputField* f = focused_.Get(); f && (!press || Enabled<InputField>(*press) != f))
+        FocusField(nullptr);
 
     Pointer p;
     p.pressPosition = touch.position;
@@ -524,7 +566,8 @@ void UiSystem::PointerMove(const Touch& touch) {
             if (Button* b = Enabled<Button>(*press)) b->SetHeld(false);
         }
     }
-    if (ScrollRect* sr = Enabled<ScrollRect>(*drag)) sr->OnDrag(touch.deltaPosition);
+    if (ScrollRect* sr = Enabled<ScrollRect>(*drag))
+        sr->OnDrag(touch.deltaPosition);
     else if (Slider* s = Enabled<Slider>(*drag))
         if (auto frame = FrameOf(*drag)) s->OnDrag(touch.position, frame->rect);
 }
@@ -539,9 +582,12 @@ void UiSystem::PointerUp(const Touch& touch, bool ended) {
     if (!ended || !p.eligibleForClick || !press) return;
     std::vector<GameObject*> hits = RaycastAll(touch.position);
     if (Handler(hits.empty() ? nullptr : hits.front(), true) != press) return;
-    if (Button* b = Enabled<Button>(*press)) b->Press();
-    else if (Toggle* t = Enabled<Toggle>(*press)) t->Click();
-    else if (InputField* f = Enabled<InputField>(*press)) FocusField(f);
+    if (Button* b = Enabled<Button>(*press))
+        b->Press();
+    else if (Toggle* t = Enabled<Toggle>(*press))
+        t->Click();
+    else if (InputField* f = Enabled<InputField>(*press))
+        FocusField(f);
 }
 
 void UiSystem::ReleaseControl(int fingerId, Pointer& p) {

@@ -60,7 +60,7 @@ struct UiElementInfo {
     ScreenRect clip;  // valid when clipped
     bool clipped = false;
     int canvasSortOrder = 0;
-    int depth = 0;  // 0 for the canvas object
+    int depth = 0;               // 0 for the canvas object
     bool raycastTarget = false;  // a touch here would land on it
 
     bool hasImage = false;
@@ -81,12 +81,12 @@ struct UiElementInfo {
     bool interactable = false;  // a control that would act on a tap or drag now
     bool pressed = false;       // a finger holds it
     bool hasValue = false;
-    float value = 0;  // slider value, toggle 1/0, scroll view vertical (else horizontal) position
+    float value = 0;    // slider value, toggle 1/0, scroll view vertical (else horizontal) position
     std::string label;  // the words on a control: a button's or toggle's label, a field's text
 };
 
 class UiSystem : public EngineSystem {
-public:
+  public:
     // The UI of the running engine, or null.
     static UiSystem* Current();
 
@@ -125,7 +125,7 @@ public:
 
     void BeginFrame() override;
 
-private:
+  private:
     struct Node {
         GameObject* object;
         Canvas* canvas;
@@ -141,7 +141,8 @@ private:
     };
     std::vector<Canvas*> Canvases(bool shownOnly) const;
     std::vector<Node> Nodes() const;
-    void Visit(GameObject& object, Canvas& canvas, const UiFrame& frame, int depth, std::vector<Node>& out) const;
+    void Visit(GameObject& object, Canvas& canvas, const UiFrame& frame, int depth,
+               std::vector<Node>& out) const;
     GameObject* FindIn(std::string_view nameOrPath, bool includeInactive) const;
     GameObject* Resolve(std::string_view name, const char* action) const;
     static bool IsRaycastTarget(const GameObject& object);

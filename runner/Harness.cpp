@@ -54,6 +54,7 @@ void Harness::StepFor(double seconds) {
 
 int Harness::Play(const Script& script, double maxSeconds) {
     auto* player = engine_->GetSystem<ScriptPlayer>();
+    if (!player) return 1;
     int before = player->Failures();
     player->Play(script);
     if (!StepUntil([&] { return player->Finished(); }, maxSeconds))

@@ -9,6 +9,7 @@
 #include "sandbox/DeliveryRun.h"
 #include "sandbox/DemoClock.h"
 #include "sandbox/TapCounter.h"
+#include "sandbox/WalkReporter.h"
 
 namespace sandbox {
 
@@ -24,6 +25,7 @@ void BuildPlayer(Engine& engine) {
     camera.tag = "MainCamera";
     auto& controller = player.AddComponent<FirstPersonController>();
     controller.cameraObject = &camera;
+    player.AddComponent<WalkReporter>();
 }
 
 void BuildHud(Engine& engine) {

@@ -122,6 +122,11 @@ TEST_F(AnimatorTest, JumpsWithPlayFireNothingInBetween) {
     Step(0.1f, 1.0);
     EXPECT_TRUE(listener.heard.empty());
 
+    // Landing exactly on an event's time by a jump does not fire it; only passing it does.
+    animator.Play("Pick", 0.5f);
+    Step(0.1f, 0.3);
+    EXPECT_TRUE(listener.heard.empty());
+
     // Jumping straight past an event and back fires nothing either.
     animator.Play("Pick", 0.9f);
     animator.Play("Pick", 0.2f);

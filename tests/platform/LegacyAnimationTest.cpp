@@ -119,6 +119,9 @@ TEST_F(LegacyAnimationTest, JumpsFireNothing) {
     Step(0.25f, 0.75);
     EXPECT_EQ(events.heard, std::vector<std::string>{"MakingEnd"});
     events.heard.clear();
+    animation.SetTime("Second", 0.5f);  // exactly on BotleEmpty: a jump does not fire it
+    Step(0.25f, 0.25);
+    EXPECT_TRUE(events.heard.empty());
     animation.Rewind("Second");
     Step(0.25f, 0.25);
     EXPECT_TRUE(events.heard.empty());

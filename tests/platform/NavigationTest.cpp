@@ -102,7 +102,7 @@ TEST_F(NavigationTest, AgentsWalkAroundAWallWithoutEnteringIt) {
     EXPECT_GT(closest, 0.3f);             // never walked through each other
     for (size_t i = 0; i < agents.size(); ++i) {
         EXPECT_LT(FlatDistance(agents[i]->gameObject().Position(), walks[i].to), 0.5f);
-        EXPECT_NEAR(agents[i]->gameObject().Position().y, 0, 0.06f);
+        EXPECT_NEAR(agents[i]->gameObject().Position().y, 0, 0.005f);
     }
 }
 
@@ -166,6 +166,74 @@ TEST_F(NavigationTest, StoppingDistanceBrakesShortOfTheGoal) {
     EXPECT_GT(left, 0.8f);  // it braked instead of walking on to the goal
     EXPECT_LT(a.Velocity().Magnitude(), 0.05f);
     EXPECT_TRUE(a.HasPath());
+}
+
+TEST_F(NavigationTest, SlowWalkersStepRightOntoTheirDestination) {
+    AddFloor();
+    ASSERT_TRUE(nav->Bake());
+    NavMeshAgent& a = AddAgent("Shopper", {-4, 0, 0});
+    a.speed = 1.2f;
+    const Vector3 goal{4, 0, 0};
+    ASSERT_TRUE(a.SetDestination(goal));
+    ASSERT_TRUE(engine.RunUntil([&] { return !a.PathPending() && a.RemainingDistance() < 0.1f; }, 600));
+    // From 10 cm out, a check as tight as one centimetre passes within a few frames.
+    EXPECT_TRUE(engine.RunUntil([&] { return a.RemainingDistance() <= 0.01f; }, 10));
+    EXPECT_LT(FlatDistance(a.gameObject().Position(), goal), 0.01f);
+    EXPECT_TRUE(a.HasPath());
+}
+
+struct Ground {
+    const char* what;
+    float floorTop;
+    float baseOffset;
+};
+
+TEST_F(NavigationTest, AgentsStandOnTheFloorAtTheirBaseOffset) {
+    const Ground cases[] = {
+        {"floor at zero", 0, 0}, {"raised floor", 0.73f, 0}, {"origin at the hips", 0, 1}};
+    for (const Ground& c : cases) {
+        SCOPED_TRACE(c.what);
+        Engine fresh;
+        NavMesh& mesh = fresh.AddSystem<NavMesh>();
+        GameObject& floor = fresh.CreateObject("Floor");
+        floor.localPosition = {0, c.floorTop - 0.1f, 0};
+        floor.AddComponent<NavMeshSource>(NavMeshSourceKind::Walkable, Vector3{20, 0.2f, 20});
+        ASSERT_TRUE(mesh.Bake());
+        GameObject& o = fresh.CreateObject("Shopper");
+        o.localPosition = {-4, c.floorTop + c.baseOffset, 0};
+        NavMeshAgent& a = o.AddComponent<NavMeshAgent>();
+        a.baseOffset = c.baseOffset;
+        ASSERT_TRUE(a.IsOnNavMesh());
+        ASSERT_TRUE(a.SetDestination({4, c.floorTop, 0}));
+        for (int i = 0; i < 30; ++i) {
+            fresh.Frame(kDt);
+            EXPECT_NEAR(o.Position().y, c.floorTop + c.baseOffset, 0.005f);
+        }
+        EXPECT_GT(o.Position().x, -2.0f);
+    }
+}
+
+struct Step {
+    float height;
+    NavMeshPathStatus status;
+};
+
+TEST_F(NavigationTest, StepsUpToTheClimbHeightAreWalkable) {
+    for (Step c : {Step{0.2f, NavMeshPathStatus::Complete}, Step{0.5f, NavMeshPathStatus::Partial}}) {
+        SCOPED_TRACE(c.height);
+        Engine fresh;
+        NavMesh& mesh = fresh.AddSystem<NavMesh>();
+        GameObject& low = fresh.CreateObject("Low");
+        low.localPosition = {-5, -0.1f, 0};
+        low.AddComponent<NavMeshSource>(NavMeshSourceKind::Walkable, Vector3{10, 0.2f, 10});
+        GameObject& high = fresh.CreateObject("High");
+        high.localPosition = {5, c.height - 0.1f, 0};
+        high.AddComponent<NavMeshSource>(NavMeshSourceKind::Walkable, Vector3{10, 0.2f, 10});
+        ASSERT_TRUE(mesh.Bake());
+        NavMeshPath path;
+        ASSERT_TRUE(mesh.CalculatePath({-5, 0, 0}, {5, c.height, 0}, path));
+        EXPECT_EQ(path.status, c.status);
+    }
 }
 
 struct Unreachable {
@@ -239,7 +307,7 @@ TEST_F(NavigationTest, SamplePositionFindsTheNearestWalkablePoint) {
         ASSERT_EQ(nav->SamplePosition(c.point, c.maxDistance, hit), c.hit);
         EXPECT_EQ(hit.hit, c.hit);
         if (!c.hit) continue;
-        EXPECT_NEAR(hit.position.y, 0, 0.06f);
+        EXPECT_NEAR(hit.position.y, 0, 0.005f);
         EXPECT_NEAR(hit.distance, Distance(hit.position, c.point), 1e-4f);
         EXPECT_LE(hit.distance, c.maxDistance);
         EXPECT_FALSE(kWall.ContainsFlat(hit.position, 0.15f));
@@ -318,7 +386,7 @@ TEST_F(NavigationTest, WarpMovesTheAgentAndDropsItsPath) {
 
     EXPECT_TRUE(a.Warp({3, 0.2f, 6}));
     EXPECT_LT(FlatDistance(a.gameObject().Position(), {3, 0, 6}), 0.01f);
-    EXPECT_NEAR(a.gameObject().Position().y, 0, 0.06f);
+    EXPECT_NEAR(a.gameObject().Position().y, 0, 0.005f);
     EXPECT_FALSE(a.HasPath());
     EXPECT_TRUE(a.IsOnNavMesh());
     for (int i = 0; i < 30; ++i) Frame();
@@ -533,7 +601,7 @@ TEST_F(NavigationTest, FurnitureTopsAndTheirInsidesAreNotWalkable) {
         NavMeshHit hit;
         ASSERT_TRUE(nav->SamplePosition(p, 4, hit));
         EXPECT_FALSE(counter.ContainsFlat(hit.position, 0.15f)) << hit.position.x << ", " << hit.position.z;
-        EXPECT_NEAR(hit.position.y, 0, 0.06f);
+        EXPECT_NEAR(hit.position.y, 0, 0.005f);
     }
 }
 

@@ -9,7 +9,7 @@ namespace {
 
 // Records every lifecycle call, so tests can compare the engine's call order.
 struct Recorder : Component {
-    explicit Recorder(std::vector<std::string>* log, std::string id = "c") : log(log), id(std::move(id)) {}
+    explicit Recorder(std::vector<std::string>* out, std::string name = "c") : log(out), id(std::move(name)) {}
     std::vector<std::string>* log;
     std::string id;
     void Note(const char* what) { log->push_back(id + "." + what); }

@@ -80,8 +80,9 @@ TEST(EaseTest, InIsOutMirroredAndInOutIsSymmetric) {
         for (float t = 0.05f; t < 1; t += 0.05f) {
             EXPECT_NEAR(Tween::Evaluate(f.in, t), 1 - Tween::Evaluate(f.out, 1 - t), 1e-5f) << t;
             EXPECT_NEAR(Tween::Evaluate(f.inOut, t), 1 - Tween::Evaluate(f.inOut, 1 - t), 1e-5f) << t;
-            if (f.inOutIsHalfIn && t < 0.5f)
+            if (f.inOutIsHalfIn && t < 0.5f) {
                 EXPECT_NEAR(Tween::Evaluate(f.inOut, t), Tween::Evaluate(f.in, 2 * t) / 2, 1e-5f) << t;
+            }
         }
     }
 }
@@ -203,9 +204,9 @@ TEST_F(TweenTest, DelayHoldsTheValueAndTheStartIsReadWhenItEnds) {
     engine.Frame(0.125f);
     EXPECT_EQ(box.localPosition.x, 10);
     EXPECT_FALSE(t.IsStarted());
-    engine.Frame(0.375f);  // 0.25 s past the delay
+    engine.Frame(0.25f);  // 0.125 s past the delay
     EXPECT_TRUE(t.IsStarted());
-    EXPECT_NEAR(box.localPosition.x, 12.5f, 1e-5f);
+    EXPECT_NEAR(box.localPosition.x, 11.25f, 1e-5f);
     RunUntilDone(t, 0.25f);
     EXPECT_EQ(box.localPosition.x, 20);
 }
@@ -356,12 +357,13 @@ TEST_F(TweenTest, DestroyedTargetEndsSilentlyWithoutTouchingItsMemory) {
         engine.Frame(when == When::JustBeforeTheEnd ? 0.3f : 0.25f);
         engine.Frame(when == When::JustBeforeTheEnd ? 0.3f : 0.0f);
         engine.Frame(when == When::JustBeforeTheEnd ? 0.3f : 0.0f);
-        int writesBefore = writes;
         if (when == When::ComponentMidWay) {
             engine.Destroy(&image);
         } else {
             engine.Destroy(&box);
         }
+        engine.Frame(0);  // the target still lives through this frame and is freed at its end
+        const int writesBefore = writes;
         engine.RunFor(2.0);
         EXPECT_FALSE(fill.IsActive());
         EXPECT_EQ(writes, writesBefore);

@@ -47,7 +47,7 @@ std::vector<std::string> Names(const std::vector<GameObject*>& objects) {
 // A 1920x1080 screen with a HUD canvas at its reference resolution, so canvas units are pixels
 // and the canvas centre is (960, 540). The panel holds two buttons and a slider.
 class UiTest : public ::testing::Test {
-public:
+  public:
     void SetUp() override {
         Log::SetConsole(false);
         input = &engine.AddSystem<Input>();
@@ -115,29 +115,56 @@ struct RectCase {
 
 TEST_F(UiTest, ScreenRectFollowsParentsAnchorsAndCanvasScale) {
     const RectCase cases[] = {
-        {"centred at reference size", {1920, 1080}, 0.5f, [](GameObject&, GameObject&) {}, {{560, 240}, {1360, 840}}},
-        {"double-size screen doubles everything", {3840, 2160}, 0.5f, [](GameObject&, GameObject&) {},
+        {"centred at reference size",
+         {1920, 1080},
+         0.5f,
+         [](GameObject&, GameObject&) {},
+         {{560, 240}, {1360, 840}}},
+        {"double-size screen doubles everything",
+         {3840, 2160},
+         0.5f,
+         [](GameObject&, GameObject&) {},
          {{1120, 480}, {2720, 1680}}},
-        {"wide phone matched on width", {2400, 1080}, 0, [](GameObject&, GameObject&) {}, {{700, 165}, {1700, 915}}},
-        {"wide phone matched on height", {2400, 1080}, 1, [](GameObject&, GameObject&) {}, {{800, 240}, {1600, 840}}},
-        {"bottom-left anchor and pivot", {1920, 1080}, 0.5f,
+        {"wide phone matched on width",
+         {2400, 1080},
+         0,
+         [](GameObject&, GameObject&) {},
+         {{700, 165}, {1700, 915}}},
+        {"wide phone matched on height",
+         {2400, 1080},
+         1,
+         [](GameObject&, GameObject&) {},
+         {{800, 240}, {1600, 840}}},
+        {"bottom-left anchor and pivot",
+         {1920, 1080},
+         0.5f,
          [](GameObject&, GameObject& e) {
              auto& r = Get<UiRect>(e);
              r.anchor = r.pivot = {0, 0};
              e.localPosition = {10, 20, 0};
          },
          {{10, 20}, {810, 620}}},
-        {"stretched with a margin", {1920, 1080}, 0.5f,
-         [](GameObject&, GameObject& e) { Get<UiRect>(e).StretchToParent(10); }, {{10, 10}, {1910, 1070}}},
-        {"offset inside a scaled parent", {1920, 1080}, 0.5f,
+        {"stretched with a margin",
+         {1920, 1080},
+         0.5f,
+         [](GameObject&, GameObject& e) { Get<UiRect>(e).StretchToParent(10); },
+         {{10, 10}, {1910, 1070}}},
+        {"offset inside a scaled parent",
+         {1920, 1080},
+         0.5f,
          [](GameObject& p, GameObject& e) {
              p.localScale = {2, 2, 1};
              e.localPosition = {50, 0, 0};
              Get<UiRect>(e).size = {100, 100};
          },
          {{960, 440}, {1160, 640}}},
-        {"mirrored element keeps an ordinary rectangle", {1920, 1080}, 0.5f,
-         [](GameObject&, GameObject& e) { e.localScale = {-1, 1, 1}; }, {{560, 240}, {1360, 840}}},
+        {"mirrored element keeps an ordinary rectangle",
+         {1920, 1080},
+         0.5f,
+         [](GameObject&, GameObject& e) {
+             e.localScale = {-1, 1, 1};
+         },
+         {{560, 240}, {1360, 840}}},
     };
     for (const RectCase& c : cases) {
         SCOPED_TRACE(c.what);
@@ -276,8 +303,10 @@ TEST_F(UiTest, ClickNeedsBeginAndEndOnTheSameButton) {
             input->MoveTouch(3, c.path[i]);
             Frame();
         }
-        if (c.cancel) input->CancelTouch(3);
-        else input->EndTouch(3);
+        if (c.cancel)
+            input->CancelTouch(3);
+        else
+            input->EndTouch(3);
         Frame();
         Frame();
         EXPECT_EQ(buyClicks, c.buyClicks);
@@ -328,10 +357,13 @@ TEST_F(UiTest, InactiveHiddenOrNonInteractableButtonsAreNotPressed) {
     loose.AddComponent<Button>().onClick.AddListener([this] { ++buyClicks; });
     const RefusalCase cases[] = {
         {"not interactable", [](UiTest& t) { t.buy->interactable = false; }, "Buy", "not interactable", true},
-        {"button object inactive", [](UiTest& t) { t.buy->gameObject().SetActive(false); }, "Buy", "not active", true},
+        {"button object inactive", [](UiTest& t) { t.buy->gameObject().SetActive(false); }, "Buy",
+         "not active", true},
         {"panel inactive", [](UiTest& t) { t.panel->SetActive(false); }, "Buy", "not active", true},
-        {"button component off", [](UiTest& t) { t.buy->SetEnabled(false); }, "Buy", "nothing to press", true},
-        {"canvas hidden", [](UiTest& t) { t.hudCanvas->SetEnabled(false); }, "Buy", "canvas 'HUD' is hidden", true},
+        {"button component off", [](UiTest& t) { t.buy->SetEnabled(false); }, "Buy", "nothing to press",
+         true},
+        {"canvas hidden", [](UiTest& t) { t.hudCanvas->SetEnabled(false); }, "Buy", "canvas 'HUD' is hidden",
+         true},
         {"canvas ray caster off", [](UiTest& t) { t.hudCanvas->raycasterEnabled = false; }, "Buy",
          "takes no touches", true},
         {"unknown name", [](UiTest&) {}, "Bye", "no UI element has that name", false},
@@ -344,7 +376,8 @@ TEST_F(UiTest, InactiveHiddenOrNonInteractableButtonsAreNotPressed) {
         buyClicks = 0;
         LogCapture log;
         EXPECT_FALSE(ui->Press(c.name));
-        EXPECT_TRUE(log.Contains(LogLevel::Error, c.error)) << (log.Lines().empty() ? "" : log.Lines()[0].text);
+        EXPECT_TRUE(log.Contains(LogLevel::Error, c.error))
+            << (log.Lines().empty() ? "" : log.Lines()[0].text);
         Tap(Px(-200, 0));
         EXPECT_EQ(buyClicks, c.tapBlocked ? 0 : 1);
         // Restore for the next case.
@@ -413,7 +446,8 @@ TEST_F(UiTest, SliderClampsAndNotifiesOnlyOnChange) {
              s.wholeNumbers = true;
              s.SetValue(3.6f);
          },
-         4, {4}},
+         4,
+         {4}},
         {[](Slider& s) { s.SetValue(4.2f); }, 4, {}},
         {[](Slider& s) { s.SetMaxValue(3); }, 3, {3}},
     };
@@ -442,7 +476,7 @@ TEST_F(UiTest, SliderFollowsTheFingerAndMovesItsVisuals) {
     EXPECT_FLOAT_EQ(slider->Value(), 2.5f);
     EXPECT_FLOAT_EQ(fill.FillAmount(), 0.25f);
     EXPECT_FLOAT_EQ(handle.localPosition.x, -100);
-    Frame();  // a stationary finger changes nothing
+    Frame();                           // a stationary finger changes nothing
     input->MoveTouch(1, {2000, 900});  // far past the end, off the slider
     Frame();
     EXPECT_FLOAT_EQ(slider->Value(), 10);
@@ -489,7 +523,8 @@ TEST_F(UiTest, ToggleGroupKeepsOneOn) {
         marks.push_back(&markImage);
         t.graphic = &markImage;
         t.group = "quality";
-        t.onValueChanged.AddListener([&heard, name](bool on) { heard.push_back(std::string(name) + (on ? "+" : "-")); });
+        t.onValueChanged.AddListener(
+            [&heard, name](bool on) { heard.push_back(std::string(name) + (on ? "+" : "-")); });
         return t;
     };
     Toggle& low = make("Low", -200);
@@ -561,26 +596,30 @@ TEST_F(UiTest, ScrollViewFollowsTheDragAndADragIsNoTap) {
     GameObject& content = Element("Content", &view, {0, 0}, {400, 1200});
     scroll.content = &content;
     int cardClicks = 0;
-    MakeButton("Card", &content, {0, 500}, &cardClicks);
+    MakeButton("Card", &content, {0, 300}, &cardClicks);
     Frame();
     // Top of the content at the top of the view.
     EXPECT_FLOAT_EQ(content.localPosition.y, -400);
     EXPECT_EQ(scroll.NormalizedPosition().y, 1);
 
-    // Drag up 400 px starting on the card: the list scrolls half-way and the card is not tapped.
-    Vector2 p = Px(0, 120);
+    // Drag up 200 px starting on the card: the list scrolls a quarter of its range, the card
+    // stays under the finger, and still it is not tapped.
+    Vector2 p = Px(0, -100);
     input->BeginTouch(0, p);
     Frame();
     for (int i = 0; i < 4; ++i) {
-        p.y += 100;
+        p.y += 50;
         input->MoveTouch(0, p);
         Frame();
     }
+    EXPECT_EQ(Names(ui->RaycastAll(p)).front(), "CardLabel");
     input->EndTouch(0);
     Frame();
-    EXPECT_NEAR(scroll.NormalizedPosition().y, 0.5f, 1e-4f);
-    EXPECT_NEAR(content.localPosition.y, 0, 1e-3f);
+    EXPECT_NEAR(scroll.NormalizedPosition().y, 0.75f, 1e-4f);
+    EXPECT_NEAR(content.localPosition.y, -200, 1e-3f);
     EXPECT_EQ(cardClicks, 0);
+    Tap(p);
+    EXPECT_EQ(cardClicks, 1);
 
     // Dragging far beyond the end stops at the bottom.
     input->BeginTouch(0, Px(0, -150));

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdint>
 #include <ctime>
 #include <limits>
@@ -251,7 +252,8 @@ TEST_F(WallClockTest, NonsenseAdvancesAreLoggedAndIgnored) {
 
 TEST_F(WallClockTest, TheSystemClockReadsTheDevicesLocalTime) {
     auto localNow = [] {
-        std::time_t t = std::time(nullptr);
+        // std::time may read a coarser clock that lags a few milliseconds behind at a second's edge.
+        std::time_t t = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
         std::tm tm{};
         localtime_r(&t, &tm);
         return At(tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday, tm.tm_hour, tm.tm_min,

@@ -1,0 +1,271 @@
+#include "window/UiRenderer.h"
+
+#include <imgui.h>
+#include <backends/imgui_impl_opengl3.h>
+
+#include <algorithm>
+#include <cfloat>
+#include <cmath>
+#include <cstdint>
+#include <filesystem>
+
+#include "platform/Canvas.h"
+#include "platform/Log.h"
+#include "platform/Text.h"
+#include "platform/UiSystem.h"
+#include "window/GlRenderer.h"
+
+namespace window {
+
+using namespace platform;
+
+namespace {
+
+// Labels are drawn from the nearest bigger size of the font, so big titles stay sharp and small
+// print stays readable.
+constexpr float kFontSizes[] = {18, 36, 72};
+const char* const kFontFiles[] = {"/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",
+                                  "/usr/share/fonts/TTF/DejaVuSans.ttf"};
+
+ImU32 ToImColor(Color c) {
+    auto byte = [](float v) { return static_cast<int>(std::lround(mathf::Clamp01(v) * 255)); };
+    return IM_COL32(byte(c.r), byte(c.g), byte(c.b), byte(c.a));
+}
+
+// Where a ray from c at the angle leaves the unit square.
+Vector2 OnSquare(Vector2 c, float angle) {
+    Vector2 d{std::cos(angle), std::sin(angle)};
+    float t = FLT_MAX;
+    if (d.x > 1e-6f) t = std::min(t, (1 - c.x) / d.x);
+    if (d.x < -1e-6f) t = std::min(t, -c.x / d.x);
+    if (d.y > 1e-6f) t = std::min(t, (1 - c.y) / d.y);
+    if (d.y < -1e-6f) t = std::min(t, -c.y / d.y);
+    if (t == FLT_MAX) t = 0;
+    return {c.x + d.x * t, c.y + d.y * t};
+}
+
+// A pie slice of the square from centre c, starting at angle `start` (radians, counter-clockwise
+// from +x) and sweeping `sweep` (negative turns clockwise). Square corners inside the sweep are
+// points of their own, so the edges stay straight.
+std::vector<Vector2> Slice(Vector2 c, float start, float sweep) {
+    std::vector<float> steps{0, 1};
+    for (Vector2 corner : {Vector2{0, 0}, Vector2{1, 0}, Vector2{1, 1}, Vector2{0, 1}}) {
+        Vector2 d = corner - c;
+        if (d.Magnitude() < 1e-6f) continue;
+        float a = std::atan2(d.y, d.x);
+        // How far along the sweep the corner lies, 0..1.
+        float rel = (a - start) / sweep;
+        float turn = 2 * kPi / std::fabs(sweep);
+        while (rel < 0) rel += turn;
+        while (rel > turn) rel -= turn;
+        if (rel > 0 && rel < 1) steps.push_back(rel);
+    }
+    std::sort(steps.begin(), steps.end());
+    std::vector<Vector2> out{c};
+    for (float s : steps) out.push_back(OnSquare(c, start + sweep * s));
+    return out;
+}
+
+}  // namespace
+
+std::vector<Vector2> UiRenderer::FillPolygon(FillMethod method, int origin, bool clockwise, float amount) {
+    float f = std::isfinite(amount) ? mathf::Clamp01(amount) : 0;
+    if (f <= 0) return {};
+    origin = std::clamp(origin, 0, 3);
+    const float deg = kPi / 180;
+    switch (method) {
+        case FillMethod::Horizontal:
+            if (origin == 1) return {{1 - f, 0}, {1 - f, 1}, {1, 1}, {1, 0}};
+            return {{0, 0}, {0, 1}, {f, 1}, {f, 0}};
+        case FillMethod::Vertical:
+            if (origin == 1) return {{0, 1 - f}, {0, 1}, {1, 1}, {1, 1 - f}};
+            return {{0, 0}, {0, f}, {1, f}, {1, 0}};
+        case FillMethod::Radial90: {
+            // Origins run round the corners clockwise from the bottom-left.
+            const Vector2 corners[4] = {{0, 0}, {0, 1}, {1, 1}, {1, 0}};
+            const float inward[4] = {45, -45, -135, 135};
+            float start = (inward[origin] + (clockwise ? 45.0f : -45.0f)) * deg;
+            return Slice(corners[origin], start, (clockwise ? -90.0f : 90.0f) * f * deg);
+        }
+        case FillMethod::Radial180: {
+            // Origins are the edges: bottom, left, top, right.
+            const Vector2 centres[4] = {{0.5f, 0}, {0, 0.5f}, {0.5f, 1}, {1, 0.5f}};
+            const float inward[4] = {90, 0, -90, 180};
+            float start = (inward[origin] + (clockwise ? 90.0f : -90.0f)) * deg;
+            return Slice(centres[origin], start, (clockwise ? -180.0f : 180.0f) * f * deg);
+        }
+        case FillMethod::Radial360: {
+            // Origins: bottom, right, top, left.
+            const float starts[4] = {-90, 0, 90, 180};
+            return Slice({0.5f, 0.5f}, starts[origin] * deg, (clockwise ? -360.0f : 360.0f) * f * deg);
+        }
+    }
+    return {};
+}
+
+UiRenderer::~UiRenderer() {
+    if (!ready_) return;
+    ImGui_ImplOpenGL3_Shutdown();
+    ImGui::DestroyContext();
+}
+
+bool UiRenderer::Init(std::string* error) {
+    IMGUI_CHECKVERSION();
+    ImGui::CreateContext();
+    ImGuiIO& io = ImGui::GetIO();
+    // Nothing of the back end's own state belongs on disk.
+    io.IniFilename = nullptr;
+    io.LogFilename = nullptr;
+    const char* fontFile = nullptr;
+    for (const char* f : kFontFiles) {
+        std::error_code ec;
+        if (std::filesystem::exists(f, ec)) {
+            fontFile = f;
+            break;
+        }
+    }
+    // Latin and Cyrillic cover the game's languages that need no right-to-left shaping.
+    const ImWchar* ranges = io.Fonts->GetGlyphRangesCyrillic();
+    for (float size : kFontSizes) {
+        ImFont* font = fontFile ? io.Fonts->AddFontFromFileTTF(fontFile, size, nullptr, ranges) : nullptr;
+        if (font) fonts_.push_back(font);
+    }
+    if (fonts_.empty()) {
+        Log::Warning("No DejaVu Sans font found (install fonts-dejavu-core); labels use the small built-in font");
+        fonts_.push_back(io.Fonts->AddFontDefault());
+    }
+    if (!ImGui_ImplOpenGL3_Init("#version 330 core")) {
+        if (error) *error = "the interface drawing back end could not start on this OpenGL driver";
+        ImGui::DestroyContext();
+        fonts_.clear();
+        return false;
+    }
+    ready_ = true;
+    return true;
+}
+
+ImFont* UiRenderer::FontFor(float pixels) const {
+    for (ImFont* f : fonts_)
+        if (f->FontSize >= pixels * 0.95f) return f;
+    return fonts_.back();
+}
+
+void UiRenderer::Render(const UiSystem* ui, int width, int height, float deltaTime, GlRenderer* textures) {
+    lastElements_ = 0;
+    if (!ready_ || width < 1 || height < 1) return;
+    ImGuiIO& io = ImGui::GetIO();
+    io.DisplaySize = ImVec2(static_cast<float>(width), static_cast<float>(height));
+    io.DisplayFramebufferScale = ImVec2(1, 1);
+    io.DeltaTime = deltaTime > 0 ? deltaTime : 1.0f / 60.0f;
+    ImGui_ImplOpenGL3_NewFrame();
+    ImGui::NewFrame();
+    if (ui) {
+        ImDrawList& list = *ImGui::GetBackgroundDrawList();
+        for (const UiElementInfo& e : ui->VisibleElements()) {
+            DrawElement(list, e, *ui, height, textures);
+            ++lastElements_;
+        }
+    }
+    ImGui::Render();
+    ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
+}
+
+void UiRenderer::DrawElement(ImDrawList& list, const UiElementInfo& e, const UiSystem& ui, int height,
+                             GlRenderer* textures) {
+    const float h = static_cast<float>(height);
+    // The interface counts y up from the bottom; the drawing back end down from the top.
+    auto screen = [&](Vector2 p) { return ImVec2(p.x, h - p.y); };
+    const ScreenRect& r = e.rect;
+    if (r.Width() <= 0 || r.Height() <= 0) return;
+    if (e.clipped) {
+        if (e.clip.Width() <= 0 || e.clip.Height() <= 0) return;
+        list.PushClipRect(ImVec2(e.clip.min.x, h - e.clip.max.y), ImVec2(e.clip.max.x, h - e.clip.min.y), true);
+    }
+
+    if (e.hasImage && e.color.a > 0) {
+        unsigned tex = (!e.sprite.empty() && textures) ? textures->TextureFor(e.sprite) : 0;
+        ImU32 col = ToImColor(e.color);
+        bool filled = e.imageType == ImageType::Filled;
+        if (!filled || e.fill >= 1) {
+            ImVec2 a = screen({r.min.x, r.max.y}), b = screen({r.max.x, r.min.y});
+            // Textures count rows from the bottom, so the top of the picture is v = 1.
+            if (tex) list.AddImage(reinterpret_cast<ImTextureID>(static_cast<intptr_t>(tex)), a, b, ImVec2(0, 1),
+                                   ImVec2(1, 0), col);
+            else list.AddRectFilled(a, b, col);
+        } else {
+            std::vector<Vector2> poly = FillPolygon(e.fillMethod, e.fillOrigin, e.fillClockwise, e.fill);
+            if (poly.size() >= 3) {
+                if (tex) list.PushTextureID(reinterpret_cast<ImTextureID>(static_cast<intptr_t>(tex)));
+                ImVec2 white = ImGui::GetFontTexUvWhitePixel();
+                const int n = static_cast<int>(poly.size());
+                list.PrimReserve((n - 2) * 3, n);
+                const auto base = static_cast<ImDrawIdx>(list._VtxCurrentIdx);
+                for (Vector2 p : poly) {
+                    Vector2 px{r.min.x + p.x * r.Width(), r.min.y + p.y * r.Height()};
+                    list.PrimWriteVtx(screen(px), tex ? ImVec2(p.x, p.y) : white, col);
+                }
+                for (int i = 1; i + 1 < n; ++i) {
+                    list.PrimWriteIdx(base);
+                    list.PrimWriteIdx(static_cast<ImDrawIdx>(base + i));
+                    list.PrimWriteIdx(static_cast<ImDrawIdx>(base + i + 1));
+                }
+                if (tex) list.PopTextureID();
+            }
+        }
+    }
+
+    if (e.hasText && !e.text.empty() && e.textColor.a > 0) {
+        const Canvas* canvas = e.object ? ui.CanvasOf(*e.object) : nullptr;
+        DrawText(list, e, canvas ? ui.ScaleFactor(*canvas) : 1.0f, height);
+    }
+
+    if (e.kind == UiKind::InputField && e.pressed) {
+        // The field being typed into gets a frame, as a phone shows its caret.
+        list.AddRect(screen({r.min.x, r.max.y}), screen({r.max.x, r.min.y}), IM_COL32(40, 120, 255, 255), 0, 0, 3);
+    }
+    if (e.clipped) list.PopClipRect();
+}
+
+void UiRenderer::DrawText(ImDrawList& list, const UiElementInfo& e, float scale, int height) {
+    const float px = std::max(1.0f, static_cast<float>(e.fontSize) * scale);
+    ImFont* font = FontFor(px);
+    const float fontScale = px / font->FontSize;
+    const ScreenRect& r = e.rect;
+    const float wrap = r.Width();
+    const char* begin = e.text.c_str();
+    const char* end = begin + e.text.size();
+
+    // Lines as they wrap inside the rectangle, so each can be aligned on its own.
+    struct Line {
+        const char* b;
+        const char* e;
+        float width;
+    };
+    std::vector<Line> lines;
+    for (const char* s = begin; s < end;) {
+        const char* stop = font->CalcWordWrapPositionA(fontScale, s, end, wrap);
+        if (stop == s) stop = s + 1;  // a glyph wider than the box still takes its place
+        const char* newline = std::find(s, stop, '\n');
+        if (newline < stop) stop = newline;
+        float w = font->CalcTextSizeA(px, FLT_MAX, 0, s, stop).x;
+        lines.push_back({s, stop, w});
+        s = stop;
+        if (s < end && *s == '\n') ++s;
+        else
+            while (s < end && *s == ' ') ++s;
+    }
+    const Vector2 align = Text::AlignmentPoint(e.alignment);
+    const float lineHeight = px;
+    const float blockHeight = lineHeight * static_cast<float>(lines.size());
+    // Top of the block in the drawing back end's y-down space.
+    const float h = static_cast<float>(height);
+    float top = (h - r.max.y) + (r.Height() - blockHeight) * (1 - align.y);
+    const ImU32 col = ToImColor(e.textColor);
+    for (const Line& line : lines) {
+        float x = r.min.x + (r.Width() - line.width) * align.x;
+        list.AddText(font, px, ImVec2(std::round(x), std::round(top)), col, line.b, line.e);
+        top += lineHeight;
+    }
+}
+
+}  // namespace window

@@ -1,0 +1,53 @@
+#pragma once
+// The desktop window: an SDL2 window with an OpenGL 3.3 core context, and its event pump.
+#include <SDL.h>
+
+#include <memory>
+#include <string>
+
+#include "platform/Math.h"
+
+namespace window {
+
+struct WindowOptions {
+    std::string title = "Toystore";
+    int width = 1280;
+    int height = 720;
+    bool resizable = true;
+    bool vsync = true;
+};
+
+class Window {
+public:
+    // Opens the window and makes its context current. Without a display or a usable GL 3.3
+    // driver it returns null and says why in *error (one readable line).
+    static std::unique_ptr<Window> Open(const WindowOptions& options, std::string* error);
+    ~Window();
+    Window(const Window&) = delete;
+    Window& operator=(const Window&) = delete;
+
+    SDL_Window* Handle() const { return window_; }
+    // Pixels drawn (differs from the window size on high-density displays).
+    platform::Vector2 DrawableSize() const;
+    platform::Vector2 WindowSize() const;
+    // The whole display the window is on.
+    platform::Vector2 DisplaySize() const;
+    void SetSize(int width, int height);
+    void SetVsync(bool on);
+
+    // Next pending event, or false when none waits.
+    bool PollEvent(SDL_Event& event) { return SDL_PollEvent(&event) != 0; }
+    void Present() { SDL_GL_SwapWindow(window_); }
+
+    // "x11", "wayland", "offscreen", ...
+    std::string VideoDriver() const;
+    // The GL implementation, e.g. "llvmpipe (LLVM 15.0.6, 256 bits) / 4.5 (Core Profile) Mesa 22.3.6".
+    std::string GlDescription() const;
+
+private:
+    Window() = default;
+    SDL_Window* window_ = nullptr;
+    SDL_GLContext context_ = nullptr;
+};
+
+}  // namespace window

@@ -1,0 +1,145 @@
+#include "window/WindowFrontEnd.h"
+
+#include <SDL.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <thread>
+
+#include "platform/Engine.h"
+#include "platform/Input.h"
+#include "platform/Log.h"
+#include "platform/RenderSettings.h"
+#include "platform/UiSystem.h"
+#include "runner/Harness.h"
+#include "window/DesktopInput.h"
+#include "window/GlRenderer.h"
+#include "window/Screenshot.h"
+#include "window/UiRenderer.h"
+#include "window/Window.h"
+
+namespace window {
+
+using namespace platform;
+
+namespace {
+
+bool HasEnv(const char* name) {
+    const char* v = std::getenv(name);
+    return v && *v;
+}
+
+int NoWindow(const std::string& why) {
+    std::fprintf(stderr, "toystore: no window: %s\n", why.c_str());
+    return kNoWindowExitCode;
+}
+
+}  // namespace
+
+int RunWindow(runner::Harness& harness) {
+    const runner::Options& options = harness.options();
+    const bool capture = options.screenshot.has_value();
+    const bool display = HasEnv("DISPLAY") || HasEnv("WAYLAND_DISPLAY");
+    const bool driverChosen = HasEnv("SDL_VIDEODRIVER");
+    // A picture needs no screen: without one, draw into an offscreen surface instead.
+    if (capture && !display && !driverChosen) SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+
+    WindowOptions wo;
+    wo.width = options.width;
+    wo.height = options.height;
+    wo.resizable = !capture;
+    std::string error;
+    std::unique_ptr<Window> win = Window::Open(wo, &error);
+    if (!win) return NoWindow(error);
+    // SDL falls back to an invisible surface when nothing else works; playing into it would
+    // leave the player looking at nothing.
+    if (!capture && win->VideoDriver() == "offscreen" && !driverChosen)
+        return NoWindow("there is no display to show a window on (DISPLAY is not set); run with --headless");
+
+    GlRenderer renderer;
+    if (!renderer.Init(&error)) return NoWindow(error);
+    for (const char* folder : {"assets/textures", "textures"}) {
+        std::error_code ec;
+        if (std::filesystem::is_directory(folder, ec)) {
+            renderer.SetTextureFolder(folder);
+            break;
+        }
+    }
+    UiRenderer uiRenderer;
+    if (!uiRenderer.Init(&error)) return NoWindow(error);
+    Log::Info("Window open: {} x {} on {} ({})", options.width, options.height, win->VideoDriver(),
+              win->GlDescription());
+
+    Engine& engine = harness.engine();
+    RenderSettings& settings = RenderSettings::Of(engine);
+    Input* input = engine.GetSystem<Input>();
+    std::unique_ptr<DesktopInput> desktopInput;
+    if (input) desktopInput = std::make_unique<DesktopInput>(*input);
+    else Log::Warning("The engine has no Input system; the window's mouse and keys go nowhere");
+
+    auto applySize = [&] {
+        Vector2 size = win->DrawableSize();
+        if (size.x >= 1 && size.y >= 1 && !(size == settings.ScreenSize())) settings.SetScreenSize(size);
+        return size;
+    };
+    applySize();
+    settings.SetNativeResolution(win->DisplaySize());
+    uint64_t resolutionRequests = settings.ResolutionRequests();
+    int vsyncFor = 0;  // the target frame rate the swap interval was last set for
+
+    const int captureFrame = options.frames > 0 ? options.frames : 1;
+    int frame = 0;
+    using Clock = std::chrono::steady_clock;
+    Clock::time_point last = Clock::now();
+    while (true) {
+        SDL_Event event;
+        while (win->PollEvent(event)) {
+            if (event.type == SDL_WINDOWEVENT) {
+                if (event.window.event == SDL_WINDOWEVENT_MINIMIZED) engine.SetPaused(true);
+                if (event.window.event == SDL_WINDOWEVENT_RESTORED) engine.SetPaused(false);
+            }
+            if (desktopInput) desktopInput->Handle(event, win->WindowSize(), win->DrawableSize());
+            else if (event.type == SDL_QUIT) return 0;
+        }
+        if (desktopInput && desktopInput->QuitRequested()) return 0;
+        if (engine.QuitRequested()) return 0;
+
+        // The game asked for another resolution: a desktop window takes the size, never the
+        // full screen (a screenshot keeps the size it was asked for).
+        if (settings.ResolutionRequests() != resolutionRequests) {
+            resolutionRequests = settings.ResolutionRequests();
+            Vector2 asked = settings.ScreenSize();
+            if (!capture) win->SetSize(static_cast<int>(asked.x), static_cast<int>(asked.y));
+        }
+        Vector2 size = applySize();
+
+        Clock::time_point now = Clock::now();
+        float dt = std::chrono::duration<float>(now - last).count();
+        last = now;
+        if (capture) harness.Step();
+        else engine.Frame(dt);
+        ++frame;
+
+        const int w = static_cast<int>(size.x), h = static_cast<int>(size.y);
+        renderer.Render(engine, w, h);
+        uiRenderer.Render(engine.GetSystem<UiSystem>(), w, h, capture ? options.frameTime : dt, &renderer);
+        if (capture && frame >= captureFrame) return WriteScreenshot(*options.screenshot, w, h) ? 0 : 1;
+        win->Present();
+
+        int target = settings.TargetFrameRate();
+        if (target != vsyncFor) {
+            // The display's rate when the game leaves it open, the game's own cap otherwise.
+            win->SetVsync(target <= 0);
+            vsyncFor = target;
+        }
+        if (target > 0 && !capture) {
+            auto next = now + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / target));
+            std::this_thread::sleep_until(next);
+        }
+    }
+}
+
+}  // namespace window
