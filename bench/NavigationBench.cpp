@@ -77,7 +77,10 @@ void BM_CrowdUpdate30Agents(benchmark::State& state) {
         retarget();
         nav.Update(1.0f / 30.0f);
     }
+    int walking = 0;  // a crowd that stood still would be cheap for the wrong reason
+    for (NavMeshAgent* a : agents) walking += a->Velocity().Magnitude() > 0.3f ? 1 : 0;
     state.counters["agents"] = static_cast<double>(agents.size());
+    state.counters["walking"] = walking;
     Log::SetConsole(true);
 }
 BENCHMARK(BM_CrowdUpdate30Agents)->Unit(benchmark::kMicrosecond);

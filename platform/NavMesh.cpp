@@ -437,14 +437,18 @@ bool NavMesh::Bake() {
     }
 
     BuildContext ctx;
+    auto fail = [&](const char* stage) {
+        Log::Error("Navigation bake: {} failed; the navigation mesh is empty", stage);
+        return finish(false);
+    };
     HeightfieldPtr hf(rcAllocHeightfield());
     if (!hf || !rcCreateHeightfield(&ctx, *hf, cfg.width, cfg.height, cfg.bmin, cfg.bmax, cfg.cs, cfg.ch))
-        return finish(false);
+        return fail("making the voxel grid");
     const int nv = static_cast<int>(g.verts.size() / 3);
     const int nt = static_cast<int>(g.areas.size());
     if (nt > 0 && !rcRasterizeTriangles(&ctx, g.verts.data(), nv, g.tris.data(), g.areas.data(), nt, *hf,
                                         cfg.walkableClimb))
-        return finish(false);
+        return fail("voxelising the sources");
     FillSolids(ctx, g, *hf, cfg.walkableClimb);
     rcFilterLowHangingWalkableObstacles(&ctx, cfg.walkableClimb, *hf);
     rcFilterLedgeSpans(&ctx, cfg.walkableHeight, cfg.walkableClimb, *hf);
@@ -452,21 +456,23 @@ bool NavMesh::Bake() {
 
     CompactPtr chf(rcAllocCompactHeightfield());
     if (!chf || !rcBuildCompactHeightfield(&ctx, cfg.walkableHeight, cfg.walkableClimb, *hf, *chf))
-        return finish(false);
+        return fail("compacting the voxels");
     hf.reset();
-    if (!rcErodeWalkableArea(&ctx, cfg.walkableRadius, *chf)) return finish(false);
-    if (!rcBuildDistanceField(&ctx, *chf)) return finish(false);
-    if (!rcBuildRegions(&ctx, *chf, 0, cfg.minRegionArea, cfg.mergeRegionArea)) return finish(false);
+    if (!rcErodeWalkableArea(&ctx, cfg.walkableRadius, *chf)) return fail("keeping clear of walls");
+    if (!rcBuildDistanceField(&ctx, *chf) ||
+        !rcBuildRegions(&ctx, *chf, 0, cfg.minRegionArea, cfg.mergeRegionArea))
+        return fail("splitting the floor into regions");
 
     ContoursPtr cset(rcAllocContourSet());
     if (!cset || !rcBuildContours(&ctx, *chf, cfg.maxSimplificationError, cfg.maxEdgeLen, *cset))
-        return finish(false);
+        return fail("tracing region outlines");
     PolyMeshPtr pmesh(rcAllocPolyMesh());
-    if (!pmesh || !rcBuildPolyMesh(&ctx, *cset, cfg.maxVertsPerPoly, *pmesh)) return finish(false);
+    if (!pmesh || !rcBuildPolyMesh(&ctx, *cset, cfg.maxVertsPerPoly, *pmesh))
+        return fail("building polygons");
     DetailPtr dmesh(rcAllocPolyMeshDetail());
     if (!dmesh ||
         !rcBuildPolyMeshDetail(&ctx, *pmesh, *chf, cfg.detailSampleDist, cfg.detailSampleMaxError, *dmesh))
-        return finish(false);
+        return fail("building the height detail");
 
     if (pmesh->npolys == 0) {
         Log::Warning(
@@ -508,7 +514,7 @@ bool NavMesh::Bake() {
     }
     impl_->mesh = dtAllocNavMesh();
     if (!impl_->mesh || dtStatusFailed(impl_->mesh->init(data, dataSize, DT_TILE_FREE_DATA))) {
-        if (!impl_->mesh) dtFree(data);
+        dtFree(data);  // a tile that failed to load was not taken over by the mesh
         Log::Error("Navigation bake: the mesh could not be set up");
         impl_->Free();
         return finish(false);

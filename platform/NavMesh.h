@@ -1,8 +1,9 @@
 #pragma once
 // The navigation system: bakes the walkable area from the scene's NavMeshSource boxes, answers
-// nearest-point and path queries, and moves every NavMeshAgent once per frame with crowd
-// steering and avoidance. Add it with engine.AddSystem<NavMesh>(); it bakes by itself when a
-// scene loads, and again at the end of any frame in which RequestRebuild() was called.
+// nearest-point and path queries, and moves every NavMeshAgent once per frame (game time) with
+// crowd steering and avoidance. Add it with engine.AddSystem<NavMesh>(). It rebakes by itself at
+// the end of a frame in which sources appeared or went away (a scene loading, furniture bought
+// or sold); moving furniture needs RequestRebuild(), as the mesh cannot tell a drag from a drop.
 #include <cstdint>
 #include <limits>
 #include <memory>

@@ -19,6 +19,7 @@ const char* Usage() {
            "  --headless          run without a window\n"
            "  --demo              the built-in player bot plays\n"
            "  --script FILE       play a script of player actions\n"
+           "  --scene NAME        start in this scene (e.g. Sandbox)\n"
            "  --seconds S         game seconds to run (headless)\n"
            "  --frame-time S      fixed frame time of a headless run (default 0.0333)\n"
            "  --seed N            seed of the game's randomness (default 1)\n"
@@ -44,15 +45,25 @@ std::optional<Options> ParseCommandLine(const std::vector<std::string>& args, st
             return true;
         };
         std::string v;
-        if (a == "--headless") o.headless = true;
-        else if (a == "--demo") o.demo = true;
-        else if (a == "--help" || a == "-h") o.help = true;
-        else if (a == "--data-dir" || a == "--script" || a == "--dump-state" || a == "--screenshot") {
+        if (a == "--headless")
+            o.headless = true;
+        else if (a == "--demo")
+            o.demo = true;
+        else if (a == "--help" || a == "-h")
+            o.help = true;
+        else if (a == "--scene") {
+            if (!value(v) || v.empty()) return fail("--scene needs a scene name");
+            o.scene = v;
+        } else if (a == "--data-dir" || a == "--script" || a == "--dump-state" || a == "--screenshot") {
             if (!value(v) || v.empty()) return fail(a + " needs a path");
-            if (a == "--data-dir") o.dataDir = v;
-            else if (a == "--script") o.script = v;
-            else if (a == "--dump-state") o.dumpState = v;
-            else o.screenshot = v;
+            if (a == "--data-dir")
+                o.dataDir = v;
+            else if (a == "--script")
+                o.script = v;
+            else if (a == "--dump-state")
+                o.dumpState = v;
+            else
+                o.screenshot = v;
         } else if (a == "--seed") {
             if (!value(v) || !ParseNumber(v, o.seed)) return fail("--seed needs a whole number");
         } else if (a == "--frame-time") {
@@ -64,10 +75,12 @@ std::optional<Options> ParseCommandLine(const std::vector<std::string>& args, st
                 return fail("--seconds needs a number of seconds");
             o.seconds = s;
         } else if (a == "--frames") {
-            if (!value(v) || !ParseNumber(v, o.frames) || o.frames < 0) return fail("--frames needs a frame number");
+            if (!value(v) || !ParseNumber(v, o.frames) || o.frames < 0)
+                return fail("--frames needs a frame number");
         } else if (a == "--width" || a == "--height") {
             int n = 0;
-            if (!value(v) || !ParseNumber(v, n) || n < 64 || n > 8192) return fail(a + " needs pixels (64 to 8192)");
+            if (!value(v) || !ParseNumber(v, n) || n < 64 || n > 8192)
+                return fail(a + " needs pixels (64 to 8192)");
             (a == "--width" ? o.width : o.height) = n;
         } else {
             return fail("unknown option '" + a + "'");

@@ -16,6 +16,7 @@ struct Options {
     float frameTime = 1.0f / 30.0f;
     std::optional<double> seconds;  // game time to run; scripts and the demo pick their own
     std::optional<std::string> script;
+    std::optional<std::string> scene;  // the scene to start in instead of the game's first
     std::optional<std::string> dumpState;
     std::optional<std::string> screenshot;
     int frames = 0;  // with --screenshot: the frame to capture

@@ -30,7 +30,12 @@ int RunHeadless(const Options& options) {
 
     Harness harness(options);
     sandbox::RegisterScenes(harness.engine());
-    harness.engine().LoadScene(sandbox::kSceneName);
+    std::string first = options.scene.value_or(sandbox::kSceneName);
+    if (!harness.engine().HasScene(first)) {
+        Log::Error("No scene named '{}'", first);
+        return 2;
+    }
+    harness.engine().LoadScene(first);
     harness.Step();
 
     int failures = 0;

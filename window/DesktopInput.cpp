@@ -11,10 +11,14 @@ constexpr int kMouseFinger = 0;
 
 int MouseButton(Uint8 sdlButton) {
     switch (sdlButton) {
-        case SDL_BUTTON_LEFT: return 0;
-        case SDL_BUTTON_RIGHT: return 1;
-        case SDL_BUTTON_MIDDLE: return 2;
-        default: return -1;
+        case SDL_BUTTON_LEFT:
+            return 0;
+        case SDL_BUTTON_RIGHT:
+            return 1;
+        case SDL_BUTTON_MIDDLE:
+            return 2;
+        default:
+            return -1;
     }
 }
 }  // namespace
@@ -28,30 +32,49 @@ const char* DesktopInput::KeyName(SDL_Keycode key) {
     static const char* const kLetters[26] = {"a", "b", "c", "d", "e", "f", "g", "h", "i", "j", "k", "l", "m",
                                              "n", "o", "p", "q", "r", "s", "t", "u", "v", "w", "x", "y", "z"};
     static const char* const kDigits[10] = {"0", "1", "2", "3", "4", "5", "6", "7", "8", "9"};
-    static const char* const kF[12] = {"f1", "f2", "f3", "f4", "f5", "f6", "f7", "f8", "f9", "f10", "f11", "f12"};
+    static const char* const kF[12] = {"f1", "f2", "f3", "f4",  "f5",  "f6",
+                                       "f7", "f8", "f9", "f10", "f11", "f12"};
     if (key >= SDLK_a && key <= SDLK_z) return kLetters[key - SDLK_a];
     if (key >= SDLK_0 && key <= SDLK_9) return kDigits[key - SDLK_0];
     if (key >= SDLK_F1 && key <= SDLK_F12) return kF[key - SDLK_F1];
     switch (key) {
-        case SDLK_SPACE: return "space";
+        case SDLK_SPACE:
+            return "space";
         case SDLK_RETURN:
-        case SDLK_KP_ENTER: return "return";
-        case SDLK_ESCAPE: return "escape";
-        case SDLK_TAB: return "tab";
-        case SDLK_BACKSPACE: return "backspace";
-        case SDLK_DELETE: return "delete";
-        case SDLK_UP: return "up";
-        case SDLK_DOWN: return "down";
-        case SDLK_LEFT: return "left";
-        case SDLK_RIGHT: return "right";
-        case SDLK_LSHIFT: return "left shift";
-        case SDLK_RSHIFT: return "right shift";
-        case SDLK_LCTRL: return "left ctrl";
-        case SDLK_RCTRL: return "right ctrl";
-        case SDLK_LALT: return "left alt";
-        case SDLK_RALT: return "right alt";
-        case SDLK_BACKQUOTE: return "`";
-        default: return nullptr;
+        case SDLK_KP_ENTER:
+            return "return";
+        case SDLK_ESCAPE:
+            return "escape";
+        case SDLK_TAB:
+            return "tab";
+        case SDLK_BACKSPACE:
+            return "backspace";
+        case SDLK_DELETE:
+            return "delete";
+        case SDLK_UP:
+            return "up";
+        case SDLK_DOWN:
+            return "down";
+        case SDLK_LEFT:
+            return "left";
+        case SDLK_RIGHT:
+            return "right";
+        case SDLK_LSHIFT:
+            return "left shift";
+        case SDLK_RSHIFT:
+            return "right shift";
+        case SDLK_LCTRL:
+            return "left ctrl";
+        case SDLK_RCTRL:
+            return "right ctrl";
+        case SDLK_LALT:
+            return "left alt";
+        case SDLK_RALT:
+            return "right alt";
+        case SDLK_BACKQUOTE:
+            return "`";
+        default:
+            return nullptr;
     }
 }
 
@@ -70,7 +93,9 @@ void DesktopInput::Handle(const SDL_Event& e, Vector2 windowSize, Vector2 drawab
     windowSize_ = windowSize;
     drawableSize_ = drawableSize;
     switch (e.type) {
-        case SDL_QUIT: quit_ = true; break;
+        case SDL_QUIT:
+            quit_ = true;
+            break;
         case SDL_WINDOWEVENT:
             if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) ReleaseAll();
             break;
@@ -139,8 +164,11 @@ void DesktopInput::Handle(const SDL_Event& e, Vector2 windowSize, Vector2 drawab
         case SDL_KEYUP:
             if (const char* name = KeyName(e.key.keysym.sym)) input_.KeyUp(name);
             break;
-        case SDL_TEXTINPUT: input_.TypeText(e.text.text); break;
-        default: break;
+        case SDL_TEXTINPUT:
+            input_.TypeText(e.text.text);
+            break;
+        default:
+            break;
     }
 }
 

@@ -29,7 +29,7 @@ namespace {
 
 constexpr int kMaxDirectional = 2;
 constexpr int kMaxPoint = 4;
-constexpr int kFloatsPerVertex = 11;  // position, normal, uv, outline normal
+constexpr int kFloatsPerVertex = 11;     // position, normal, uv, outline normal
 constexpr int kFloatsPerLineVertex = 7;  // position, colour
 
 const char* kLitVertex = R"(#version 330 core
@@ -115,8 +115,16 @@ uniform mat4 uViewProj;
 uniform mat3 uNormalMat;
 uniform vec2 uViewport;
 uniform float uWidth;
+uniform vec3 uCameraPos;
 void main() {
-    vec4 clip = uViewProj * (uModel * vec4(aPosition, 1.0));
+    vec4 world = uModel * vec4(aPosition, 1.0);
+    // Slid a little towards the eye along its own line of sight (which leaves it on the same
+    // pixel), so the band is not lost in the floor a box stands on, while anything really in
+    // front of the object still hides it.
+    vec3 toEye = uCameraPos - world.xyz;
+    float dist = length(toEye);
+    world.xyz += toEye / max(dist, 1e-5) * min(0.3, dist * 0.3);
+    vec4 clip = uViewProj * world;
     vec4 clipNormal = uViewProj * vec4(normalize(uNormalMat * aOutlineNormal), 0.0);
     // Screen direction in which the normal moves the projected point.
     vec2 dir = (clipNormal.xy * clip.w - clip.xy * clipNormal.w) * uViewport;
@@ -218,21 +226,27 @@ void NormalMatrix(Quaternion rotation, Vector3 scale, float out[9]) {
     }
 }
 
-Vector4 Row(const Matrix4x4& m, int r) { return {m.At(r, 0), m.At(r, 1), m.At(r, 2), m.At(r, 3)}; }
+Vector4 Row(const Matrix4x4& m, int r) {
+    return {m.At(r, 0), m.At(r, 1), m.At(r, 2), m.At(r, 3)};
+}
 
-bool LiveHere(const Component& c, const Engine& engine) { return &c.engine() == &engine; }
+bool LiveHere(const Component& c, const Engine& engine) {
+    return &c.engine() == &engine;
+}
 
 }  // namespace
 
 struct GlRenderer::Uniforms {
     // Lit program.
-    GLint model, viewProj, normalMat, texST, tex, color, emission, ambient, cameraPos, dirCount, dirDir, dirColor,
-        pointCount, pointPos, pointColor, fog, fogColor;
+    GLint model, viewProj, normalMat, texST, tex, color, emission, ambient, cameraPos, dirCount, dirDir,
+        dirColor, pointCount, pointPos, pointColor, fog, fogColor;
     // Outline program.
-    GLint oModel, oViewProj, oNormalMat, oViewport, oWidth, oColor;
+    GLint oModel, oViewProj, oNormalMat, oViewport, oWidth, oColor, oCameraPos;
     // Line program.
     GLint lViewProj;
 };
+
+GlRenderer::GlRenderer() = default;
 
 GlRenderer::~GlRenderer() {
     if (!ready_) return;
@@ -278,6 +292,7 @@ bool GlRenderer::Init(std::string* error) {
     u.oViewport = at(outlineProgram_, "uViewport");
     u.oWidth = at(outlineProgram_, "uWidth");
     u.oColor = at(outlineProgram_, "uColor");
+    u.oCameraPos = at(outlineProgram_, "uCameraPos");
     u.lViewProj = at(lineProgram_, "uViewProj");
 
     const uint8_t white[4] = {255, 255, 255, 255};
@@ -327,14 +342,16 @@ unsigned GlRenderer::TextureFor(const std::string& name) {
             int w = 0, h = 0, channels = 0;
             stbi_uc* pixels = stbi_load(path.string().c_str(), &w, &h, &channels, 4);
             if (!pixels) {
-                Log::Error("Texture '{}' could not be read from {}: {}", name, path.string(), stbi_failure_reason());
+                Log::Error("Texture '{}' could not be read from {}: {}", name, path.string(),
+                           stbi_failure_reason());
                 continue;
             }
             // Images are stored top row first; textures count rows from the bottom.
             std::vector<uint8_t> flipped(static_cast<size_t>(w) * static_cast<size_t>(h) * 4);
             const size_t row = static_cast<size_t>(w) * 4;
             for (int y = 0; y < h; ++y)
-                std::copy_n(pixels + static_cast<size_t>(h - 1 - y) * row, row, flipped.data() + static_cast<size_t>(y) * row);
+                std::copy_n(pixels + static_cast<size_t>(h - 1 - y) * row, row,
+                            flipped.data() + static_cast<size_t>(y) * row);
             stbi_image_free(pixels);
             tex = MakeTexture(w, h, flipped.data());
             break;
@@ -363,7 +380,8 @@ const GlRenderer::GpuMesh* GlRenderer::MeshFor(const std::shared_ptr<const Mesh>
     // pushed-out shell of a hard-edged shape has no cracks at its corners.
     std::map<std::tuple<int, int, int>, Vector3> byPosition;
     auto key = [](Vector3 p) {
-        return std::make_tuple(static_cast<int>(std::lround(p.x * 1e4f)), static_cast<int>(std::lround(p.y * 1e4f)),
+        return std::make_tuple(static_cast<int>(std::lround(p.x * 1e4f)),
+                               static_cast<int>(std::lround(p.y * 1e4f)),
                                static_cast<int>(std::lround(p.z * 1e4f)));
     };
     for (size_t i = 0; i < mesh->vertices.size(); ++i) byPosition[key(mesh->vertices[i])] += mesh->normals[i];
@@ -384,7 +402,8 @@ const GlRenderer::GpuMesh* GlRenderer::MeshFor(const std::shared_ptr<const Mesh>
     glGenBuffers(1, &g.ebo);
     glBindVertexArray(g.vao);
     glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.size() * sizeof(float)), data.data(), GL_STATIC_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.size() * sizeof(float)), data.data(),
+                 GL_STATIC_DRAW);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ebo);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh->triangles.size() * sizeof(uint32_t)),
                  mesh->triangles.data(), GL_STATIC_DRAW);
@@ -503,9 +522,12 @@ void GlRenderer::SetupLights(Engine& engine, Vector3 cameraPosition) {
         if (budget == 0 || !(l->range > 0)) continue;
         float score = Distance(l->gameObject().Position(), cameraPosition) - l->range;
         int slot;
-        if (pointCount < budget) slot = pointCount++;
-        else if (score < nearestScore[budget - 1]) slot = budget - 1;
-        else continue;
+        if (pointCount < budget)
+            slot = pointCount++;
+        else if (score < nearestScore[budget - 1])
+            slot = budget - 1;
+        else
+            continue;
         nearest[slot] = l;
         nearestScore[slot] = score;
         for (; slot > 0 && nearestScore[slot - 1] > nearestScore[slot]; --slot) {
@@ -588,8 +610,11 @@ void GlRenderer::DrawCamera(Engine& engine, const Camera& camera, int width, int
             clear |= GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT;
             break;
         }
-        case CameraClearFlags::Depth: clear |= GL_DEPTH_BUFFER_BIT; break;
-        case CameraClearFlags::Nothing: break;
+        case CameraClearFlags::Depth:
+            clear |= GL_DEPTH_BUFFER_BIT;
+            break;
+        case CameraClearFlags::Nothing:
+            break;
     }
     glDepthMask(GL_TRUE);
     glStencilMask(0xFF);
@@ -599,9 +624,9 @@ void GlRenderer::DrawCamera(Engine& engine, const Camera& camera, int width, int
     const GameObject& eye = camera.gameObject();
     const Vector3 eyePosition = eye.Position();
     const float aspect = static_cast<float>(width) / static_cast<float>(height);
-    Matrix4x4 viewProj = Matrix4x4::Perspective(camera.FieldOfView(), aspect, camera.NearClipPlane(),
-                                                camera.FarClipPlane()) *
-                         Matrix4x4::View(eyePosition, eye.Rotation());
+    Matrix4x4 viewProj =
+        Matrix4x4::Perspective(camera.FieldOfView(), aspect, camera.NearClipPlane(), camera.FarClipPlane()) *
+        Matrix4x4::View(eyePosition, eye.Rotation());
     Vector4 r0 = Row(viewProj, 0), r1 = Row(viewProj, 1), r2 = Row(viewProj, 2), r3 = Row(viewProj, 3);
     auto plane = [](Vector4 a, Vector4 b, float s) {
         Vector4 p{a.x + s * b.x, a.y + s * b.y, a.z + s * b.z, a.w + s * b.w};
@@ -679,6 +704,8 @@ void GlRenderer::DrawOutlines(const Matrix4x4& viewProj, int width, int height, 
     glUseProgram(outlineProgram_);
     glUniformMatrix4fv(u.oViewProj, 1, GL_FALSE, viewProj.Data());
     glUniform2f(u.oViewport, static_cast<float>(width), static_cast<float>(height));
+    Vector3 eye = camera.gameObject().Position();
+    glUniform3f(u.oCameraPos, eye.x, eye.y, eye.z);
     glStencilFunc(GL_NOTEQUAL, 1, 0xFF);
     glStencilMask(0x00);
     glDepthMask(GL_FALSE);
@@ -748,8 +775,8 @@ void GlRenderer::DrawLines(Engine& engine, const Camera& camera, const Matrix4x4
     glUniformMatrix4fv(u_->lViewProj, 1, GL_FALSE, viewProj.Data());
     glBindVertexArray(lineVao_);
     glBindBuffer(GL_ARRAY_BUFFER, lineVbo_);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(lineVertices_.size() * sizeof(float)), lineVertices_.data(),
-                 GL_STREAM_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(lineVertices_.size() * sizeof(float)),
+                 lineVertices_.data(), GL_STREAM_DRAW);
     glStencilFunc(GL_ALWAYS, 0, 0xFF);
     glDisable(GL_CULL_FACE);
     glEnable(GL_BLEND);

@@ -28,8 +28,8 @@ struct Mesh;
 namespace window {
 
 class GlRenderer {
-public:
-    GlRenderer() = default;
+  public:
+    GlRenderer();
     ~GlRenderer();
     GlRenderer(const GlRenderer&) = delete;
     GlRenderer& operator=(const GlRenderer&) = delete;
@@ -58,7 +58,7 @@ public:
     };
     const Stats& LastFrame() const { return stats_; }
 
-private:
+  private:
     struct GpuMesh {
         std::weak_ptr<const platform::Mesh> source;
         unsigned vao = 0, vbo = 0, ebo = 0;
@@ -77,8 +77,10 @@ private:
     void SetupLights(platform::Engine& engine, platform::Vector3 cameraPosition);
     bool Visible(const platform::MeshRenderer& r, const platform::Matrix4x4& model) const;
     void DrawMesh(const platform::MeshRenderer& r, const platform::Matrix4x4& model);
-    void DrawOutlines(const platform::Matrix4x4& viewProj, int width, int height, const platform::Camera& camera);
-    void DrawLines(platform::Engine& engine, const platform::Camera& camera, const platform::Matrix4x4& viewProj);
+    void DrawOutlines(const platform::Matrix4x4& viewProj, int width, int height,
+                      const platform::Camera& camera);
+    void DrawLines(platform::Engine& engine, const platform::Camera& camera,
+                   const platform::Matrix4x4& viewProj);
     void CollectOutlined(platform::Engine& engine);
 
     bool ready_ = false;

@@ -1,7 +1,7 @@
 #include "window/UiRenderer.h"
 
-#include <imgui.h>
 #include <backends/imgui_impl_opengl3.h>
+#include <imgui.h>
 
 #include <algorithm>
 #include <cfloat>
@@ -104,14 +104,18 @@ std::vector<Vector2> UiRenderer::FillPolygon(FillMethod method, int origin, bool
 }
 
 UiRenderer::~UiRenderer() {
-    if (!ready_) return;
-    ImGui_ImplOpenGL3_Shutdown();
-    ImGui::DestroyContext();
+    if (!context_) return;
+    ImGuiContext* previous = ImGui::GetCurrentContext();
+    ImGui::SetCurrentContext(context_);
+    if (ready_) ImGui_ImplOpenGL3_Shutdown();
+    ImGui::DestroyContext(context_);
+    ImGui::SetCurrentContext(previous == context_ ? nullptr : previous);
 }
 
 bool UiRenderer::Init(std::string* error) {
     IMGUI_CHECKVERSION();
-    ImGui::CreateContext();
+    context_ = ImGui::CreateContext();
+    ImGui::SetCurrentContext(context_);
     ImGuiIO& io = ImGui::GetIO();
     // Nothing of the back end's own state belongs on disk.
     io.IniFilename = nullptr;
@@ -131,12 +135,12 @@ bool UiRenderer::Init(std::string* error) {
         if (font) fonts_.push_back(font);
     }
     if (fonts_.empty()) {
-        Log::Warning("No DejaVu Sans font found (install fonts-dejavu-core); labels use the small built-in font");
+        Log::Warning(
+            "No DejaVu Sans font found (install fonts-dejavu-core); labels use the small built-in font");
         fonts_.push_back(io.Fonts->AddFontDefault());
     }
     if (!ImGui_ImplOpenGL3_Init("#version 330 core")) {
         if (error) *error = "the interface drawing back end could not start on this OpenGL driver";
-        ImGui::DestroyContext();
         fonts_.clear();
         return false;
     }
@@ -153,6 +157,7 @@ ImFont* UiRenderer::FontFor(float pixels) const {
 void UiRenderer::Render(const UiSystem* ui, int width, int height, float deltaTime, GlRenderer* textures) {
     lastElements_ = 0;
     if (!ready_ || width < 1 || height < 1) return;
+    ImGui::SetCurrentContext(context_);
     ImGuiIO& io = ImGui::GetIO();
     io.DisplaySize = ImVec2(static_cast<float>(width), static_cast<float>(height));
     io.DisplayFramebufferScale = ImVec2(1, 1);
@@ -179,7 +184,8 @@ void UiRenderer::DrawElement(ImDrawList& list, const UiElementInfo& e, const UiS
     if (r.Width() <= 0 || r.Height() <= 0) return;
     if (e.clipped) {
         if (e.clip.Width() <= 0 || e.clip.Height() <= 0) return;
-        list.PushClipRect(ImVec2(e.clip.min.x, h - e.clip.max.y), ImVec2(e.clip.max.x, h - e.clip.min.y), true);
+        list.PushClipRect(ImVec2(e.clip.min.x, h - e.clip.max.y), ImVec2(e.clip.max.x, h - e.clip.min.y),
+                          true);
     }
 
     if (e.hasImage && e.color.a > 0) {
@@ -189,9 +195,11 @@ void UiRenderer::DrawElement(ImDrawList& list, const UiElementInfo& e, const UiS
         if (!filled || e.fill >= 1) {
             ImVec2 a = screen({r.min.x, r.max.y}), b = screen({r.max.x, r.min.y});
             // Textures count rows from the bottom, so the top of the picture is v = 1.
-            if (tex) list.AddImage(reinterpret_cast<ImTextureID>(static_cast<intptr_t>(tex)), a, b, ImVec2(0, 1),
-                                   ImVec2(1, 0), col);
-            else list.AddRectFilled(a, b, col);
+            if (tex)
+                list.AddImage(reinterpret_cast<ImTextureID>(static_cast<intptr_t>(tex)), a, b, ImVec2(0, 1),
+                              ImVec2(1, 0), col);
+            else
+                list.AddRectFilled(a, b, col);
         } else {
             std::vector<Vector2> poly = FillPolygon(e.fillMethod, e.fillOrigin, e.fillClockwise, e.fill);
             if (poly.size() >= 3) {
@@ -221,7 +229,8 @@ void UiRenderer::DrawElement(ImDrawList& list, const UiElementInfo& e, const UiS
 
     if (e.kind == UiKind::InputField && e.pressed) {
         // The field being typed into gets a frame, as a phone shows its caret.
-        list.AddRect(screen({r.min.x, r.max.y}), screen({r.max.x, r.min.y}), IM_COL32(40, 120, 255, 255), 0, 0, 3);
+        list.AddRect(screen({r.min.x, r.max.y}), screen({r.max.x, r.min.y}), IM_COL32(40, 120, 255, 255), 0,
+                     0, 3);
     }
     if (e.clipped) list.PopClipRect();
 }
@@ -250,7 +259,8 @@ void UiRenderer::DrawText(ImDrawList& list, const UiElementInfo& e, float scale,
         float w = font->CalcTextSizeA(px, FLT_MAX, 0, s, stop).x;
         lines.push_back({s, stop, w});
         s = stop;
-        if (s < end && *s == '\n') ++s;
+        if (s < end && *s == '\n')
+            ++s;
         else
             while (s < end && *s == ' ') ++s;
     }

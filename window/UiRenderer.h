@@ -13,6 +13,7 @@
 
 struct ImDrawList;
 struct ImFont;
+struct ImGuiContext;
 
 namespace platform {
 class UiSystem;
@@ -24,7 +25,7 @@ namespace window {
 class GlRenderer;
 
 class UiRenderer {
-public:
+  public:
     UiRenderer() = default;
     ~UiRenderer();
     UiRenderer(const UiRenderer&) = delete;
@@ -45,13 +46,15 @@ public:
     static std::vector<platform::Vector2> FillPolygon(platform::FillMethod method, int origin, bool clockwise,
                                                       float amount);
 
-private:
-    void DrawElement(ImDrawList& list, const platform::UiElementInfo& e, const platform::UiSystem& ui, int height,
-                     GlRenderer* textures);
+  private:
+    void DrawElement(ImDrawList& list, const platform::UiElementInfo& e, const platform::UiSystem& ui,
+                     int height, GlRenderer* textures);
     void DrawText(ImDrawList& list, const platform::UiElementInfo& e, float scale, int height);
     ImFont* FontFor(float pixels) const;
 
     bool ready_ = false;
+    // Each renderer keeps its own back-end state, so two windows (or tests) never share one.
+    ImGuiContext* context_ = nullptr;
     std::vector<ImFont*> fonts_;  // smallest first
     int lastElements_ = 0;
 };

@@ -28,7 +28,8 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& options, std::string* 
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
     // The outline highlight masks the highlighted object's own pixels with the stencil.
     SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
-    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI | (options.resizable ? SDL_WINDOW_RESIZABLE : 0);
+    Uint32 flags =
+        SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI | (options.resizable ? SDL_WINDOW_RESIZABLE : 0);
     w->window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                   options.width, options.height, flags);
     if (!w->window_) return fail(std::string("cannot open a window: ") + SDL_GetError());
@@ -68,7 +69,9 @@ platform::Vector2 Window::DisplaySize() const {
     return {static_cast<float>(mode.w), static_cast<float>(mode.h)};
 }
 
-void Window::SetSize(int width, int height) { SDL_SetWindowSize(window_, width, height); }
+void Window::SetSize(int width, int height) {
+    SDL_SetWindowSize(window_, width, height);
+}
 
 void Window::SetVsync(bool on) {
     // Not every driver can sync (the offscreen one cannot); a failure only means no sync.

@@ -18,7 +18,7 @@ struct WindowOptions {
 };
 
 class Window {
-public:
+  public:
     // Opens the window and makes its context current. Without a display or a usable GL 3.3
     // driver it returns null and says why in *error (one readable line).
     static std::unique_ptr<Window> Open(const WindowOptions& options, std::string* error);
@@ -38,13 +38,15 @@ public:
     // Next pending event, or false when none waits.
     bool PollEvent(SDL_Event& event) { return SDL_PollEvent(&event) != 0; }
     void Present() { SDL_GL_SwapWindow(window_); }
+    // Makes this window's GL context the one drawn with (after another window was used).
+    bool MakeCurrent() { return SDL_GL_MakeCurrent(window_, context_) == 0; }
 
     // "x11", "wayland", "offscreen", ...
     std::string VideoDriver() const;
     // The GL implementation, e.g. "llvmpipe (LLVM 15.0.6, 256 bits) / 4.5 (Core Profile) Mesa 22.3.6".
     std::string GlDescription() const;
 
-private:
+  private:
     Window() = default;
     SDL_Window* window_ = nullptr;
     SDL_GLContext context_ = nullptr;

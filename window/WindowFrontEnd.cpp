@@ -77,8 +77,10 @@ int RunWindow(runner::Harness& harness) {
     RenderSettings& settings = RenderSettings::Of(engine);
     Input* input = engine.GetSystem<Input>();
     std::unique_ptr<DesktopInput> desktopInput;
-    if (input) desktopInput = std::make_unique<DesktopInput>(*input);
-    else Log::Warning("The engine has no Input system; the window's mouse and keys go nowhere");
+    if (input)
+        desktopInput = std::make_unique<DesktopInput>(*input);
+    else
+        Log::Warning("The engine has no Input system; the window's mouse and keys go nowhere");
 
     auto applySize = [&] {
         Vector2 size = win->DrawableSize();
@@ -101,8 +103,10 @@ int RunWindow(runner::Harness& harness) {
                 if (event.window.event == SDL_WINDOWEVENT_MINIMIZED) engine.SetPaused(true);
                 if (event.window.event == SDL_WINDOWEVENT_RESTORED) engine.SetPaused(false);
             }
-            if (desktopInput) desktopInput->Handle(event, win->WindowSize(), win->DrawableSize());
-            else if (event.type == SDL_QUIT) return 0;
+            if (desktopInput)
+                desktopInput->Handle(event, win->WindowSize(), win->DrawableSize());
+            else if (event.type == SDL_QUIT)
+                return 0;
         }
         if (desktopInput && desktopInput->QuitRequested()) return 0;
         if (engine.QuitRequested()) return 0;
@@ -119,8 +123,10 @@ int RunWindow(runner::Harness& harness) {
         Clock::time_point now = Clock::now();
         float dt = std::chrono::duration<float>(now - last).count();
         last = now;
-        if (capture) harness.Step();
-        else engine.Frame(dt);
+        if (capture)
+            harness.Step();
+        else
+            engine.Frame(dt);
         ++frame;
 
         const int w = static_cast<int>(size.x), h = static_cast<int>(size.y);
@@ -136,7 +142,8 @@ int RunWindow(runner::Harness& harness) {
             vsyncFor = target;
         }
         if (target > 0 && !capture) {
-            auto next = now + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / target));
+            auto next = now + std::chrono::duration_cast<Clock::duration>(
+                                  std::chrono::duration<double>(1.0 / target));
             std::this_thread::sleep_until(next);
         }
     }

@@ -88,6 +88,8 @@ protected:
     }
     GameObject& Floor() { return Box("Floor", {0, -0.5f, 0}, {40, 1, 40}); }
 
+    // What the objects heard; declared before the engine, which still calls in while it shuts down.
+    std::vector<std::string> volumeLog, boxLog, lines, visitorLog, pieceLog, floorLog, crateLog;
     Engine engine;
     PhysicsWorld& physics = engine.AddSystem<PhysicsWorld>();
 };
@@ -245,7 +247,6 @@ enum class Mover { StaticShape, KinematicBody, TriggerVolume };
 class TriggerPassTest : public PhysicsTest, public ::testing::WithParamInterface<Mover> {};
 
 TEST_P(TriggerPassTest, BothObjectsHearEnterStayAndExitOnce) {
-    std::vector<std::string> volumeLog, boxLog;
     GameObject& volume = Box("Volume", {0, 0, 0}, {2, 2, 2}, true);
     volume.AddComponent<PhysicsLog>(&volumeLog);
     GameObject& box = Box("Box", {-4.9f, 0, 0}, Vector3::One(), GetParam() == Mover::TriggerVolume);
@@ -286,7 +287,8 @@ TEST_F(PhysicsTest, LeavingBySwitchingOffOrDestructionEndsTheOverlap) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.how));
-        std::vector<std::string> volumeLog, boxLog;
+        volumeLog.clear();
+        boxLog.clear();
         GameObject& volume = Box("Volume", {0, 0, 0}, {2, 2, 2}, true);
         volume.AddComponent<PhysicsLog>(&volumeLog);
         GameObject& box = Box("Box", {0.2f, 0, 0});
@@ -331,7 +333,6 @@ TEST_F(PhysicsTest, TriggerThatSwitchesItsVisitorOffMidCallHearsNoMore) {
         void OnTriggerStay(Collider& other) override { lines->push_back("Stay:" + other.gameObject().name); }
         void OnTriggerExit(Collider& other) override { lines->push_back("Exit:" + other.gameObject().name); }
     };
-    std::vector<std::string> lines, visitorLog;
     GameObject& volume = Box("Exit", {0, 0, 0}, {2, 2, 2}, true);
     volume.AddComponent<Hider>().lines = &lines;
     GameObject& a = Box("A", {0.5f, 0, 0});
@@ -344,7 +345,6 @@ TEST_F(PhysicsTest, TriggerThatSwitchesItsVisitorOffMidCallHearsNoMore) {
 }
 
 TEST_F(PhysicsTest, BodyAsleepInsideATriggerKeepsStaying) {
-    std::vector<std::string> volumeLog;
     Floor();
     GameObject& volume = Box("Volume", {0, 1, 0}, {3, 2, 3}, true);
     volume.AddComponent<PhysicsLog>(&volumeLog);
@@ -365,7 +365,6 @@ TEST_F(PhysicsTest, BodyAsleepInsideATriggerKeepsStaying) {
 
 TEST_F(PhysicsTest, PartsOfOnePieceDoNotTriggerEachOther) {
     // A furniture piece: a solid shape and a placement volume on the same object, shelves below it.
-    std::vector<std::string> pieceLog;
     GameObject& piece = Box("Rack", {0, 0, 0}, {2, 2, 1});
     auto& volume = piece.AddComponent<BoxCollider>();
     volume.size = {2.2f, 2.2f, 1.2f};
@@ -380,7 +379,6 @@ TEST_F(PhysicsTest, PartsOfOnePieceDoNotTriggerEachOther) {
 
 TEST_F(PhysicsTest, TriggersNameThePartOfABodyThatEntersThem) {
     // A carried box of goods: the box is the body, its units are parts on child objects.
-    std::vector<std::string> volumeLog, boxLog;
     GameObject& volume = Box("Volume", {3, 0, 0}, {1, 1, 1}, true);
     volume.AddComponent<PhysicsLog>(&volumeLog);
     GameObject& crate = engine.CreateObject("Crate");
@@ -401,7 +399,6 @@ TEST_F(PhysicsTest, TriggersNameThePartOfABodyThatEntersThem) {
 }
 
 TEST_F(PhysicsTest, ThrownBoxFliesThroughTriggersButStopsAtWalls) {
-    std::vector<std::string> volumeLog;
     Box("Volume", {3, 1, 0}, {1, 2, 2}, true).AddComponent<PhysicsLog>(&volumeLog);
     Box("Wall", {8, 1, 0}, {0.05f, 2, 2});  // thin enough to skip over in one step
     GameObject& crate = Box("Crate", {0, 1, 0}, {0.4f, 0.4f, 0.4f});
@@ -420,7 +417,6 @@ TEST_F(PhysicsTest, ThrownBoxFliesThroughTriggersButStopsAtWalls) {
 // ---- bodies ----
 
 TEST_F(PhysicsTest, BoxFallsOntoTheFloorAndComesToRest) {
-    std::vector<std::string> floorLog, crateLog;
     Floor().AddComponent<PhysicsLog>(&floorLog);
     GameObject& crate = Box("Crate", {0, 3, 0});
     crate.localRotation = Quaternion::Euler(0, 30, 0);

@@ -1,0 +1,590 @@
+// The desktop window drawn offscreen (SDL's offscreen video driver on Mesa's software GL, so
+// no display is needed): a small shop corner is rendered and its pixels read back.
+#include <gtest/gtest.h>
+#include <stb_image.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
+
+#include "platform/Camera.h"
+#include "platform/Canvas.h"
+#include "platform/Engine.h"
+#include "platform/GameObject.h"
+#include "platform/Image.h"
+#include "platform/Input.h"
+#include "platform/Light.h"
+#include "platform/LineRenderer.h"
+#include "platform/Log.h"
+#include "platform/MeshRenderer.h"
+#include "platform/Outline.h"
+#include "platform/RenderSettings.h"
+#include "platform/Text.h"
+#include "platform/UiRect.h"
+#include "platform/UiSystem.h"
+#include "runner/Harness.h"
+#include "window/DesktopInput.h"
+#include "window/GlRenderer.h"
+#include "window/Screenshot.h"
+#include "window/UiRenderer.h"
+#include "window/Window.h"
+#include "window/WindowFrontEnd.h"
+
+using namespace platform;
+using namespace window;
+
+namespace {
+
+constexpr int kWidth = 320;
+constexpr int kHeight = 240;
+
+struct Pixel {
+    int r, g, b;
+};
+
+class Picture {
+  public:
+    Picture(std::vector<uint8_t> rgba, int width, int height)
+        : rgba_(std::move(rgba)), w_(width), h_(height) {}
+    // Screen coordinates: from the bottom-left, y up.
+    Pixel At(int x, int y) const {
+        size_t i = (static_cast<size_t>(h_ - 1 - y) * static_cast<size_t>(w_) + static_cast<size_t>(x)) * 4;
+        return {rgba_[i], rgba_[i + 1], rgba_[i + 2]};
+    }
+    int Width() const { return w_; }
+    int Height() const { return h_; }
+    int Count(const std::function<bool(Pixel)>& match) const {
+        int n = 0;
+        for (int y = 0; y < h_; ++y)
+            for (int x = 0; x < w_; ++x) n += match(At(x, y)) ? 1 : 0;
+        return n;
+    }
+
+  private:
+    std::vector<uint8_t> rgba_;
+    int w_, h_;
+};
+
+bool IsRed(Pixel p) {
+    return p.r > 150 && p.g < 90 && p.b < 90;
+}
+bool IsYellow(Pixel p) {
+    return p.r > 200 && p.g > 180 && p.b < 90;
+}
+bool IsBlue(Pixel p) {
+    return p.b > 200 && p.r < 40 && p.g < 40;
+}
+bool IsGreen(Pixel p) {
+    return p.g > 200 && p.r < 40 && p.b < 40;
+}
+bool IsWhite(Pixel p) {
+    return p.r > 200 && p.g > 200 && p.b > 200;
+}
+
+std::string Describe(Pixel p) {
+    return "(" + std::to_string(p.r) + ", " + std::to_string(p.g) + ", " + std::to_string(p.b) + ")";
+}
+
+// Pixels from (x, y) stepping by (dx, dy) while match holds.
+int RunLength(const Picture& pic, int x, int y, int dx, int dy, const std::function<bool(Pixel)>& match) {
+    int n = 0;
+    while (x >= 0 && y >= 0 && x < pic.Width() && y < pic.Height() && match(pic.At(x, y))) {
+        ++n;
+        x += dx;
+        y += dy;
+    }
+    return n;
+}
+
+// One hidden window for the whole suite: opening a GL context per test would dominate the run.
+class WindowTest : public ::testing::Test {
+  protected:
+    static void SetUpTestSuite() {
+        // Draw offscreen through EGL on whatever GL the machine has (Mesa's software renderer
+        // in CI), with or without a display.
+        setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        Log::SetConsole(false);
+        WindowOptions o;
+        o.width = kWidth;
+        o.height = kHeight;
+        o.resizable = false;
+        o.vsync = false;
+        window_ = Window::Open(o, &error_).release();
+        if (!window_) return;
+        renderer_ = new GlRenderer();
+        ui_ = new UiRenderer();
+        if (!renderer_->Init(&error_) || !ui_->Init(&error_)) TearDownTestSuite();
+    }
+    static void TearDownTestSuite() {
+        delete ui_;
+        delete renderer_;
+        delete window_;
+        ui_ = nullptr;
+        renderer_ = nullptr;
+        window_ = nullptr;
+        Log::SetConsole(true);
+    }
+    void SetUp() override {
+        if (!window_) GTEST_SKIP() << "No OpenGL 3.3 context can be created here: " << error_;
+        ASSERT_TRUE(window_->MakeCurrent());
+        RenderSettings::Of(engine).SetScreenSize({kWidth, kHeight});
+    }
+
+    // A floor, a red cube with a yellow outline, a camera looking at it from above the front,
+    // the sun and a sky.
+    void BuildShopCorner() {
+        RenderSettings& rs = RenderSettings::Of(engine);
+        rs.skyColor = Color{0.4f, 0.6f, 0.9f, 1};
+        rs.ambientLight = Color{0.5f, 0.5f, 0.5f, 1};
+        GameObject& floor = engine.CreateObject("Floor");
+        floor.AddComponent<MeshRenderer>(PrimitiveType::Plane,
+                                         Material::Create("Floor", Color{0.5f, 0.5f, 0.5f, 1}));
+        cube = &engine.CreateObject("Cube");
+        cube->localPosition = {0, 0.5f, 0};
+        cube->AddComponent<MeshRenderer>(PrimitiveType::Cube, Material::Create("Red", Color::Red()));
+        outline = &cube->AddComponent<Outline>();
+        outline->width = kOutlineWidth;
+        GameObject& eye = engine.CreateObject("Main Camera");
+        eye.tag = "MainCamera";
+        eye.localPosition = {0, 1.6f, -3.5f};
+        eye.LookAt({0, 0.5f, 0});
+        camera = &eye.AddComponent<Camera>();
+        GameObject& sun = engine.CreateObject("Sun");
+        sun.localRotation = Quaternion::Euler(50, 30, 0);
+        sun.AddComponent<Light>().intensity = 0.8f;
+    }
+
+    Picture Draw() {
+        engine.Frame(1.0f / 30);
+        renderer_->Render(engine, kWidth, kHeight);
+        ui_->Render(engine.GetSystem<UiSystem>(), kWidth, kHeight, 1.0f / 30, renderer_);
+        return Picture(ReadPixels(kWidth, kHeight), kWidth, kHeight);
+    }
+
+    Vector2 CubeCentreOnScreen() const {
+        Vector3 p = camera->WorldToScreenPoint(cube->Position());
+        return {p.x, p.y};
+    }
+
+    static constexpr float kOutlineWidth = 5;
+    static Window* window_;
+    static GlRenderer* renderer_;
+    static UiRenderer* ui_;
+    static std::string error_;
+    Engine engine;
+    GameObject* cube = nullptr;
+    Outline* outline = nullptr;
+    Camera* camera = nullptr;
+};
+
+Window* WindowTest::window_ = nullptr;
+GlRenderer* WindowTest::renderer_ = nullptr;
+UiRenderer* WindowTest::ui_ = nullptr;
+std::string WindowTest::error_;
+
+TEST_F(WindowTest, CubeIsDrawnLitWithItsOutlineAroundIt) {
+    BuildShopCorner();
+    Picture pic = Draw();
+    Vector2 c = CubeCentreOnScreen();
+    const int cx = static_cast<int>(c.x), cy = static_cast<int>(c.y);
+    ASSERT_TRUE(IsRed(pic.At(cx, cy))) << "cube centre is " << Describe(pic.At(cx, cy));
+    // Sky above everything, floor below the cube.
+    EXPECT_FALSE(IsRed(pic.At(cx, kHeight - 2)));
+    EXPECT_GT(pic.At(cx, kHeight - 2).b, pic.At(cx, kHeight - 2).r) << Describe(pic.At(cx, kHeight - 2));
+
+    // Leaving the cube in each direction: red, then a yellow band of the outline's width, then
+    // the scene behind it.
+    for (auto [dx, dy] : {std::pair{1, 0}, std::pair{-1, 0}, std::pair{0, 1}, std::pair{0, -1}}) {
+        int red = RunLength(pic, cx, cy, dx, dy, IsRed);
+        ASSERT_GT(red, 10);
+        int ex = cx + dx * red, ey = cy + dy * red;
+        int band = RunLength(pic, ex, ey, dx, dy, IsYellow);
+        EXPECT_GE(band, kOutlineWidth - 2)
+            << "direction " << dx << "," << dy << " edge at " << Describe(pic.At(ex, ey));
+        EXPECT_LE(band, kOutlineWidth + 3) << "direction " << dx << "," << dy;
+        Pixel beyond = pic.At(ex + dx * (band + 2), ey + dy * (band + 2));
+        EXPECT_FALSE(IsYellow(beyond) || IsRed(beyond)) << Describe(beyond);
+    }
+    EXPECT_EQ(renderer_->LastFrame().outlines, 1);
+
+    // Switched off, no yellow is left anywhere; recoloured, the band follows.
+    outline->SetEnabled(false);
+    EXPECT_EQ(Draw().Count(IsYellow), 0);
+    outline->SetEnabled(true);
+    outline->color = Color::Green();
+    Picture green = Draw();
+    EXPECT_EQ(green.Count(IsYellow), 0);
+    int red = RunLength(green, cx, cy, 1, 0, IsRed);
+    EXPECT_TRUE(IsGreen(green.At(cx + red + 1, cy))) << Describe(green.At(cx + red + 1, cy));
+}
+
+TEST_F(WindowTest, ObjectsInFrontHideTheCubeButNotItsOutlineBand) {
+    BuildShopCorner();
+    // A grey pillar between the camera and the left half of the cube.
+    GameObject& pillar = engine.CreateObject("Pillar");
+    pillar.localPosition = {-0.35f, 0.5f, -1.5f};
+    pillar.localScale = {0.3f, 3, 0.3f};
+    pillar.AddComponent<MeshRenderer>(PrimitiveType::Cube,
+                                      Material::Create("Grey", Color{0.6f, 0.6f, 0.6f, 1}));
+    Picture pic = Draw();
+    Vector3 p = camera->WorldToScreenPoint(pillar.Position());
+    Pixel onPillar = pic.At(static_cast<int>(p.x), static_cast<int>(CubeCentreOnScreen().y));
+    // The pillar is drawn over the cube, and the outline does not paint over the pillar.
+    EXPECT_FALSE(IsRed(onPillar) || IsYellow(onPillar)) << Describe(onPillar);
+    EXPECT_GT(pic.Count(IsYellow), 50);
+}
+
+TEST_F(WindowTest, OnlyRenderersOnLiveObjectsAndDrawnLayersShow) {
+    BuildShopCorner();
+    const Vector2 c = CubeCentreOnScreen();
+    const int cx = static_cast<int>(c.x), cy = static_cast<int>(c.y);
+    cube->SetActive(false);
+    Picture hidden = Draw();
+    EXPECT_EQ(hidden.Count(IsRed), 0);
+    EXPECT_EQ(hidden.Count(IsYellow), 0);
+    cube->SetActive(true);
+    cube->layer = 5;
+    camera->cullingMask = ~(1u << 5);
+    EXPECT_EQ(Draw().Count(IsRed), 0);
+    camera->cullingMask = ~0u;
+    EXPECT_TRUE(IsRed(Draw().At(cx, cy)));
+    EXPECT_GT(renderer_->LastFrame().drawn, 1);
+}
+
+TEST_F(WindowTest, BadMeshesAndMissingTexturesAreLoggedAndTheFrameGoesOn) {
+    BuildShopCorner();
+    LogCapture capture;
+    // The cube keeps its colour when its texture is missing; an empty mesh draws nothing.
+    cube->GetComponent<MeshRenderer>()->material->texture = "NoSuchPicture";
+    GameObject& broken = engine.CreateObject("Broken");
+    broken.AddComponent<MeshRenderer>().SetMesh(Mesh::Create("Nothing", {{0, 0, 0}}, {}));
+    Picture pic = Draw();
+    Draw();
+    Vector2 c = CubeCentreOnScreen();
+    EXPECT_TRUE(IsRed(pic.At(static_cast<int>(c.x), static_cast<int>(c.y))));
+    EXPECT_TRUE(capture.Contains(LogLevel::Error, "Mesh 'Nothing' has no triangles"));
+    EXPECT_TRUE(capture.Contains(LogLevel::Warning, "Renderer on 'Broken'"));
+    int textureWarnings = 0;
+    for (const LogLine& l : capture.Lines())
+        textureWarnings += l.text.find("NoSuchPicture") != std::string::npos;
+    EXPECT_EQ(textureWarnings, 1) << "a missing texture is reported once, not every frame";
+}
+
+TEST_F(WindowTest, TexturesMadeInCodeAreDrawnWithTheirOffset) {
+    BuildShopCorner();
+    // Left half blue, right half green.
+    constexpr int kSide = 64;
+    std::vector<uint8_t> rgba;
+    for (int y = 0; y < kSide; ++y)
+        for (int x = 0; x < kSide; ++x) {
+            const uint8_t right = x >= kSide / 2 ? 255 : 0;
+            rgba.insert(rgba.end(), {0, right, static_cast<uint8_t>(255 - right), 255});
+        }
+    renderer_->AddTexture("Halves", kSide, kSide, rgba.data());
+    Material& m = *cube->GetComponent<MeshRenderer>()->material;
+    m.color = Color::White();
+    m.texture = "Halves";
+    auto& rs = RenderSettings::Of(engine);
+    rs.ambientLight = Color::White();
+    Picture pic = Draw();
+    Vector2 c = CubeCentreOnScreen();
+    // The face shows the two halves side by side, and shifting the texture by half swaps them.
+    Pixel left = pic.At(static_cast<int>(c.x) - 12, static_cast<int>(c.y) - 6);
+    Pixel right = pic.At(static_cast<int>(c.x) + 12, static_cast<int>(c.y) - 6);
+    ASSERT_TRUE((IsBlue(left) && IsGreen(right)) || (IsGreen(left) && IsBlue(right)))
+        << Describe(left) << " " << Describe(right);
+    m.textureOffset = {0.5f, 0};
+    Picture shifted = Draw();
+    Pixel left2 = shifted.At(static_cast<int>(c.x) - 12, static_cast<int>(c.y) - 6);
+    EXPECT_EQ(IsBlue(left2), IsGreen(left)) << Describe(left2);
+}
+
+TEST_F(WindowTest, LinesAreDrawnInTheirColour) {
+    BuildShopCorner();
+    cube->SetActive(false);
+    GameObject& path = engine.CreateObject("Path");
+    auto& line = path.AddComponent<LineRenderer>();
+    line.SetPositions({{-1.5f, 0.05f, 0}, {1.5f, 0.05f, 0}});
+    line.SetWidth(0.2f);
+    line.SetColor(Color::Green());
+    Picture pic = Draw();
+    Vector3 mid = camera->WorldToScreenPoint({0, 0.05f, 0});
+    EXPECT_TRUE(IsGreen(pic.At(static_cast<int>(mid.x), static_cast<int>(mid.y))))
+        << Describe(pic.At(static_cast<int>(mid.x), static_cast<int>(mid.y)));
+    EXPECT_EQ(renderer_->LastFrame().lines, 1);
+    line.SetPositionCount(1);  // a single point is no line
+    EXPECT_EQ(Draw().Count(IsGreen), 0);
+}
+
+TEST_F(WindowTest, InterfacePanelsShowAtTheirRectangles) {
+    BuildShopCorner();
+    UiSystem& ui = engine.AddSystem<UiSystem>();
+    ui.SetScreenSize({kWidth, kHeight});
+    GameObject& canvasObject = engine.CreateObject("HUD");
+    canvasObject.AddComponent<Canvas>().referenceResolution = {kWidth, kHeight};
+    auto panelAt = [&](const char* name, GameObject& parent, Vector2 position, Vector2 size,
+                       Color color) -> Image& {
+        GameObject& o = engine.CreateObject(name, &parent);
+        o.localPosition = {position.x, position.y, 0};
+        auto& rect = o.AddComponent<UiRect>();
+        rect.size = size;
+        rect.anchor = {0, 0};
+        rect.pivot = {0, 0};
+        auto& img = o.AddComponent<Image>();
+        img.color = color;
+        return img;
+    };
+    Image& panel = panelAt("Panel", canvasObject, {20, 30}, {100, 60}, Color{0, 0, 1, 1});
+    GameObject& label = engine.CreateObject("Label", &panel.gameObject());
+    label.AddComponent<UiRect>().StretchToParent();
+    auto& text = label.AddComponent<Text>("Shop");
+    text.color = Color::White();
+    text.fontSize = 30;
+    Image& bar = panelAt("Bar", canvasObject, {180, 30}, {100, 40}, Color::Green());
+    bar.type = ImageType::Filled;
+    bar.fillMethod = FillMethod::Horizontal;
+    bar.SetFillAmount(0.5f);
+
+    Picture pic = Draw();
+    ScreenRect r = panel.gameObject().GetComponent<UiRect>()->GetScreenRect();
+    EXPECT_EQ(r, (ScreenRect{{20, 30}, {120, 90}}));
+    EXPECT_TRUE(IsBlue(pic.At(25, 35))) << Describe(pic.At(25, 35));
+    EXPECT_TRUE(IsBlue(pic.At(115, 85))) << Describe(pic.At(115, 85));
+    EXPECT_FALSE(IsBlue(pic.At(125, 60)));
+    EXPECT_FALSE(IsBlue(pic.At(70, 95)));
+    // The label's letters are inside the panel.
+    int white = 0;
+    for (int y = 30; y < 90; ++y)
+        for (int x = 20; x < 120; ++x) white += IsWhite(pic.At(x, y));
+    EXPECT_GT(white, 20);
+    // Half a bar: its left half drawn, its right half not.
+    EXPECT_TRUE(IsGreen(pic.At(190, 50)));
+    EXPECT_TRUE(IsGreen(pic.At(225, 50)));
+    EXPECT_FALSE(IsGreen(pic.At(235, 50)));
+    EXPECT_FALSE(IsGreen(pic.At(275, 50)));
+
+    // A hidden canvas takes everything on it away.
+    canvasObject.GetComponent<Canvas>()->SetEnabled(false);
+    EXPECT_EQ(Draw().Count(IsBlue), 0);
+}
+
+TEST_F(WindowTest, RunWindowWritesTheScreenshotOfTheAskedFrame) {
+    auto dir = std::filesystem::temp_directory_path() / ("toystore-window-" + std::to_string(getpid()));
+    std::filesystem::remove_all(dir);
+    runner::Options options;
+    options.dataDir = (dir / "data").string();
+    options.screenshot = (dir / "shots" / "frame.png").string();
+    options.frames = 3;
+    options.width = 200;
+    options.height = 150;
+    int code = -1;
+    uint64_t frames = 0;
+    {
+        runner::Harness harness(options);
+        Engine& e = harness.engine();
+        GameObject& eye = e.CreateObject("Main Camera");
+        eye.localPosition = {0, 0, -3};
+        auto& cam = eye.AddComponent<Camera>();
+        cam.clearFlags = CameraClearFlags::SolidColor;
+        cam.backgroundColor = Color::Green();
+        GameObject& box = e.CreateObject("Box");
+        box.AddComponent<MeshRenderer>(PrimitiveType::Cube, Material::Create("Red", Color::Red()));
+        RenderSettings::Of(e).ambientLight = Color::White();
+        code = RunWindow(harness);
+        frames = e.time.frameCount;
+    }
+    EXPECT_EQ(code, 0);
+    EXPECT_EQ(frames, 3u);
+    int w = 0, h = 0, n = 0;
+    stbi_uc* png = stbi_load(options.screenshot->c_str(), &w, &h, &n, 3);
+    ASSERT_NE(png, nullptr) << "no PNG at " << *options.screenshot;
+    EXPECT_EQ(w, 200);
+    EXPECT_EQ(h, 150);
+    auto at = [&](int x, int y) {
+        const stbi_uc* p =
+            png + (static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)) * 3;
+        return Pixel{p[0], p[1], p[2]};
+    };
+    EXPECT_TRUE(IsRed(at(100, 75))) << Describe(at(100, 75));
+    EXPECT_TRUE(IsGreen(at(3, 3))) << Describe(at(3, 3));
+    stbi_image_free(png);
+    std::filesystem::remove_all(dir);
+}
+
+// ---- no GL needed below ----
+
+double Area(const std::vector<Vector2>& poly) {
+    double a = 0;
+    for (size_t i = 0; i < poly.size(); ++i) {
+        Vector2 p = poly[i], q = poly[(i + 1) % poly.size()];
+        a += static_cast<double>(p.x) * q.y - static_cast<double>(q.x) * p.y;
+    }
+    return std::fabs(a) / 2;
+}
+
+// Inside a polygon fanned from its first point.
+bool Covers(const std::vector<Vector2>& poly, Vector2 p) {
+    auto side = [](Vector2 a, Vector2 b, Vector2 c) {
+        return (b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x);
+    };
+    for (size_t i = 1; i + 1 < poly.size(); ++i) {
+        float d1 = side(poly[0], poly[i], p), d2 = side(poly[i], poly[i + 1], p),
+              d3 = side(poly[i + 1], poly[0], p);
+        bool neg = d1 < 0 || d2 < 0 || d3<0, pos = d1> 0 || d2 > 0 || d3 > 0;
+        if (!(neg && pos)) return true;
+    }
+    return false;
+}
+
+struct FillCase {
+    FillMethod method;
+    int origin;
+    bool clockwise;
+    float amount;
+    double area;
+    Vector2 inside, outside;
+};
+
+class FillTest : public ::testing::TestWithParam<FillCase> {};
+
+TEST_P(FillTest, CoversThePartThatShows) {
+    const FillCase c = GetParam();
+    auto poly = UiRenderer::FillPolygon(c.method, c.origin, c.clockwise, c.amount);
+    ASSERT_GE(poly.size(), 3u);
+    EXPECT_NEAR(Area(poly), c.area, 1e-4);
+    EXPECT_TRUE(Covers(poly, c.inside));
+    EXPECT_FALSE(Covers(poly, c.outside));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Fills, FillTest,
+    ::testing::Values(FillCase{FillMethod::Horizontal, 0, true, 0.3f, 0.3, {0.1f, 0.5f}, {0.5f, 0.5f}},
+                      FillCase{FillMethod::Horizontal, 1, true, 0.3f, 0.3, {0.9f, 0.5f}, {0.5f, 0.5f}},
+                      FillCase{FillMethod::Vertical, 0, true, 0.5f, 0.5, {0.5f, 0.2f}, {0.5f, 0.8f}},
+                      FillCase{FillMethod::Vertical, 1, true, 0.5f, 0.5, {0.5f, 0.8f}, {0.5f, 0.2f}},
+                      // The crosshair ring: a quarter clockwise from the bottom is the bottom-left quarter.
+                      FillCase{FillMethod::Radial360, 0, true, 0.25f, 0.25, {0.3f, 0.2f}, {0.7f, 0.2f}},
+                      FillCase{FillMethod::Radial360, 0, false, 0.25f, 0.25, {0.7f, 0.2f}, {0.3f, 0.2f}},
+                      FillCase{FillMethod::Radial360, 2, true, 0.5f, 0.5, {0.8f, 0.5f}, {0.2f, 0.5f}},
+                      FillCase{FillMethod::Radial360, 0, true, 0.875f, 0.875, {0.9f, 0.3f}, {0.6f, 0.1f}},
+                      FillCase{FillMethod::Radial180, 0, true, 0.5f, 0.5, {0.2f, 0.5f}, {0.8f, 0.5f}},
+                      FillCase{FillMethod::Radial90, 0, true, 0.5f, 0.5, {0.2f, 0.8f}, {0.8f, 0.2f}}));
+
+TEST(FillPolygon, NothingShowsAtZeroOrNonsense) {
+    EXPECT_TRUE(UiRenderer::FillPolygon(FillMethod::Radial360, 0, true, 0).empty());
+    EXPECT_TRUE(UiRenderer::FillPolygon(FillMethod::Horizontal, 0, true, std::nanf("")).empty());
+    EXPECT_NEAR(Area(UiRenderer::FillPolygon(FillMethod::Radial360, 9, true, 1)), 1, 1e-4);
+}
+
+class DesktopInputTest : public ::testing::Test {
+  protected:
+    void SetUp() override { Log::SetConsole(false); }
+    void TearDown() override { Log::SetConsole(true); }
+    void Feed(SDL_Event e) { desktop.Handle(e, {200, 100}, {400, 200}); }  // a 2x high-density screen
+    static SDL_Event Mouse(Uint32 type, int x, int y) {
+        SDL_Event e{};
+        e.type = type;
+        if (type == SDL_MOUSEMOTION) {
+            e.motion.x = x;
+            e.motion.y = y;
+        } else {
+            e.button.button = SDL_BUTTON_LEFT;
+            e.button.x = x;
+            e.button.y = y;
+        }
+        return e;
+    }
+    static SDL_Event Key(Uint32 type, SDL_Keycode key, bool repeat = false) {
+        SDL_Event e{};
+        e.type = type;
+        e.key.keysym.sym = key;
+        e.key.repeat = repeat ? 1 : 0;
+        return e;
+    }
+    Engine engine;
+    Input& input = engine.AddSystem<Input>();
+    DesktopInput desktop{input};
+};
+
+TEST_F(DesktopInputTest, LeftMouseIsFingerZeroInScreenPixelsFromTheBottom) {
+    EXPECT_FLOAT_EQ(input.mouseAxisScale, 0);
+    Feed(Mouse(SDL_MOUSEBUTTONDOWN, 50, 25));
+    input.AdvanceFrame();
+    ASSERT_EQ(input.TouchCount(), 1);
+    Touch t = input.GetTouch(0);
+    EXPECT_EQ(t.fingerId, 0);
+    EXPECT_EQ(t.phase, TouchPhase::Began);
+    EXPECT_EQ(t.position, (Vector2{100, 150}));
+    Feed(Mouse(SDL_MOUSEMOTION, 60, 25));
+    engine.Frame(1.0f / 30);
+    EXPECT_EQ(input.GetTouch(0).phase, TouchPhase::Moved);
+    EXPECT_EQ(input.GetTouch(0).position, (Vector2{120, 150}));
+    Feed(Mouse(SDL_MOUSEBUTTONUP, 60, 25));
+    engine.Frame(1.0f / 30);
+    EXPECT_EQ(input.GetTouch(0).phase, TouchPhase::Ended);
+    engine.Frame(1.0f / 30);
+    EXPECT_EQ(input.TouchCount(), 0);
+    // Moving without the button held is no touch.
+    Feed(Mouse(SDL_MOUSEMOTION, 10, 10));
+    engine.Frame(1.0f / 30);
+    EXPECT_EQ(input.TouchCount(), 0);
+    EXPECT_EQ(input.MousePosition(), (Vector2{20, 180}));
+}
+
+TEST_F(DesktopInputTest, KeysDriveTheMovementAxesAndTextReachesFields) {
+    Feed(Key(SDL_KEYDOWN, SDLK_w));
+    Feed(Key(SDL_KEYDOWN, SDLK_LEFT));
+    engine.Frame(1.0f / 30);
+    EXPECT_FLOAT_EQ(input.GetAxis("Vertical"), 1);
+    EXPECT_FLOAT_EQ(input.GetAxis("Horizontal"), -1);
+    Feed(Key(SDL_KEYUP, SDLK_w));
+    Feed(Key(SDL_KEYUP, SDLK_LEFT));
+    engine.Frame(1.0f / 30);
+    EXPECT_FLOAT_EQ(input.GetAxis("Vertical"), 0);
+
+    SDL_Event text{};
+    text.type = SDL_TEXTINPUT;
+    std::snprintf(text.text.text, sizeof text.text.text, "%s", "Toy");
+    Feed(text);
+    Feed(Key(SDL_KEYDOWN, SDLK_BACKSPACE));
+    Feed(Key(SDL_KEYDOWN, SDLK_BACKSPACE, true));  // held: each repeat deletes one more
+    Feed(Key(SDL_KEYUP, SDLK_BACKSPACE));
+    engine.Frame(1.0f / 30);
+    EXPECT_EQ(input.InputString(), "Toy\b\b");
+    EXPECT_EQ(DesktopInput::KeyName(SDLK_PRINTSCREEN), nullptr);
+}
+
+TEST_F(DesktopInputTest, TouchScreenFingersAreTouchesOfTheirOwn) {
+    SDL_Event down{};
+    down.type = SDL_FINGERDOWN;
+    down.tfinger.fingerId = 77;
+    down.tfinger.x = 0.25f;
+    down.tfinger.y = 0.5f;
+    Feed(down);
+    Feed(Mouse(SDL_MOUSEBUTTONDOWN, 0, 0));
+    engine.Frame(1.0f / 30);
+    ASSERT_EQ(input.TouchCount(), 2);
+    const Touch* finger = input.FindTouch(1);
+    ASSERT_NE(finger, nullptr);
+    EXPECT_EQ(finger->position, (Vector2{100, 100}));
+    // Losing focus cancels every finger, so nothing is tapped by accident.
+    SDL_Event focus{};
+    focus.type = SDL_WINDOWEVENT;
+    focus.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
+    Feed(focus);
+    engine.Frame(1.0f / 30);
+    for (const Touch& t : input.Touches()) EXPECT_EQ(t.phase, TouchPhase::Canceled);
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    Feed(quit);
+    EXPECT_TRUE(desktop.QuitRequested());
+}
+
+}  // namespace
