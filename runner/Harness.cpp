@@ -4,6 +4,8 @@
 #include "platform/DataFolder.h"
 #include "platform/Files.h"
 #include "platform/Input.h"
+#include "platform/NavMesh.h"
+#include "platform/PhysicsWorld.h"
 #include "platform/Log.h"
 #include "platform/Random.h"
 #include "platform/TweenSystem.h"
@@ -27,6 +29,8 @@ Harness::Harness(const Options& options) : options_(options) {
     engine_->AddSystem<ScriptPlayer>();
     engine_->AddSystem<UiSystem>().SetScreenSize(
         {static_cast<float>(options_.width), static_cast<float>(options_.height)});
+    engine_->AddSystem<PhysicsWorld>();
+    engine_->AddSystem<NavMesh>();
     engine_->AddSystem<TweenSystem>();
     engine_->AddSystem<AnimationSystem>();
 }
