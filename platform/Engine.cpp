@@ -47,11 +47,18 @@ Engine& Engine::Get() {
 template <typename Fn>
 void Engine::ForEachLive(Fn&& fn) {
     // Components added during the pass start on a later frame, as they would in any engine.
+    // A callback may quit the app, which empties the list: the size check stops the pass then.
     const size_t count = behaviours_.size();
-    for (size_t i = 0; i < count; ++i) {
+    for (size_t i = 0; i < count && i < behaviours_.size(); ++i) {
         Component* c = behaviours_[i];
         if (c->live_ && c->started_ && c->enabled_ && !c->destroyed_) fn(*c);
     }
+}
+
+template <typename Fn>
+void Engine::ForEachSystem(Fn&& fn) {
+    // Index loop: a system may add another while it runs.
+    for (size_t i = 0; i < systems_.size(); ++i) fn(*systems_[i]);
 }
 
 void Engine::Frame(float realDelta) {
@@ -63,7 +70,7 @@ void Engine::Frame(float realDelta) {
     time.deltaTime = frameDelta;
     time.gameTime += frameDelta;
 
-    for (auto& s : systems_) s->BeginFrame();
+    ForEachSystem([](EngineSystem& s) { s.BeginFrame(); });
     RunStarts();
 
     fixedAccumulator_ += frameDelta;
@@ -74,17 +81,17 @@ void Engine::Frame(float realDelta) {
         time.deltaTime = time.fixedDeltaTime;
         time.fixedTime += step;
         ForEachLive([](Component& c) { c.FixedUpdate(); });
-        for (auto& s : systems_) s->FixedStep(time.fixedDeltaTime);
+        ForEachSystem([this](EngineSystem& s) { s.FixedStep(time.fixedDeltaTime); });
         time.inFixedStep = false;
     }
     time.deltaTime = frameDelta;
 
     ForEachLive([](Component& c) { c.Update(); });
-    for (auto& s : systems_) s->Update(frameDelta);
+    ForEachSystem([frameDelta](EngineSystem& s) { s.Update(frameDelta); });
     routines.Tick();
     mainThread.Drain();
     ForEachLive([](Component& c) { c.LateUpdate(); });
-    for (auto& s : systems_) s->LateUpdate();
+    ForEachSystem([](EngineSystem& s) { s.LateUpdate(); });
 
     for (size_t i = 0; i < delayedDestroys_.size();) {
         auto& [when, ref] = delayedDestroys_[i];
@@ -99,7 +106,7 @@ void Engine::Frame(float realDelta) {
     }
     ProcessDestroyed();
     ProcessScenes();
-    for (auto& s : systems_) s->EndFrame();
+    ForEachSystem([](EngineSystem& s) { s.EndFrame(); });
 }
 
 bool Engine::RunUntil(const std::function<bool()>& done, int maxFrames, float frameTime) {
@@ -402,7 +409,7 @@ void Engine::SetPaused(bool paused) {
     if (paused_ == paused) return;
     paused_ = paused;
     const size_t count = behaviours_.size();
-    for (size_t i = 0; i < count; ++i)
+    for (size_t i = 0; i < count && i < behaviours_.size(); ++i)
         if (behaviours_[i]->live_) behaviours_[i]->OnApplicationPause(paused);
 }
 
@@ -410,7 +417,7 @@ void Engine::Quit() {
     if (quitting_) return;
     quitting_ = true;
     const size_t count = behaviours_.size();
-    for (size_t i = 0; i < count; ++i)
+    for (size_t i = 0; i < count && i < behaviours_.size(); ++i)
         if (behaviours_[i]->awoken_ && !behaviours_[i]->destroyed_) behaviours_[i]->OnApplicationQuit();
     for (GameObject* o : RootObjects()) DestroyNow(*o);
     std::erase_if(behaviours_, [](Component* c) { return c->destroyed_; });

@@ -140,6 +140,8 @@ private:
     std::vector<GameObject*> BuildScene(const std::string& name);
     template <typename Fn>
     void ForEachLive(Fn&& fn);
+    template <typename Fn>
+    void ForEachSystem(Fn&& fn);
 
     std::vector<std::unique_ptr<GameObject>> objects_;
     std::vector<Component*> behaviours_;  // every component, in creation order

@@ -27,8 +27,14 @@ ClockState& State() {
     return state;
 }
 
-// The device's local time as seconds since 01/01/0001, with the sub-second part.
-double SystemSerial() {
+struct Reading {
+    int64_t whole = 0;    // seconds since 01/01/0001
+    double fraction = 0;  // of the current second, in [0, 1)
+};
+
+// The device's local time. Whole seconds and the fraction stay apart: added together in one
+// double (about 6e10 seconds today) a fraction just under 1 would round up into the next second.
+Reading SystemReading() {
     using namespace std::chrono;
     const auto now = system_clock::now();
     const std::time_t whole = system_clock::to_time_t(now);
@@ -36,21 +42,22 @@ double SystemSerial() {
     std::tm local{};
     if (!localtime_r(&whole, &local)) {
         Log::Error("The device clock could not be read as local time");
-        return 0;
+        return {};
     }
     auto moment = DateTime::Make(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour,
                                  local.tm_min, std::min(local.tm_sec, 59));  // a leap second reads as :59
     if (!moment) {
         Log::Error("The device clock reads an impossible date");
-        return 0;
+        return {};
     }
-    return static_cast<double>(moment->Serial()) + (fraction > 0 && fraction < 1 ? fraction : 0);
+    return {moment->Serial(), fraction > 0 && fraction < 1 ? fraction : 0};
 }
 
-DateTime FromSeconds(double serial) {
-    if (!(serial > 0)) return DateTime::MinValue();
+// The moment whole + extra seconds, to the second below.
+DateTime Combine(int64_t whole, double extra) {
     const auto max = static_cast<double>(DateTime::MaxValue().Serial());
-    return DateTime::FromSerial(static_cast<int64_t>(std::floor(std::min(serial, max))));
+    const double carried = std::floor(std::clamp(extra, -max, max));
+    return DateTime::FromSerial(whole + static_cast<int64_t>(carried));
 }
 
 }  // namespace
@@ -59,11 +66,12 @@ DateTime WallClock::Now() {
     ClockState& s = State();
     std::lock_guard lock(s.mutex);
     if (s.fixed) return DateTime::FromSerial(s.fixedSerial);
-    return FromSeconds(SystemSerial() + s.offset);
+    const Reading r = SystemReading();
+    return Combine(r.whole, r.fraction + s.offset);
 }
 
 DateTime WallClock::SystemNow() {
-    return FromSeconds(SystemSerial());
+    return DateTime::FromSerial(SystemReading().whole);
 }
 
 void WallClock::Set(const DateTime& moment) {

@@ -34,8 +34,8 @@ class SceneTest : public ::testing::Test {
   protected:
     void SetUp() override { engine.time.fixedDeltaTime = 1.0f / 30.0f; }
     void Frame() { engine.Frame(1.0f / 30.0f); }
+    std::vector<std::string> log;  // outlives the engine, whose teardown still reports into it
     Engine engine;
-    std::vector<std::string> log;
 };
 
 TEST_F(SceneTest, LifecycleRunsInEngineOrder) {
@@ -242,6 +242,17 @@ TEST_F(SceneTest, QuitTellsEveryComponentThenDestroys) {
     log.clear();
     engine.Quit();
     EXPECT_EQ(log, (std::vector<std::string>{"a.Quit", "a.OnDisable", "a.OnDestroy"}));
+}
+
+TEST_F(SceneTest, QuitFromACallbackEndsThePassSafely) {
+    struct Quitter : Component {
+        void Update() override { engine().Quit(); }
+    };
+    engine.CreateObject("Menu").AddComponent<Quitter>();
+    engine.CreateObject("Other").AddComponent<Recorder>(&log, "other");
+    Frame();  // must not touch the freed components after the quit
+    EXPECT_EQ(engine.ObjectCount(), 0u);
+    Frame();
 }
 
 TEST_F(SceneTest, ComponentsAddedDuringUpdateStartNextFrame) {
