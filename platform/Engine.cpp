@@ -321,19 +321,15 @@ GameObject* Engine::Instantiate(const std::string& templateName, GameObject* par
 
 GameObject* Engine::Instantiate(const std::string& templateName, Vector3 position, Quaternion rotation,
                                 GameObject* parent) {
-    // Placed before activation, so Awake and OnEnable already see the final transform.
-    auto it = templates_.find(templateName);
-    if (it == templates_.end()) {
-        Log::Error("No template named '{}'", templateName);
-        return nullptr;
-    }
+    // The outer scope holds activation back until the clone is placed, so Awake and OnEnable
+    // already see the final transform.
     ConstructionScope scope(*this);
-    GameObject& root = CreateObject(templateName, parent);
-    it->second(root);
-    root.name = templateName + "(Clone)";
-    root.SetPosition(position);
-    root.SetRotation(rotation);
-    return &root;
+    GameObject* root = Instantiate(templateName, parent);
+    if (root) {
+        root->SetPosition(position);
+        root->SetRotation(rotation);
+    }
+    return root;
 }
 
 // ---- scenes ----
