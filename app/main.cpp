@@ -1,12 +1,34 @@
-// The toystore executable: a window where a display exists, else (or with --headless) the
-// headless runner. Everything it plays lives in the libraries; this file only wires them.
+// The toystore executable: a window where a display exists (or a screenshot is asked for),
+// else the headless runner. Everything it plays lives in the libraries; this file only wires.
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "platform/Log.h"
 #include "runner/CommandLine.h"
 #include "runner/HeadlessRun.h"
+#include "runner/ScriptPlayer.h"
+#include "window/WindowFrontEnd.h"
+
+namespace {
+
+bool HasDisplay() {
+    for (const char* var : {"DISPLAY", "WAYLAND_DISPLAY"})
+        if (const char* v = std::getenv(var); v && *v) return true;
+    return false;
+}
+
+int RunWindowed(const runner::Options& options) {
+    std::optional<runner::Script> script;
+    int exitCode = 0;
+    auto harness = runner::StartGame(options, script, exitCode);
+    if (!harness) return exitCode;
+    if (script) harness->engine().GetSystem<runner::ScriptPlayer>()->Play(std::move(*script));
+    return window::RunWindow(*harness);
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
@@ -20,5 +42,12 @@ int main(int argc, char** argv) {
         std::fputs(runner::Usage(), stdout);
         return 0;
     }
+    if (!options->headless && (options->screenshot || HasDisplay())) {
+        int code = RunWindowed(*options);
+        if (code != window::kNoWindowExitCode) return code;
+        platform::Log::Warning("No window could be opened; playing headless instead");
+    }
+    // Without a display the game command plays the demo, so a person still sees what happens.
+    if (!options->headless && !options->script) options->demo = true;
     return runner::RunHeadless(*options);
 }

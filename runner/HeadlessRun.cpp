@@ -3,50 +3,66 @@
 #include <cstdio>
 
 #include "platform/Log.h"
-#include "runner/Harness.h"
 #include "sandbox/SandboxScene.h"
 
 namespace runner {
 
 using platform::Log;
 
-int RunHeadless(const Options& options) {
-    std::optional<Script> script;
+namespace {
+
+void RegisterScenes(platform::Engine& engine) { sandbox::RegisterScenes(engine); }
+std::string DefaultScene() { return sandbox::kSceneName; }
+std::string DemoBotScript(const std::string& /*scene*/) { return sandbox::DemoBotScript(); }
+
+}  // namespace
+
+std::unique_ptr<Harness> StartGame(const Options& options, std::optional<Script>& script, int& exitCode) {
+    const std::string first = options.scene.value_or(DefaultScene());
+    ScriptError error{};
     if (options.script) {
-        ScriptError error{};
         script = Script::Load(*options.script, &error);
         if (!script) {
             Log::Error("{}:{}: {}", *options.script, error.line, error.message);
-            return 2;
+            exitCode = 2;
+            return nullptr;
         }
     } else if (options.demo) {
-        ScriptError error{};
-        script = Script::Parse(sandbox::DemoBotScript(), &error);
+        script = Script::Parse(DemoBotScript(first), &error);
         if (!script) {
             Log::Error("demo bot script line {}: {}", error.line, error.message);
-            return 2;
+            exitCode = 2;
+            return nullptr;
         }
     }
-
-    Harness harness(options);
-    sandbox::RegisterScenes(harness.engine());
-    std::string first = options.scene.value_or(sandbox::kSceneName);
-    if (!harness.engine().HasScene(first)) {
+    auto harness = std::make_unique<Harness>(options);
+    RegisterScenes(harness->engine());
+    if (!harness->engine().HasScene(first)) {
         Log::Error("No scene named '{}'", first);
-        return 2;
+        exitCode = 2;
+        return nullptr;
     }
-    harness.engine().LoadScene(first);
-    harness.Step();
+    harness->engine().LoadScene(first);
+    harness->Step();
+    exitCode = 0;
+    return harness;
+}
+
+int RunHeadless(const Options& options) {
+    std::optional<Script> script;
+    int exitCode = 0;
+    auto harness = StartGame(options, script, exitCode);
+    if (!harness) return exitCode;
 
     int failures = 0;
-    if (script) failures = harness.Play(*script);
-    if (options.seconds) harness.StepFor(*options.seconds);
-    else if (!script) harness.StepFor(10);
+    if (script) failures = harness->Play(*script);
+    if (options.seconds) harness->StepFor(*options.seconds);
+    else if (!script) harness->StepFor(10);
 
-    const auto& time = harness.engine().time;
+    const auto& time = harness->engine().time;
     Log::Info("Ran {} frames: {:.2f} s of game time", time.frameCount, time.gameTime);
-    if (options.dumpState && !harness.WriteState(*options.dumpState)) failures++;
-    if (options.demo) std::printf("%s\n", harness.DumpState().dump(2).c_str());
+    if (options.dumpState && !harness->WriteState(*options.dumpState)) failures++;
+    if (options.demo) std::printf("%s\n", harness->DumpState().dump(2).c_str());
     return failures ? 1 : 0;
 }
 

@@ -30,8 +30,8 @@ void ScriptPlayer::BeginFrame() {
         input->AddAxisInput("Vertical", stick_.y);
     }
     if (pendingLook_.x != 0 || pendingLook_.y != 0) {
-        input->AddAxisInput("Mouse X", pendingLook_.x * input->mouseAxisScale);
-        input->AddAxisInput("Mouse Y", pendingLook_.y * input->mouseAxisScale);
+        input->AddAxisInput("Mouse X", pendingLook_.x * kLookPerPixel);
+        input->AddAxisInput("Mouse Y", pendingLook_.y * kLookPerPixel);
         pendingLook_ = {};
     }
 }

@@ -15,6 +15,9 @@ class ScriptPlayer : public platform::EngineSystem {
 public:
     // The finger scripts touch with; real fingers count from 0.
     static constexpr int kScriptFinger = 9;
+    // Look axis units per pixel of a scripted look: the mouse's default, fixed so that a script
+    // turns the view alike in the window (where the mouse feeds touches instead) and headless.
+    static constexpr float kLookPerPixel = 0.1f;
 
     void Play(Script script);
     bool Finished() const { return finished_; }

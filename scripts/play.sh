@@ -6,4 +6,4 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 bash "$root/scripts/setup.sh"
 bash "$root/scripts/build.sh"
 build=${TOYSTORE_BUILD_DIR:-$root/build}
-exec "$build/toystore" --headless --demo "$@"
+exec "$build/toystore" "$@"
