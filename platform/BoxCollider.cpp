@@ -7,13 +7,15 @@
 namespace platform {
 
 namespace {
-bool Finite(Vector3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+bool Finite(Vector3 v) {
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
 }  // namespace
 
 bool BoxCollider::Describe(Vector3 lossyScale, ColliderShape& shape, std::string& problem) const {
     if (!Finite(size) || size.x <= 0 || size.y <= 0 || size.z <= 0) {
-        problem = fmt::format("box collider size ({}, {}, {}) must be above zero on every axis", size.x, size.y,
-                              size.z);
+        problem = fmt::format("box collider size ({}, {}, {}) must be above zero on every axis", size.x,
+                              size.y, size.z);
         return false;
     }
     if (!Finite(center) || !Finite(lossyScale)) {

@@ -9,7 +9,7 @@ public:
     BoxCollider() = default;
     BoxCollider(Vector3 center_, Vector3 size_) : center(center_), size(size_) {}
 
-    Vector3 center;                  // in the object's space
+    Vector3 center;                 // in the object's space
     Vector3 size = Vector3::One();  // full edge lengths in the object's space
 
 protected:

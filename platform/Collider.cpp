@@ -10,7 +10,9 @@
 namespace platform {
 
 namespace {
-Vector3 Abs(Vector3 v) { return {std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)}; }
+Vector3 Abs(Vector3 v) {
+    return {std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)};
+}
 }  // namespace
 
 Collider::~Collider() {
@@ -23,9 +25,13 @@ void Collider::OnEnable() {
     if (PhysicsWorld* world = engine().GetSystem<PhysicsWorld>()) world->AddCollider(*this);
 }
 
-void Collider::OnDisable() { Leave(); }
+void Collider::OnDisable() {
+    Leave();
+}
 
-void Collider::OnDestroy() { Leave(); }
+void Collider::OnDestroy() {
+    Leave();
+}
 
 void Collider::Leave() {
     if (world_) world_->RemoveCollider(*this, true);
@@ -45,7 +51,8 @@ platform::Bounds Collider::Bounds() const {
     switch (shape.kind) {
         case ColliderShape::Kind::Box:
             return platform::Bounds(
-                center, (ax * shape.halfExtents.x + ay * shape.halfExtents.y + az * shape.halfExtents.z) * 2.0f);
+                center,
+                (ax * shape.halfExtents.x + ay * shape.halfExtents.y + az * shape.halfExtents.z) * 2.0f);
         case ColliderShape::Kind::Sphere:
             return platform::Bounds(center, Vector3::One() * (2.0f * shape.radius));
         case ColliderShape::Kind::Capsule: {

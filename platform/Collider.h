@@ -2,6 +2,8 @@
 // Base of the shapes that take part in physics: solid shapes that bodies rest on and rays hit,
 // and trigger volumes that report what enters, stays in and leaves them. A collider joins the
 // physics world while it and its object are switched on, and follows its object's transform.
+// Changes to its fields and its object's transform take effect at the next physics step (or at
+// PhysicsWorld::SyncTransforms).
 #include <cstdint>
 #include <string>
 #include <vector>

@@ -112,6 +112,8 @@ public:
     bool QuitRequested() const { return quitRequested_; }
     // Tells every component the app quits, then destroys every object.
     void Quit();
+    // True while the app is shutting down: systems stop sending events to what is torn down.
+    bool Quitting() const { return quitting_; }
 
 private:
     friend class GameObject;

@@ -52,7 +52,9 @@ bool Layers::SetName(int layer, std::string_view name) {
     return true;
 }
 
-void Layers::ResetNames() { Names() = DefaultNames(); }
+void Layers::ResetNames() {
+    Names() = DefaultNames();
+}
 
 LayerMask LayerMask::GetMask(std::initializer_list<std::string_view> names) {
     uint32_t bits = 0;

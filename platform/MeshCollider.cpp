@@ -4,11 +4,12 @@
 
 #include <fmt/format.h>
 
-
 namespace platform {
 
 namespace {
-bool Finite(Vector3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+bool Finite(Vector3 v) {
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
 }  // namespace
 
 void MeshCollider::SetMesh(std::vector<Vector3> vertices, std::vector<int> triangles) {
@@ -19,16 +20,18 @@ void MeshCollider::SetMesh(std::vector<Vector3> vertices, std::vector<int> trian
     if (vertices_.empty() || triangles_.empty()) {
         meshProblem_ = "mesh collider has an empty mesh";
     } else if (triangles_.size() % 3 != 0) {
-        meshProblem_ = fmt::format("mesh collider has {} triangle indices, not a multiple of 3", triangles_.size());
+        meshProblem_ =
+            fmt::format("mesh collider has {} triangle indices, not a multiple of 3", triangles_.size());
     } else {
         for (int index : triangles_)
             if (index < 0 || static_cast<size_t>(index) >= vertices_.size()) {
-                meshProblem_ = fmt::format("mesh collider index {} is outside its {} vertices", index,
-                                           vertices_.size());
+                meshProblem_ =
+                    fmt::format("mesh collider index {} is outside its {} vertices", index, vertices_.size());
                 break;
             }
         for (Vector3 v : vertices_)
-            if (meshProblem_.empty() && !Finite(v)) meshProblem_ = "mesh collider has a vertex that is not a number";
+            if (meshProblem_.empty() && !Finite(v))
+                meshProblem_ = "mesh collider has a vertex that is not a number";
     }
     // The physics world reports a bad mesh, with the object's name, when the collider joins it.
 }

@@ -28,11 +28,21 @@ constexpr float kSleepLinear = 0.1f;   // m/s below which a body may fall asleep
 constexpr float kSleepAngular = 0.1f;  // rad/s
 constexpr int kAllGroups = -1;
 
-btVector3 ToBt(Vector3 v) { return {v.x, v.y, v.z}; }
-btQuaternion ToBt(Quaternion q) { return {q.x, q.y, q.z, q.w}; }
-Vector3 FromBt(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
-Quaternion FromBt(const btQuaternion& q) { return {q.x(), q.y(), q.z(), q.w()}; }
-bool Finite(Vector3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+btVector3 ToBt(Vector3 v) {
+    return {v.x, v.y, v.z};
+}
+btQuaternion ToBt(Quaternion q) {
+    return {q.x, q.y, q.z, q.w};
+}
+Vector3 FromBt(const btVector3& v) {
+    return {v.x(), v.y(), v.z()};
+}
+Quaternion FromBt(const btQuaternion& q) {
+    return {q.x(), q.y(), q.z(), q.w()};
+}
+bool Finite(Vector3 v) {
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
 bool Finite(Quaternion q) {
     return std::isfinite(q.x) && std::isfinite(q.y) && std::isfinite(q.z) && std::isfinite(q.w);
 }
@@ -44,7 +54,9 @@ struct Pose {
     bool Finite() const { return platform::Finite(position) && platform::Finite(rotation); }
 };
 
-Pose ObjectPose(const GameObject& o) { return {o.Position(), o.Rotation().Normalized()}; }
+Pose ObjectPose(const GameObject& o) {
+    return {o.Position(), o.Rotation().Normalized()};
+}
 Pose ShapePose(const Pose& object, const ColliderShape& shape) {
     return {object.position + object.rotation * shape.center, object.rotation};
 }
@@ -59,23 +71,37 @@ bool Near(const Pose& a, const Pose& b) {
                 a.rotation.w * b.rotation.w;
     return (a.position - b.position).SqrMagnitude() < 1e-10f && std::fabs(dot) > 1 - 1e-7f;
 }
-btTransform ToTransform(const Pose& p) { return btTransform(ToBt(p.rotation), ToBt(p.position)); }
+btTransform ToTransform(const Pose& p) {
+    return btTransform(ToBt(p.rotation), ToBt(p.position));
+}
 
 uint64_t PairKey(uint32_t a, uint32_t b) {
     if (a > b) std::swap(a, b);
     return (static_cast<uint64_t>(a) << 32) | b;
 }
-uint32_t KeyLow(uint64_t key) { return static_cast<uint32_t>(key >> 32); }
-uint32_t KeyHigh(uint64_t key) { return static_cast<uint32_t>(key & 0xffffffffu); }
-bool KeyHas(uint64_t key, uint32_t serial) { return KeyLow(key) == serial || KeyHigh(key) == serial; }
+uint32_t KeyLow(uint64_t key) {
+    return static_cast<uint32_t>(key >> 32);
+}
+uint32_t KeyHigh(uint64_t key) {
+    return static_cast<uint32_t>(key & 0xffffffffu);
+}
+bool KeyHas(uint64_t key, uint32_t serial) {
+    return KeyLow(key) == serial || KeyHigh(key) == serial;
+}
 
-int LayerOf(const GameObject& o) { return o.layer >= 0 && o.layer < Layers::kCount ? o.layer : 0; }
-int GroupOf(int layer) { return static_cast<int>(1u << layer); }
+int LayerOf(const GameObject& o) {
+    return o.layer >= 0 && o.layer < Layers::kCount ? o.layer : 0;
+}
+int GroupOf(int layer) {
+    return static_cast<int>(1u << layer);
+}
 
 float Volume(const ColliderShape& s) {
     switch (s.kind) {
-        case ColliderShape::Kind::Box: return 8 * s.halfExtents.x * s.halfExtents.y * s.halfExtents.z;
-        case ColliderShape::Kind::Sphere: return 4.0f / 3.0f * kPi * s.radius * s.radius * s.radius;
+        case ColliderShape::Kind::Box:
+            return 8 * s.halfExtents.x * s.halfExtents.y * s.halfExtents.z;
+        case ColliderShape::Kind::Sphere:
+            return 4.0f / 3.0f * kPi * s.radius * s.radius * s.radius;
         case ColliderShape::Kind::Capsule:
             return kPi * s.radius * s.radius * (s.height - 2 * s.radius) +
                    4.0f / 3.0f * kPi * s.radius * s.radius * s.radius;
@@ -105,20 +131,22 @@ struct BodyProxy;
 struct ColliderProxy : ProxyBase {
     Collider* collider = nullptr;
     uint32_t serial = 0;
-    size_t index = 0;                        // in Impl::colliders
-    BodyProxy* attached = nullptr;           // the body it moves with
-    std::vector<const GameObject*> chain;    // ancestors when last looked at
-    ColliderShape desc;                      // shape as last built
-    std::string problem;                     // last reported reason it has no shape
+    size_t index = 0;                      // in Impl::colliders
+    BodyProxy* attached = nullptr;         // the body it moves with
+    std::vector<const GameObject*> chain;  // ancestors when last looked at
+    ColliderShape desc;                    // shape as last built
+    std::string problem;                   // last reported reason it has no shape
     std::unique_ptr<btCollisionShape> shape;
     std::unique_ptr<btTriangleMesh> mesh;
     std::unique_ptr<btCollisionObject> object;  // own object: static shape or trigger volume
-    Pose pose;             // own object: world pose; part of a body: pose in the body's frame
-    int childIndex = -1;   // part of a body: index in its compound shape
+    Pose pose;            // own object: world pose; part of a body: pose in the body's frame
+    int childIndex = -1;  // part of a body: index in its compound shape
     int layer = 0;
+    uint64_t lastMoved = 0;  // the step its own object last moved, or was placed, in
     bool trigger = false;
-    bool built = false;      // has a Bullet shape, own or in a body
-    bool needsBuild = true;  // rebuild at the next look whatever changed
+    bool built = false;         // has a Bullet shape, own or in a body
+    bool needsBuild = true;     // rebuild at the next look whatever changed
+    bool chainPending = false;  // its family changed while its pose was unusable
     bool poseBad = false;
     bool hullWarned = false;
 };
@@ -139,8 +167,8 @@ struct BodyProxy : ProxyBase {
     size_t index = 0;  // in Impl::bodies
     std::unique_ptr<btRigidBody> body;
     std::unique_ptr<btCompoundShape> compound;  // none when a lone part is the whole shape
-    std::vector<ColliderProxy*> children;      // solid colliders, in compound order once rebuilt
-    Vector3 centerOfMass;                  // in the object's rotated frame
+    std::vector<ColliderProxy*> children;       // solid colliders, in compound order once rebuilt
+    Vector3 centerOfMass;                       // in the object's rotated frame
     BodySettings settings;
     Pose written;          // the object's pose as the world last left it
     Pose kinematicTarget;  // last pose given to a kinematic body
@@ -154,9 +182,13 @@ struct BodyProxy : ProxyBase {
 
 namespace {
 
-bool IsTrigger(const ProxyBase* p) { return !p->isBody && static_cast<const ColliderProxy*>(p)->trigger; }
+bool IsTrigger(const ProxyBase* p) {
+    return !p->isBody && static_cast<const ColliderProxy*>(p)->trigger;
+}
 
-const ProxyBase* ProxyOf(const btCollisionObject* o) { return static_cast<const ProxyBase*>(o->getUserPointer()); }
+const ProxyBase* ProxyOf(const btCollisionObject* o) {
+    return static_cast<const ProxyBase*>(o->getUserPointer());
+}
 
 ColliderProxy* ResolvePart(const ProxyBase* p, int part) {
     if (!p->isBody) return const_cast<ColliderProxy*>(static_cast<const ColliderProxy*>(p));
@@ -208,16 +240,29 @@ struct PairFilter : btOverlapFilterCallback {
     }
 };
 
-// Triggers keep watching bodies that have fallen asleep inside them.
+// Triggers keep watching bodies that have fallen asleep inside them, which Bullet would skip.
+// A pair where neither side moved since its last look keeps its contacts as they were, which
+// spares the many volumes that stand on floors and by shelves a test every step.
 class TriggerDispatcher : public btCollisionDispatcher {
 public:
-    explicit TriggerDispatcher(btCollisionConfiguration* config) : btCollisionDispatcher(config) {}
+    TriggerDispatcher(btCollisionConfiguration* config, const uint64_t* step)
+        : btCollisionDispatcher(config), step_(step) {}
     bool needsCollision(const btCollisionObject* a, const btCollisionObject* b) override {
         if ((a->getCollisionFlags() | b->getCollisionFlags()) & btCollisionObject::CF_NO_CONTACT_RESPONSE)
-            return true;
+            return Moving(a) || Moving(b);
         return btCollisionDispatcher::needsCollision(a, b);
     }
+
+private:
+    bool Moving(const btCollisionObject* o) const;
+    const uint64_t* step_;
 };
+
+bool TriggerDispatcher::Moving(const btCollisionObject* o) const {
+    const ProxyBase* p = ProxyOf(o);
+    if (!p || p->isBody) return o->isActive();
+    return static_cast<const ColliderProxy*>(p)->lastMoved == *step_;
+}
 
 struct WakeCallback : btBroadphaseAabbCallback {
     bool process(const btBroadphaseProxy* proxy) override {
@@ -236,18 +281,20 @@ struct PhysicsWorld::Impl {
         bool entered;  // the enter call went out, so an exit is owed
     };
     enum class EventKind { Exit, Enter, Stay, Contact };
+    // Events hold references, not pointers: a callback that quits the app frees every object
+    // before the next event goes out.
     struct Event {
         EventKind kind;
         uint64_t key;
-        Collider* a;
-        Collider* b;
-        Rigidbody* bodyA;
-        Rigidbody* bodyB;
+        Ref<Collider> a;
+        Ref<Collider> b;
+        Ref<Rigidbody> bodyA;
+        Ref<Rigidbody> bodyB;
     };
     using Hook = void (Component::*)(Collider&);
 
     explicit Impl(PhysicsWorld& owner_)
-        : owner(owner_), dispatcher(&config), world(&dispatcher, &broadphase, &solver, &config) {
+        : owner(owner_), dispatcher(&config, &stepSerial), world(&dispatcher, &broadphase, &solver, &config) {
         world.setGravity(ToBt(gravity));
         world.getPairCache()->setOverlapFilterCallback(&filter);
         // Static shapes are moved by hand (Move), so only moving bodies need their boxes refreshed.
@@ -272,6 +319,7 @@ struct PhysicsWorld::Impl {
     }
 
     PhysicsWorld& owner;
+    uint64_t stepSerial = 1;  // the step about to run, or running
     PairFilter filter;
     btEmptyShape emptyShape;
     btDefaultCollisionConfiguration config;
@@ -316,8 +364,8 @@ struct PhysicsWorld::Impl {
         if (!p) return;
         const uint32_t serial = p->serial;
         struct Owed {
-            Collider* other;
-            Rigidbody* otherBody;
+            Ref<Collider> other;
+            Ref<Rigidbody> otherBody;
         };
         std::vector<Owed> exits;
         for (const TriggerPair& s : triggerPairs) {
@@ -328,7 +376,8 @@ struct PhysicsWorld::Impl {
         }
         std::erase_if(triggerPairs, [&](const TriggerPair& s) { return KeyHas(s.key, serial); });
         std::erase_if(contactPairs, [&](uint64_t key) { return KeyHas(key, serial); });
-        Rigidbody* selfBody = c.attached_;
+        Ref<Collider> self(&c);
+        Ref<Rigidbody> selfBody(c.attached_);
         Teardown(*p);
         FlushDirty();
         bySerial.erase(serial);
@@ -346,8 +395,8 @@ struct PhysicsWorld::Impl {
         // A volume whose partner is switched off or destroyed is left at once, so no trigger
         // waits forever for an exit; objects going dark themselves hear nothing.
         for (const Owed& e : exits) {
-            Notify(*e.other, e.otherBody, c, &Component::OnTriggerExit, nullptr);
-            Notify(c, selfBody, *e.other, &Component::OnTriggerExit, nullptr);
+            Notify(e.other, e.otherBody, self, &Component::OnTriggerExit, nullptr);
+            Notify(self, selfBody, e.other, &Component::OnTriggerExit, nullptr);
         }
     }
 
@@ -355,14 +404,17 @@ struct PhysicsWorld::Impl {
     void Reconcile(ColliderProxy& p, bool recheckAttachment) {
         Collider& c = *p.collider;
         GameObject& o = c.gameObject();
-        bool chainChanged = RefreshChain(p);
+        bool chainChanged = RefreshChain(p) || p.chainPending;
+        p.chainPending = false;
         BodyProxy* attached = (recheckAttachment || chainChanged) ? FindAttached(o) : p.attached;
         Pose pose = ObjectPose(o);
         if (!pose.Finite()) {
+            p.chainPending = chainChanged || recheckAttachment;  // looked at again once the pose is usable
             if (!p.poseBad)
-                Log::Error("Object '{}' has a position or rotation that is not a number; its collider stays where "
-                           "it was",
-                           o.name);
+                Log::Error(
+                    "Object '{}' has a position or rotation that is not a number; its collider stays where "
+                    "it was",
+                    o.name);
             p.poseBad = true;
             return;
         }
@@ -371,7 +423,8 @@ struct PhysicsWorld::Impl {
         std::string problem;
         bool ok = c.Describe(o.LossyScale(), desc, problem);
         if (!ok && problem != p.problem)
-            Log::Error("Collider on '{}': {}; it takes no part in physics until that is fixed", o.name, problem);
+            Log::Error("Collider on '{}': {}; it takes no part in physics until that is fixed", o.name,
+                       problem);
         p.problem = ok ? std::string() : problem;
         bool trigger = c.isTrigger;
         bool structural = p.needsBuild || attached != p.attached || trigger != p.trigger || ok != p.built ||
@@ -396,7 +449,10 @@ struct PhysicsWorld::Impl {
             }
             Pose shapePose = ShapePose(pose, p.desc);
             if (!(shapePose == p.pose)) Move(p, shapePose);
-            if (chainChanged) Refile(*p.object);
+            if (chainChanged) {
+                p.lastMoved = stepSerial;
+                Refile(*p.object);
+            }
         } else if (p.attached && p.childIndex >= 0) {
             p.layer = layer;
             BodyProxy& b = *p.attached;
@@ -472,6 +528,7 @@ struct PhysicsWorld::Impl {
         o.setWorldTransform(ToTransform(p.pose));
         o.setInterpolationWorldTransform(o.getWorldTransform());
         o.forceActivationState(ISLAND_SLEEPING);  // never integrated; moved by Move
+        p.lastMoved = stepSerial;
         world.addCollisionObject(&o, GroupOf(p.layer), kAllGroups);
         if (!p.trigger) Wake(o);
     }
@@ -486,7 +543,8 @@ struct PhysicsWorld::Impl {
                 box->setMargin(std::min(kBoxMargin, smallest * 0.2f));
                 return box;
             }
-            case ColliderShape::Kind::Sphere: return std::make_unique<btSphereShape>(d.radius);
+            case ColliderShape::Kind::Sphere:
+                return std::make_unique<btSphereShape>(d.radius);
             case ColliderShape::Kind::Capsule: {
                 float cylinder = d.height - 2 * d.radius;
                 if (cylinder <= 1e-5f) return std::make_unique<btSphereShape>(d.radius);
@@ -494,18 +552,19 @@ struct PhysicsWorld::Impl {
                 if (d.axis == 2) return std::make_unique<btCapsuleShapeZ>(d.radius, cylinder);
                 return std::make_unique<btCapsuleShape>(d.radius, cylinder);
             }
-            case ColliderShape::Kind::Mesh: break;
+            case ColliderShape::Kind::Mesh:
+                break;
         }
         if (d.convex || partOfBody) {
             if (!d.convex && !p.hullWarned) {
-                Log::Warning("Mesh collider on '{}' moves with a rigid body, so its convex hull stands in for it",
-                             p.collider->gameObject().name);
+                Log::Warning(
+                    "Mesh collider on '{}' moves with a rigid body, so its convex hull stands in for it",
+                    p.collider->gameObject().name);
                 p.hullWarned = true;
             }
             auto hull = std::make_unique<btConvexHullShape>();
             for (Vector3 v : *d.vertices) hull->addPoint(ToBt(platform::Scale(d.scale, v)), false);
             hull->recalcLocalAabb();
-            hull->optimizeConvexHull();
             hull->setMargin(kHullMargin);
             return hull;
         }
@@ -513,7 +572,9 @@ struct PhysicsWorld::Impl {
         const auto& v = *d.vertices;
         const auto& t = *d.triangles;
         for (size_t i = 0; i + 2 < t.size(); i += 3) {
-            auto at = [&](size_t k) { return ToBt(platform::Scale(d.scale, v[static_cast<size_t>(t[i + k])])); };
+            auto at = [&](size_t k) {
+                return ToBt(platform::Scale(d.scale, v[static_cast<size_t>(t[i + k])]));
+            };
             mesh->addTriangle(at(0), at(1), at(2), false);
         }
         auto shape = std::make_unique<btBvhTriangleMeshShape>(mesh.get(), true);
@@ -526,6 +587,7 @@ struct PhysicsWorld::Impl {
         btCollisionObject& o = *p.object;
         if (!p.trigger) Wake(o);
         p.pose = pose;
+        p.lastMoved = stepSerial;
         o.setWorldTransform(ToTransform(pose));
         o.setInterpolationWorldTransform(o.getWorldTransform());
         world.updateSingleAabb(&o);
@@ -625,9 +687,10 @@ struct PhysicsWorld::Impl {
         bad = keep(s.drag, b.settings.drag, true) || bad;
         bad = keep(s.angularDrag, b.settings.angularDrag, true) || bad;
         if (bad && !b.settingsWarned)
-            Log::Error("Rigidbody on '{}' has mass {}, drag {}, angular drag {}: mass must be above zero and drags "
-                       "zero or more; it keeps mass {}, drag {}, angular drag {}",
-                       b.object->name, rb.mass, rb.drag, rb.angularDrag, s.mass, s.drag, s.angularDrag);
+            Log::Error(
+                "Rigidbody on '{}' has mass {}, drag {}, angular drag {}: mass must be above zero and drags "
+                "zero or more; it keeps mass {}, drag {}, angular drag {}",
+                b.object->name, rb.mass, rb.drag, rb.angularDrag, s.mass, s.drag, s.angularDrag);
         b.settingsWarned = bad;
         return s;
     }
@@ -696,14 +759,17 @@ struct PhysicsWorld::Impl {
             for (size_t i = 0; i < b.children.size(); ++i) {
                 ColliderProxy& c = *b.children[i];
                 compound->addChildShape(
-                    btTransform(ToBt(parts[i].rotation), ToBt(parts[i].position - b.centerOfMass)), c.shape.get());
+                    btTransform(ToBt(parts[i].rotation), ToBt(parts[i].position - b.centerOfMass)),
+                    c.shape.get());
                 c.childIndex = static_cast<int>(i);
                 c.pose = parts[i];
             }
         }
         btCollisionShape* shape = &emptyShape;
-        if (lone) shape = b.children[0]->shape.get();
-        else if (compound) shape = compound.get();
+        if (lone)
+            shape = b.children[0]->shape.get();
+        else if (compound)
+            shape = compound.get();
         body.setCollisionShape(shape);
         b.compound = std::move(compound);
         ApplySettings(b);
@@ -731,17 +797,19 @@ struct PhysicsWorld::Impl {
     void ApplySettings(BodyProxy& b) {
         btRigidBody& body = *b.body;
         const BodySettings& s = b.settings;
-        int flags = body.getCollisionFlags() & ~(btCollisionObject::CF_STATIC_OBJECT |
-                                                 btCollisionObject::CF_KINEMATIC_OBJECT |
-                                                 btCollisionObject::CF_NO_CONTACT_RESPONSE);
+        int flags = body.getCollisionFlags() &
+                    ~(btCollisionObject::CF_STATIC_OBJECT | btCollisionObject::CF_KINEMATIC_OBJECT |
+                      btCollisionObject::CF_NO_CONTACT_RESPONSE);
         if (s.kinematic) flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
         if (b.children.empty()) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
         if (s.kinematic) {
             body.setMassProps(0, btVector3(0, 0, 0));
         } else {
             btVector3 inertia(0, 0, 0);
-            if (!b.children.empty()) body.getCollisionShape()->calculateLocalInertia(s.mass, inertia);
-            else inertia = btVector3(1, 1, 1) * (s.mass / 6);  // a unit cube, for a body with no shapes
+            if (!b.children.empty())
+                body.getCollisionShape()->calculateLocalInertia(s.mass, inertia);
+            else
+                inertia = btVector3(1, 1, 1) * (s.mass / 6);  // a unit cube, for a body with no shapes
             body.setMassProps(s.mass, inertia);
         }
         body.setCollisionFlags(flags);  // after setMassProps, which marks massless bodies static
@@ -818,8 +886,9 @@ struct PhysicsWorld::Impl {
         Pose pose = ObjectPose(o);
         if (!pose.Finite()) {
             if (!b.poseBad)
-                Log::Error("Object '{}' has a position or rotation that is not a number; its body puts it back",
-                           o.name);
+                Log::Error(
+                    "Object '{}' has a position or rotation that is not a number; its body puts it back",
+                    o.name);
             b.poseBad = true;
             pose = b.written;
         } else {
@@ -934,7 +1003,12 @@ struct PhysicsWorld::Impl {
     Event MakeEvent(EventKind kind, uint64_t key) const {
         Collider* a = bySerial.at(KeyLow(key))->collider;
         Collider* b = bySerial.at(KeyHigh(key))->collider;
-        return {kind, key, a, b, a->attached_, b->attached_};
+        return {kind,
+                key,
+                Ref<Collider>(a),
+                Ref<Collider>(b),
+                Ref<Rigidbody>(a->attached_),
+                Ref<Rigidbody>(b->attached_)};
     }
 
     void Dispatch() {
@@ -972,29 +1046,31 @@ struct PhysicsWorld::Impl {
         for (const Event& e : pending) {
             switch (e.kind) {
                 case EventKind::Exit:
-                    Notify(*e.a, e.bodyA, *e.b, &Component::OnTriggerExit, nullptr);
-                    Notify(*e.b, e.bodyB, *e.a, &Component::OnTriggerExit, nullptr);
+                    Notify(e.a, e.bodyA, e.b, &Component::OnTriggerExit, nullptr);
+                    Notify(e.b, e.bodyB, e.a, &Component::OnTriggerExit, nullptr);
                     break;
                 case EventKind::Enter:
                 case EventKind::Stay: {
                     TriggerPair* state = FindPair(e.key);
                     if (!state || !Alive(e.key)) break;
                     state->entered = true;
-                    Hook hook = e.kind == EventKind::Enter ? &Component::OnTriggerEnter : &Component::OnTriggerStay;
+                    Hook hook =
+                        e.kind == EventKind::Enter ? &Component::OnTriggerEnter : &Component::OnTriggerStay;
                     auto holds = [this, key = e.key] { return FindPair(key) && Alive(key); };
-                    Notify(*e.a, e.bodyA, *e.b, hook, holds);
-                    Notify(*e.b, e.bodyB, *e.a, hook, holds);
+                    Notify(e.a, e.bodyA, e.b, hook, holds);
+                    Notify(e.b, e.bodyB, e.a, hook, holds);
                     break;
                 }
                 case EventKind::Contact: {
                     auto holds = [this, key = e.key] { return Alive(key); };
                     if (!holds()) break;
-                    Notify(*e.a, e.bodyA, *e.b, &Component::OnCollisionEnter, holds);
-                    Notify(*e.b, e.bodyB, *e.a, &Component::OnCollisionEnter, holds);
+                    Notify(e.a, e.bodyA, e.b, &Component::OnCollisionEnter, holds);
+                    Notify(e.b, e.bodyB, e.a, &Component::OnCollisionEnter, holds);
                     break;
                 }
             }
         }
+        pending.clear();
         events = std::move(pending);  // keeps the capacity
     }
 
@@ -1006,22 +1082,30 @@ struct PhysicsWorld::Impl {
     bool Alive(uint64_t key) const { return bySerial.count(KeyLow(key)) && bySerial.count(KeyHigh(key)); }
 
     // Calls the hook on every switched-on component of the collider's object, and of its body's
-    // object when that is another one, while the pair still holds.
+    // object when that is another one, while the pair still holds and both sides still exist.
     template <typename Holds>
-    void Notify(Collider& self, Rigidbody* body, Collider& other, Hook hook, Holds holds) {
-        GameObject& o = self.gameObject();
-        NotifyObject(o, other, hook, holds);
-        if (body && &body->gameObject() != &o) NotifyObject(body->gameObject(), other, hook, holds);
+    void Notify(const Ref<Collider>& self, const Ref<Rigidbody>& body, const Ref<Collider>& other, Hook hook,
+                Holds holds) {
+        Collider* collider = self.Get();
+        if (!collider) return;
+        Ref<GameObject> object(&collider->gameObject());
+        NotifyObject(object, other, hook, holds);
+        Rigidbody* rb = body.Get();
+        if (rb && &rb->gameObject() != object.Get())
+            NotifyObject(Ref<GameObject>(&rb->gameObject()), other, hook, holds);
     }
     template <typename Holds>
-    void NotifyObject(GameObject& o, Collider& other, Hook hook, Holds holds) {
-        const auto& components = o.Components();
-        for (size_t i = 0; i < components.size(); ++i) {
-            if (!o.ActiveInHierarchy() || o.IsDestroyed()) return;
+    void NotifyObject(const Ref<GameObject>& object, const Ref<Collider>& other, Hook hook, Holds holds) {
+        for (size_t i = 0;; ++i) {
+            GameObject* o = object.Get();
+            Collider* partner = other.Get();
+            if (!o || !partner || !o->ActiveInHierarchy() || o->IsDestroyed()) return;
             if constexpr (!std::is_same_v<Holds, std::nullptr_t>)
                 if (!holds()) return;
+            const auto& components = o->Components();
+            if (i >= components.size()) return;
             Component& c = *components[i];
-            if (c.IsActiveAndEnabled()) (c.*hook)(other);
+            if (c.IsActiveAndEnabled()) (c.*hook)(*partner);
         }
     }
 
@@ -1073,6 +1157,85 @@ struct PhysicsWorld::Impl {
         }
     };
 
+    // Walks the broadphase along a ray. Boxes and balls, most of a store, are met in closed form
+    // (exact, several times faster than Bullet's iterative cast); other shapes go to Bullet.
+    struct RayWalker : btBroadphaseRayCallback {
+        RayWalker(const btVector3& from_, const btVector3& to_, RayCallback& result_)
+            : from(from_), to(to_), result(result_) {
+            btVector3 direction = (to - from).normalized();
+            for (int i = 0; i < 3; ++i) {
+                m_rayDirectionInverse[i] = direction[i] == 0 ? btScalar(BT_LARGE_FLOAT) : 1 / direction[i];
+                m_signs[i] = m_rayDirectionInverse[i] < 0;
+            }
+            m_lambda_max = direction.dot(to - from);
+        }
+        btVector3 from, to;
+        RayCallback& result;
+
+        bool process(const btBroadphaseProxy* proxy) override {
+            if (result.m_closestHitFraction == 0) return false;
+            auto* o = static_cast<btCollisionObject*>(proxy->m_clientObject);
+            if (!result.needsCollision(o->getBroadphaseHandle())) return true;
+            const btCollisionShape* shape = o->getCollisionShape();
+            switch (shape->getShapeType()) {
+                case BOX_SHAPE_PROXYTYPE:
+                    Box(*o, static_cast<const btBoxShape&>(*shape));
+                    break;
+                case SPHERE_SHAPE_PROXYTYPE:
+                    Ball(*o, static_cast<const btSphereShape&>(*shape));
+                    break;
+                default:
+                    btCollisionWorld::rayTestSingle(btTransform(btQuaternion::getIdentity(), from),
+                                                    btTransform(btQuaternion::getIdentity(), to), o, shape,
+                                                    o->getWorldTransform(), result);
+            }
+            return true;
+        }
+        void Report(const btCollisionObject& o, const btVector3& normal, btScalar fraction) {
+            // A ray that starts inside a shape does not see it, as a camera inside a volume
+            // still sees what lies beyond.
+            if (fraction < 0 || fraction >= result.m_closestHitFraction) return;
+            btCollisionWorld::LocalRayResult hit(&o, nullptr, normal, fraction);
+            result.addSingleResult(hit, true);
+        }
+        void Box(const btCollisionObject& o, const btBoxShape& box) {
+            const btTransform& t = o.getWorldTransform();
+            btVector3 half = box.getHalfExtentsWithMargin();
+            btVector3 a = t.invXform(from), d = t.invXform(to) - a;
+            btScalar enter = -BT_LARGE_FLOAT, leave = BT_LARGE_FLOAT;
+            int axis = -1;
+            for (int i = 0; i < 3; ++i) {
+                if (std::fabs(d[i]) < 1e-12f) {
+                    if (a[i] < -half[i] || a[i] > half[i]) return;
+                    continue;
+                }
+                btScalar t1 = (-half[i] - a[i]) / d[i], t2 = (half[i] - a[i]) / d[i];
+                if (t1 > t2) std::swap(t1, t2);
+                if (t1 > enter) {
+                    enter = t1;
+                    axis = i;
+                }
+                leave = std::min(leave, t2);
+            }
+            if (axis < 0 || enter > leave || enter < 0) return;
+            btVector3 normal(0, 0, 0);
+            normal[axis] = d[axis] > 0 ? -1 : 1;
+            Report(o, t.getBasis() * normal, enter);
+        }
+        void Ball(const btCollisionObject& o, const btSphereShape& ball) {
+            btVector3 c = o.getWorldTransform().getOrigin();
+            btScalar r = ball.getRadius();
+            btVector3 f = from - c, d = to - from;
+            btScalar qa = d.dot(d), qb = 2 * f.dot(d), qc = f.dot(f) - r * r;
+            if (qc < 0) return;  // starts inside
+            btScalar disc = qb * qb - 4 * qa * qc;
+            if (disc < 0) return;
+            btScalar fraction = (-qb - std::sqrt(disc)) / (2 * qa);
+            btVector3 point = from + d * fraction;
+            Report(o, (point - c).normalized(), fraction);
+        }
+    };
+
     static bool CheckRay(Vector3 origin, Vector3& direction, float& maxDistance) {
         if (!Finite(origin) || !Finite(direction)) {
             Log::Error("Ray cast from or along a value that is not a number; nothing is hit");
@@ -1093,7 +1256,14 @@ struct PhysicsWorld::Impl {
         return true;
     }
 
-    RaycastHit MakeHit(const RayCallback::Hit& h, Vector3 origin, Vector3 direction, float maxDistance) const {
+    void CastRay(Vector3 origin, Vector3 span, RayCallback& callback) {
+        btVector3 from = ToBt(origin), to = ToBt(origin + span);
+        RayWalker walker(from, to, callback);
+        broadphase.rayTest(from, to, walker);
+    }
+
+    RaycastHit MakeHit(const RayCallback::Hit& h, Vector3 origin, Vector3 direction,
+                       float maxDistance) const {
         RaycastHit hit;
         hit.collider = h.collider->collider;
         hit.gameObject = &hit.collider->gameObject();
@@ -1124,7 +1294,9 @@ PhysicsWorld* PhysicsWorld::Current() {
     return engine ? engine->GetSystem<PhysicsWorld>() : nullptr;
 }
 
-Vector3 PhysicsWorld::Gravity() const { return impl_->gravity; }
+Vector3 PhysicsWorld::Gravity() const {
+    return impl_->gravity;
+}
 
 void PhysicsWorld::SetGravity(Vector3 gravity) {
     if (!Finite(gravity)) {
@@ -1146,17 +1318,20 @@ void PhysicsWorld::FixedStep(float dt) {
     }
     impl_->Sync();
     impl_->world.stepSimulation(dt, 0);
+    ++impl_->stepSerial;  // what moves from here on is looked at in the next step
     impl_->WriteBack();
     impl_->Dispatch();
 }
 
-void PhysicsWorld::SyncTransforms() { impl_->Sync(); }
+void PhysicsWorld::SyncTransforms() {
+    impl_->Sync();
+}
 
 bool PhysicsWorld::Raycast(Vector3 origin, Vector3 direction, float maxDistance, LayerMask layerMask,
                            RaycastHit& hit, bool includeTriggers) const {
     if (!Impl::CheckRay(origin, direction, maxDistance)) return false;
     Impl::RayCallback callback(layerMask.value, includeTriggers, false);
-    impl_->world.rayTest(ToBt(origin), ToBt(origin + direction * maxDistance), callback);
+    impl_->CastRay(origin, direction * maxDistance, callback);
     if (!callback.best.collider) return false;
     hit = impl_->MakeHit(callback.best, origin, direction, maxDistance);
     return true;
@@ -1172,7 +1347,7 @@ std::vector<RaycastHit> PhysicsWorld::RaycastAll(Vector3 origin, Vector3 directi
     std::vector<RaycastHit> out;
     if (!Impl::CheckRay(origin, direction, maxDistance)) return out;
     Impl::RayCallback callback(layerMask.value, includeTriggers, true);
-    impl_->world.rayTest(ToBt(origin), ToBt(origin + direction * maxDistance), callback);
+    impl_->CastRay(origin, direction * maxDistance, callback);
     auto& hits = callback.hits;
     // A mesh reports each face it crosses; keep the nearest per collider.
     std::sort(hits.begin(), hits.end(), [](const auto& a, const auto& b) {
@@ -1181,7 +1356,8 @@ std::vector<RaycastHit> PhysicsWorld::RaycastAll(Vector3 origin, Vector3 directi
     for (size_t i = 0; i < hits.size(); ++i)
         if (i == 0 || hits[i].collider != hits[i - 1].collider)
             out.push_back(impl_->MakeHit(hits[i], origin, direction, maxDistance));
-    std::sort(out.begin(), out.end(), [](const RaycastHit& a, const RaycastHit& b) { return a.distance < b.distance; });
+    std::sort(out.begin(), out.end(),
+              [](const RaycastHit& a, const RaycastHit& b) { return a.distance < b.distance; });
     return out;
 }
 
@@ -1190,13 +1366,27 @@ size_t PhysicsWorld::ColliderCount() const {
                                              [](const auto& c) { return c->built; }));
 }
 
-size_t PhysicsWorld::BodyCount() const { return impl_->bodies.size(); }
+size_t PhysicsWorld::BodyCount() const {
+    return impl_->bodies.size();
+}
 
-size_t PhysicsWorld::TriggerPairCount() const { return impl_->triggerPairs.size(); }
+size_t PhysicsWorld::TriggerPairCount() const {
+    return impl_->triggerPairs.size();
+}
 
-void PhysicsWorld::AddCollider(Collider& collider) { impl_->AddCollider(collider); }
-void PhysicsWorld::RemoveCollider(Collider& collider, bool notify) { impl_->RemoveCollider(collider, notify); }
-void PhysicsWorld::AddBody(Rigidbody& body) { impl_->AddBody(body); }
-void PhysicsWorld::RemoveBody(Rigidbody& body) { impl_->RemoveBody(body); }
+void PhysicsWorld::AddCollider(Collider& collider) {
+    impl_->AddCollider(collider);
+}
+void PhysicsWorld::RemoveCollider(Collider& collider, bool notify) {
+    // No exits during shutdown: the partners are being torn down too.
+    Engine* engine = Engine::Current();
+    impl_->RemoveCollider(collider, notify && !(engine && engine->Quitting()));
+}
+void PhysicsWorld::AddBody(Rigidbody& body) {
+    impl_->AddBody(body);
+}
+void PhysicsWorld::RemoveBody(Rigidbody& body) {
+    impl_->RemoveBody(body);
+}
 
 }  // namespace platform

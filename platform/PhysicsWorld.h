@@ -55,8 +55,8 @@ public:
     bool Raycast(const Ray& ray, float maxDistance, LayerMask layerMask, RaycastHit& hit,
                  bool includeTriggers = false) const;
     // Every collider the ray meets, nearest first, one hit each.
-    std::vector<RaycastHit> RaycastAll(Vector3 origin, Vector3 direction, float maxDistance, LayerMask layerMask,
-                                       bool includeTriggers = false) const;
+    std::vector<RaycastHit> RaycastAll(Vector3 origin, Vector3 direction, float maxDistance,
+                                       LayerMask layerMask, bool includeTriggers = false) const;
 
     // What the world holds, for tests and the debug console.
     size_t ColliderCount() const;
@@ -71,10 +71,7 @@ private:
     void AddBody(Rigidbody& body);
     void RemoveBody(Rigidbody& body);
 
-public:
-    struct Impl;  // public so the implementation's helpers can name it; defined only in the .cpp
-
-private:
+    struct Impl;  // Bullet lives here, out of the game's sight
     std::unique_ptr<Impl> impl_;
 };
 

@@ -10,7 +10,9 @@
 namespace platform {
 
 namespace {
-bool Finite(Vector3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+bool Finite(Vector3 v) {
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
 }  // namespace
 
 Rigidbody::~Rigidbody() {
@@ -21,9 +23,13 @@ void Rigidbody::OnEnable() {
     if (PhysicsWorld* world = engine().GetSystem<PhysicsWorld>()) world->AddBody(*this);
 }
 
-void Rigidbody::OnDisable() { Leave(); }
+void Rigidbody::OnDisable() {
+    Leave();
+}
 
-void Rigidbody::OnDestroy() { Leave(); }
+void Rigidbody::OnDestroy() {
+    Leave();
+}
 
 void Rigidbody::Leave() {
     if (world_) world_->RemoveBody(*this);
@@ -37,10 +43,18 @@ void Rigidbody::AddForce(Vector3 force, ForceMode mode) {
     if (isKinematic) return;  // kinematic bodies move only as their object or MovePosition says
     float m = std::isfinite(mass) && mass > 0 ? mass : 1.0f;
     switch (mode) {
-        case ForceMode::Force: pendingForce_ += force; break;
-        case ForceMode::Acceleration: pendingForce_ += force * m; break;
-        case ForceMode::Impulse: velocity += force / m; break;
-        case ForceMode::VelocityChange: velocity += force; break;
+        case ForceMode::Force:
+            pendingForce_ += force;
+            break;
+        case ForceMode::Acceleration:
+            pendingForce_ += force * m;
+            break;
+        case ForceMode::Impulse:
+            velocity += force / m;
+            break;
+        case ForceMode::VelocityChange:
+            velocity += force;
+            break;
     }
 }
 
@@ -51,10 +65,18 @@ void Rigidbody::AddTorque(Vector3 torque, ForceMode mode) {
     }
     if (isKinematic) return;
     switch (mode) {
-        case ForceMode::Force: pendingTorque_ += torque; break;
-        case ForceMode::Acceleration: pendingAngularAcceleration_ += torque; break;
-        case ForceMode::Impulse: pendingAngularImpulse_ += torque; break;
-        case ForceMode::VelocityChange: angularVelocity += torque; break;
+        case ForceMode::Force:
+            pendingTorque_ += torque;
+            break;
+        case ForceMode::Acceleration:
+            pendingAngularAcceleration_ += torque;
+            break;
+        case ForceMode::Impulse:
+            pendingAngularImpulse_ += torque;
+            break;
+        case ForceMode::VelocityChange:
+            angularVelocity += torque;
+            break;
     }
 }
 

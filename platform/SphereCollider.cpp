@@ -8,7 +8,9 @@
 namespace platform {
 
 namespace {
-bool Finite(Vector3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+bool Finite(Vector3 v) {
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
 }  // namespace
 
 bool SphereCollider::Describe(Vector3 lossyScale, ColliderShape& shape, std::string& problem) const {

@@ -416,18 +416,14 @@ TEST_F(NavigationTest, MovingTheObjectByHandCarriesOnFromThere) {
     EXPECT_LT(FlatDistance(a.gameObject().Position(), goal), 0.5f);
 }
 
-struct SpeedCase {
-    float speed;
-};
-
 TEST_F(NavigationTest, AgentsKeepToTheirSpeedAndTurnTowardsWhereTheyWalk) {
     AddFloor();
     ASSERT_TRUE(nav->Bake());
-    for (SpeedCase c : {SpeedCase{1.2f}, SpeedCase{3.5f}}) {
-        SCOPED_TRACE(c.speed);
+    for (float speed : {1.2f, 3.5f}) {
+        SCOPED_TRACE(speed);
         NavMeshAgent& a = AddAgent("Shopper", {-8, 0, 0});
         a.gameObject().SetRotation(Quaternion::Euler(0, -90, 0));  // facing away from the goal
-        a.speed = c.speed;
+        a.speed = speed;
         ASSERT_TRUE(a.SetDestination({8, 0, 0}));
         float fastest = 0;
         float biggestTurn = 0;
@@ -439,8 +435,8 @@ TEST_F(NavigationTest, AgentsKeepToTheirSpeedAndTurnTowardsWhereTheyWalk) {
             fastest = std::max(fastest, FlatDistance(a.gameObject().Position(), last) / kDt);
             last = a.gameObject().Position();
         }
-        EXPECT_LE(fastest, c.speed * 1.02f);
-        EXPECT_GE(fastest, c.speed * 0.9f);
+        EXPECT_LE(fastest, speed * 1.02f);
+        EXPECT_GE(fastest, speed * 0.9f);
         EXPECT_LE(biggestTurn, a.angularSpeed * kDt + 0.05f);  // turns gradually
         const Vector3 facing = a.gameObject().Forward();
         EXPECT_GT(Dot(facing, Vector3::Right()), 0.95f);  // and ends up facing the way it walks
@@ -477,7 +473,7 @@ TEST_F(NavigationTest, RebuildAfterMovingAnObstacleOpensANewRoute) {
     nav->RequestRebuild();
     nav->RequestRebuild();
     nav->RequestRebuild();
-    EXPECT_TRUE(a.SetDestination(goal) == false);  // the old mesh holds until the frame ends
+    EXPECT_FALSE(a.SetDestination(goal));  // the old mesh holds until the frame ends
     Frame();
     EXPECT_EQ(nav->BakeCount(), bakes + 1);
     EXPECT_FALSE(nav->RebuildRequested());

@@ -28,21 +28,19 @@ void ExpectNear(Vector3 a, Vector3 b, float eps = 1e-3f) {
     EXPECT_NEAR(a.z, b.z, eps);
 }
 
-// Writes every physics call it gets, as "Enter:Other", so tests can compare whole sequences.
+// Writes every physics call it gets, as "Enter:Other", and its own end as "Destroyed", so tests
+// can compare whole sequences (and see a call that came after the end).
 struct PhysicsLog : Component {
     explicit PhysicsLog(std::vector<std::string>* lines_) : lines(lines_) {}
     std::vector<std::string>* lines;
-    bool destroyed = false;
-    int callsAfterDestroy = 0;
     void Note(const char* what, Collider& other) {
-        if (destroyed) ++callsAfterDestroy;
         lines->push_back(std::string(what) + ":" + other.gameObject().name);
     }
     void OnTriggerEnter(Collider& other) override { Note("Enter", other); }
     void OnTriggerStay(Collider& other) override { Note("Stay", other); }
     void OnTriggerExit(Collider& other) override { Note("Exit", other); }
     void OnCollisionEnter(Collider& other) override { Note("Hit", other); }
-    void OnDestroy() override { destroyed = true; }
+    void OnDestroy() override { lines->push_back("Destroyed"); }
 };
 
 // A component the test put there; missing means the test itself is broken.
@@ -282,7 +280,7 @@ TEST_F(PhysicsTest, LeavingBySwitchingOffOrDestructionEndsTheOverlap) {
         {Leave::DeactivateObject, {"Exit:Box"}, {}},
         {Leave::DisableCollider, {"Exit:Box"}, {"Exit:Volume"}},
         // Destruction waits for the end of the frame, so that frame's step still sees the box.
-        {Leave::DestroyObject, {"Stay:Box", "Exit:Box"}, {}},
+        {Leave::DestroyObject, {"Stay:Box", "Exit:Box"}, {"Destroyed"}},
         {Leave::DestroyCollider, {"Stay:Box", "Exit:Box"}, {"Stay:Volume", "Exit:Volume"}},
     };
     for (const Case& c : cases) {
@@ -292,21 +290,28 @@ TEST_F(PhysicsTest, LeavingBySwitchingOffOrDestructionEndsTheOverlap) {
         GameObject& volume = Box("Volume", {0, 0, 0}, {2, 2, 2}, true);
         volume.AddComponent<PhysicsLog>(&volumeLog);
         GameObject& box = Box("Box", {0.2f, 0, 0});
-        auto& boxRecorder = box.AddComponent<PhysicsLog>(&boxLog);
+        box.AddComponent<PhysicsLog>(&boxLog);
         Frame(3);
         ASSERT_EQ(Squash(volumeLog), (std::vector<std::string>{"Enter:Box", "Stay:Box x2"}));
         volumeLog.clear();
         boxLog.clear();
         switch (c.how) {
-            case Leave::DeactivateObject: box.SetActive(false); break;
-            case Leave::DisableCollider: Get<BoxCollider>(box).SetEnabled(false); break;
-            case Leave::DestroyObject: engine.Destroy(&box); break;
-            case Leave::DestroyCollider: engine.Destroy(&Get<BoxCollider>(box)); break;
+            case Leave::DeactivateObject:
+                box.SetActive(false);
+                break;
+            case Leave::DisableCollider:
+                Get<BoxCollider>(box).SetEnabled(false);
+                break;
+            case Leave::DestroyObject:
+                engine.Destroy(&box);
+                break;
+            case Leave::DestroyCollider:
+                engine.Destroy(&Get<BoxCollider>(box));
+                break;
         }
         Frame(3);
         EXPECT_EQ(volumeLog, c.volume);
         EXPECT_EQ(boxLog, c.box);
-        EXPECT_EQ(boxRecorder.callsAfterDestroy, 0);
         EXPECT_EQ(physics.TriggerPairCount(), 0u);
         if (c.how == Leave::DeactivateObject || c.how == Leave::DisableCollider) {
             // Coming back counts as a fresh entry.
@@ -341,6 +346,18 @@ TEST_F(PhysicsTest, TriggerThatSwitchesItsVisitorOffMidCallHearsNoMore) {
     EXPECT_EQ(lines, (std::vector<std::string>{"Enter:A", "Exit:A"}));
     // The visitor's own components were switched off before their turn came.
     EXPECT_TRUE(visitorLog.empty());
+    EXPECT_EQ(physics.TriggerPairCount(), 0u);
+}
+
+TEST_F(PhysicsTest, QuittingFromATriggerCallStopsTheRestSafely) {
+    struct Quitter : Component {
+        void OnTriggerEnter(Collider&) override { engine().Quit(); }
+    };
+    Box("Door", {0, 0, 0}, {2, 2, 2}, true).AddComponent<Quitter>();
+    for (const char* name : {"A", "B", "C"}) Box(name, {0.3f, 0, 0}).AddComponent<PhysicsLog>(&boxLog);
+    Frame(3);
+    EXPECT_EQ(engine.ObjectCount(), 0u);
+    EXPECT_EQ(physics.ColliderCount(), 0u);
     EXPECT_EQ(physics.TriggerPairCount(), 0u);
 }
 
@@ -488,6 +505,25 @@ TEST_F(PhysicsTest, KinematicBoxFollowsItsObjectThenFallsWhenMadeDynamic) {
     ExpectNear(crate.Position(), {0, 3, 0});
 }
 
+TEST_F(PhysicsTest, KinematicMovePositionSweepsAndPushesBoxesAside) {
+    Floor();
+    GameObject& paddle = Box("Paddle", {-2, 0.5f, 0}, {0.2f, 1, 2});
+    auto& pusher = paddle.AddComponent<Rigidbody>();
+    pusher.isKinematic = true;
+    GameObject& crate = Box("Crate", {0, 0.5f, 0});
+    crate.AddComponent<Rigidbody>();
+    Frame(50);  // the crate settles and sleeps
+    for (int i = 1; i <= 60; ++i) {
+        Vector3 target{-2 + 0.05f * static_cast<float>(i), 0.5f, 0};
+        pusher.MovePosition(target);
+        Frame();
+        ASSERT_NEAR(paddle.Position().x, target.x, 1e-5f);
+    }
+    // The paddle's face ends at x = 1.1; the crate was shoved ahead of it, not passed through.
+    EXPECT_GT(crate.Position().x, 1.1f + 0.45f);
+    EXPECT_NEAR(crate.Position().y, 0.5f, 0.05f);
+}
+
 TEST_F(PhysicsTest, ForcesChangeVelocityByTheirMode) {
     struct Case {
         ForceMode mode;
@@ -583,6 +619,34 @@ TEST_F(PhysicsTest, ChildCollidersRideWithTheirBody) {
     EXPECT_EQ(hit.rigidbody, nullptr);
 }
 
+TEST_F(PhysicsTest, MeshOnABodyFallsAsItsHull) {
+    Floor();
+    std::vector<Vector3> corners;
+    for (int i = 0; i < 8; ++i)
+        corners.push_back({i & 1 ? 0.5f : -0.5f, i & 2 ? 0.5f : -0.5f, i & 4 ? 0.5f : -0.5f});
+    // Two triangles per face of the cube.
+    std::vector<int> faces{0, 1, 3, 0, 3, 2, 4, 6, 7, 4, 7, 5, 0, 4, 5, 0, 5, 1,
+                           2, 3, 7, 2, 7, 6, 0, 2, 6, 0, 6, 4, 1, 5, 7, 1, 7, 3};
+    LogCapture capture;
+    GameObject& toy = engine.CreateObject("Toy");
+    toy.localPosition = {0, 2, 0};
+    toy.AddComponent<MeshCollider>(corners, faces);
+    toy.AddComponent<Rigidbody>();
+    Frame(150);
+    EXPECT_TRUE(capture.Contains(LogLevel::Warning, "convex hull stands in"));
+    EXPECT_NEAR(toy.Position().y, 0.5f, 0.02f);
+    // A point-like hull is odd but harmless.
+    GameObject& speck = engine.CreateObject("Speck");
+    speck.localPosition = {3, 1, 0};
+    auto& mesh = speck.AddComponent<MeshCollider>(std::vector<Vector3>{{0, 0, 0}, {0, 0, 0}, {0, 0, 0}},
+                                                  std::vector<int>{0, 1, 2});
+    mesh.convex = true;
+    speck.AddComponent<Rigidbody>();
+    Frame(100);
+    EXPECT_TRUE(std::isfinite(speck.Position().y));
+    EXPECT_LT(speck.Position().y, 0.1f);
+}
+
 // ---- bounds and screen rays ----
 
 TEST_F(PhysicsTest, BoundsCoverRotatedScaledShapes) {
@@ -594,7 +658,14 @@ TEST_F(PhysicsTest, BoundsCoverRotatedScaledShapes) {
         Vector3 center, size;
     } cases[] = {
         {Kind::Box, {5, 0, 0}, {0, 90, 0}, {2, 1, 1}, {0, 1, 0}, {1, 2, 3}, {5, 1, 0}, {3, 2, 2}},
-        {Kind::Box, {0, 0, 0}, {0, 45, 0}, {1, 1, 1}, {0, 1, 0}, {2, 2, 2}, {0, 1, 0}, {2.828427f, 2, 2.828427f}},
+        {Kind::Box,
+         {0, 0, 0},
+         {0, 45, 0},
+         {1, 1, 1},
+         {0, 1, 0},
+         {2, 2, 2},
+         {0, 1, 0},
+         {2.828427f, 2, 2.828427f}},
         {Kind::Ball, {1, 2, 3}, {10, 20, 30}, {1, 4, 2}, {}, {0.5f, 0, 0}, {1, 2, 3}, {4, 4, 4}},
         {Kind::Pill, {0, 0, 0}, {0, 0, 90}, {1, 1, 1}, {}, {0.5f, 3, 0}, {0, 0, 0}, {3, 1, 1}},
         {Kind::Mesh, {0, 0, 10}, {0, 0, 0}, {2, 1, 1}, {}, {}, {0, 0, 10}, {4, 2, 0}},
@@ -607,14 +678,18 @@ TEST_F(PhysicsTest, BoundsCoverRotatedScaledShapes) {
         o.localScale = c.scale;
         Collider* collider = nullptr;
         switch (c.kind) {
-            case Kind::Box: collider = &o.AddComponent<BoxCollider>(c.shapeCenter, c.shapeSize); break;
-            case Kind::Ball: collider = &o.AddComponent<SphereCollider>(c.shapeCenter, c.shapeSize.x); break;
+            case Kind::Box:
+                collider = &o.AddComponent<BoxCollider>(c.shapeCenter, c.shapeSize);
+                break;
+            case Kind::Ball:
+                collider = &o.AddComponent<SphereCollider>(c.shapeCenter, c.shapeSize.x);
+                break;
             case Kind::Pill:
                 collider = &o.AddComponent<CapsuleCollider>(c.shapeCenter, c.shapeSize.x, c.shapeSize.y, 1);
                 break;
             case Kind::Mesh:
-                collider = &o.AddComponent<MeshCollider>(std::vector<Vector3>{{-1, -1, 0}, {1, -1, 0}, {0, 1, 0}},
-                                                         std::vector<int>{0, 1, 2});
+                collider = &o.AddComponent<MeshCollider>(
+                    std::vector<Vector3>{{-1, -1, 0}, {1, -1, 0}, {0, 1, 0}}, std::vector<int>{0, 1, 2});
                 break;
         }
         Bounds b = collider->Bounds();
