@@ -9,6 +9,7 @@
 #include <cmath>
 #include <filesystem>
 #include <map>
+#include <string>
 #include <tuple>
 
 #include "platform/Camera.h"
@@ -31,78 +32,142 @@ constexpr int kMaxDirectional = 2;
 constexpr int kMaxPoint = 4;
 constexpr int kFloatsPerVertex = 11;     // position, normal, uv, outline normal
 constexpr int kFloatsPerLineVertex = 7;  // position, colour
+constexpr int kFloatsPerInstance = 36;   // model, normal matrix, colour, emission, texture placement
+constexpr int kFirstInstanceAttribute = 4;
 
-const char* kLitVertex = R"(#version 330 core
+// The lit shader's body. Each variant defines TEXTURED, FOG (0 or 1), DIR_COUNT (0 to 2) and
+// POINT_COUNT (0 to 4) in front of it. Ambient and directional light are worked out per vertex
+// (exact for the flat faces that most of the shop is made of); point lights, whose light falls
+// off across a face, per pixel. Software rasterisers spend their time per pixel, so this keeps
+// the common case (sun only) close to a plain colour fill.
+const char* kLitVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
-uniform mat4 uModel;
+// Per object: objects sharing a mesh and a shader are drawn in one instanced call.
+layout(location = 4) in mat4 aModel;
+layout(location = 8) in mat3 aNormalMat;
+layout(location = 11) in vec4 aColor;
+layout(location = 12) in vec3 aEmission;
+layout(location = 13) in vec4 aTexST;
 uniform mat4 uViewProj;
-uniform mat3 uNormalMat;
-uniform vec4 uTexST;
+uniform vec3 uAmbient;
+uniform vec3 uCameraPos;
+#if DIR_COUNT > 0
+uniform vec3 uDirDir[DIR_COUNT];
+uniform vec3 uDirColor[DIR_COUNT];
+#endif
+out vec3 vLight;
+out vec3 vShine;
+flat out vec4 vColor;
+flat out vec3 vEmission;
+#if POINT_COUNT > 0 || FOG
 out vec3 vWorld;
+#endif
+#if POINT_COUNT > 0
 out vec3 vNormal;
+#endif
+#if TEXTURED
 out vec2 vUv;
+#endif
+
+// A soft highlight: (n.h)^32 by squaring, cheaper than pow().
+float Shine(vec3 n, vec3 l, vec3 v) {
+    float s = max(dot(n, normalize(l + v)), 0.0);
+    s *= s; s *= s; s *= s; s *= s; s *= s;
+    return s * 0.12;
+}
+
 void main() {
-    vec4 world = uModel * vec4(aPosition, 1.0);
+    vec4 world = aModel * vec4(aPosition, 1.0);
+    vec3 n = normalize(aNormalMat * aNormal);
+    vec3 v = normalize(uCameraPos - world.xyz);
+    vColor = aColor;
+    vEmission = aEmission;
+    vLight = uAmbient;
+    vShine = vec3(0.0);
+#if DIR_COUNT > 0
+    for (int i = 0; i < DIR_COUNT; ++i) {
+        vec3 l = -uDirDir[i];
+        float ndl = max(dot(n, l), 0.0);
+        vLight += uDirColor[i] * ndl;
+        vShine += uDirColor[i] * (Shine(n, l, v) * step(1e-4, ndl));
+    }
+#endif
+#if POINT_COUNT > 0 || FOG
     vWorld = world.xyz;
-    vNormal = uNormalMat * aNormal;
-    vUv = aUv * uTexST.xy + uTexST.zw;
+#endif
+#if POINT_COUNT > 0
+    vNormal = n;
+#endif
+#if TEXTURED
+    vUv = aUv * aTexST.xy + aTexST.zw;
+#endif
     gl_Position = uViewProj * world;
 }
 )";
 
-const char* kLitFragment = R"(#version 330 core
+const char* kLitFragment = R"(
+in vec3 vLight;
+in vec3 vShine;
+flat in vec4 vColor;
+flat in vec3 vEmission;
+#if POINT_COUNT > 0 || FOG
 in vec3 vWorld;
+#endif
+#if POINT_COUNT > 0
 in vec3 vNormal;
+uniform vec4 uPointPos[POINT_COUNT];
+uniform vec3 uPointColor[POINT_COUNT];
+#endif
+#if TEXTURED
 in vec2 vUv;
 uniform sampler2D uTex;
-uniform vec4 uColor;
-uniform vec3 uEmission;
-uniform vec3 uAmbient;
+#endif
+#if FOG
 uniform vec3 uCameraPos;
-uniform int uDirCount;
-uniform vec3 uDirDir[2];
-uniform vec3 uDirColor[2];
-uniform int uPointCount;
-uniform vec4 uPointPos[4];
-uniform vec3 uPointColor[4];
-uniform vec3 uFog;
+uniform vec2 uFog;
 uniform vec3 uFogColor;
+#endif
 out vec4 fragColor;
+
 void main() {
-    vec4 albedo = texture(uTex, vUv) * uColor;
+#if TEXTURED
+    vec4 albedo = texture(uTex, vUv) * vColor;
+#else
+    vec4 albedo = vColor;
+#endif
+    vec3 light = vLight;
+#if POINT_COUNT > 0
     vec3 n = normalize(vNormal);
-    if (!gl_FrontFacing) n = -n;
-    vec3 toEye = uCameraPos - vWorld;
-    float eyeDistance = length(toEye);
-    vec3 v = toEye / max(eyeDistance, 1e-5);
-    vec3 diffuse = uAmbient;
-    vec3 specular = vec3(0.0);
-    for (int i = 0; i < uDirCount; ++i) {
-        vec3 l = -uDirDir[i];
-        float ndl = max(dot(n, l), 0.0);
-        diffuse += uDirColor[i] * ndl;
-        if (ndl > 0.0) specular += uDirColor[i] * pow(max(dot(n, normalize(l + v)), 0.0), 32.0) * 0.12;
-    }
-    for (int i = 0; i < uPointCount; ++i) {
+    for (int i = 0; i < POINT_COUNT; ++i) {
+        // w holds 1 / range, so the fall-off needs no division per pixel.
         vec3 d = uPointPos[i].xyz - vWorld;
-        float dist = length(d);
-        float fade = clamp(1.0 - dist / uPointPos[i].w, 0.0, 1.0);
-        fade *= fade;
-        vec3 l = d / max(dist, 1e-5);
-        float ndl = max(dot(n, l), 0.0);
-        diffuse += uPointColor[i] * ndl * fade;
-        if (ndl > 0.0) specular += uPointColor[i] * pow(max(dot(n, normalize(l + v)), 0.0), 32.0) * 0.12 * fade;
+        float dist2 = max(dot(d, d), 1e-10);
+        float invDist = inversesqrt(dist2);
+        float fade = clamp(1.0 - dist2 * invDist * uPointPos[i].w, 0.0, 1.0);
+        light += uPointColor[i] * (max(dot(n, d) * invDist, 0.0) * fade * fade);
     }
-    vec3 color = albedo.rgb * diffuse + specular + uEmission;
-    if (uFog.z > 0.5) {
-        float f = clamp((uFog.y - eyeDistance) / max(uFog.y - uFog.x, 1e-3), 0.0, 1.0);
-        color = mix(uFogColor, color, f);
-    }
+#endif
+    vec3 color = albedo.rgb * light + vShine + vEmission;
+#if FOG
+    float eyeDistance = length(uCameraPos - vWorld);
+    color = mix(uFogColor, color, clamp((uFog.y - eyeDistance) / max(uFog.y - uFog.x, 1e-3), 0.0, 1.0));
+#endif
     fragColor = vec4(color, albedo.a);
 }
 )";
+
+int Variant(bool textured, bool fog, int dirCount, int pointCount) {
+    return (textured ? 1 : 0) | (fog ? 2 : 0) | (dirCount << 2) | (pointCount << 4);
+}
+constexpr int kVariants = 1 << 7;
+
+std::string VariantHeader(int variant) {
+    return "#version 330 core\n#define TEXTURED " + std::to_string(variant & 1) + "\n#define FOG " +
+           std::to_string((variant >> 1) & 1) + "\n#define DIR_COUNT " + std::to_string((variant >> 2) & 3) +
+           "\n#define POINT_COUNT " + std::to_string((variant >> 4) & 7) + "\n";
+}
 
 // The outline is the object's shell pushed out by a fixed number of pixels along its smoothed
 // normals (so cube corners stay closed); the stencil left by the object itself keeps the shell
@@ -236,16 +301,6 @@ bool LiveHere(const Component& c, const Engine& engine) {
 
 }  // namespace
 
-struct GlRenderer::Uniforms {
-    // Lit program.
-    GLint model, viewProj, normalMat, texST, tex, color, emission, ambient, cameraPos, dirCount, dirDir,
-        dirColor, pointCount, pointPos, pointColor, fog, fogColor;
-    // Outline program.
-    GLint oModel, oViewProj, oNormalMat, oViewport, oWidth, oColor, oCameraPos;
-    // Line program.
-    GLint lViewProj;
-};
-
 GlRenderer::GlRenderer() = default;
 
 GlRenderer::~GlRenderer() {
@@ -256,48 +311,31 @@ GlRenderer::~GlRenderer() {
     glDeleteTextures(1, &whiteTexture_);
     glDeleteVertexArrays(1, &lineVao_);
     glDeleteBuffers(1, &lineVbo_);
-    glDeleteProgram(litProgram_);
+    glDeleteBuffers(1, &instanceVbo_);
+    for (LitProgram& p : lit_)
+        if (p.program) glDeleteProgram(p.program);
     glDeleteProgram(outlineProgram_);
     glDeleteProgram(lineProgram_);
 }
 
 bool GlRenderer::Init(std::string* error) {
-    litProgram_ = Link(kLitVertex, kLitFragment, error);
-    outlineProgram_ = litProgram_ ? Link(kOutlineVertex, kOutlineFragment, error) : 0;
+    lit_.assign(kVariants, LitProgram{});
+    outlineProgram_ = Link(kOutlineVertex, kOutlineFragment, error);
     lineProgram_ = outlineProgram_ ? Link(kLineVertex, kLineFragment, error) : 0;
     if (!lineProgram_) return false;
-    u_ = std::make_unique<Uniforms>();
-    auto at = [](GLuint p, const char* name) { return glGetUniformLocation(p, name); };
-    Uniforms& u = *u_;
-    u.model = at(litProgram_, "uModel");
-    u.viewProj = at(litProgram_, "uViewProj");
-    u.normalMat = at(litProgram_, "uNormalMat");
-    u.texST = at(litProgram_, "uTexST");
-    u.tex = at(litProgram_, "uTex");
-    u.color = at(litProgram_, "uColor");
-    u.emission = at(litProgram_, "uEmission");
-    u.ambient = at(litProgram_, "uAmbient");
-    u.cameraPos = at(litProgram_, "uCameraPos");
-    u.dirCount = at(litProgram_, "uDirCount");
-    u.dirDir = at(litProgram_, "uDirDir");
-    u.dirColor = at(litProgram_, "uDirColor");
-    u.pointCount = at(litProgram_, "uPointCount");
-    u.pointPos = at(litProgram_, "uPointPos");
-    u.pointColor = at(litProgram_, "uPointColor");
-    u.fog = at(litProgram_, "uFog");
-    u.fogColor = at(litProgram_, "uFogColor");
-    u.oModel = at(outlineProgram_, "uModel");
-    u.oViewProj = at(outlineProgram_, "uViewProj");
-    u.oNormalMat = at(outlineProgram_, "uNormalMat");
-    u.oViewport = at(outlineProgram_, "uViewport");
-    u.oWidth = at(outlineProgram_, "uWidth");
-    u.oColor = at(outlineProgram_, "uColor");
-    u.oCameraPos = at(outlineProgram_, "uCameraPos");
-    u.lViewProj = at(lineProgram_, "uViewProj");
+    oModel_ = glGetUniformLocation(outlineProgram_, "uModel");
+    oViewProj_ = glGetUniformLocation(outlineProgram_, "uViewProj");
+    oNormalMat_ = glGetUniformLocation(outlineProgram_, "uNormalMat");
+    oViewport_ = glGetUniformLocation(outlineProgram_, "uViewport");
+    oWidth_ = glGetUniformLocation(outlineProgram_, "uWidth");
+    oColor_ = glGetUniformLocation(outlineProgram_, "uColor");
+    oCameraPos_ = glGetUniformLocation(outlineProgram_, "uCameraPos");
+    lViewProj_ = glGetUniformLocation(lineProgram_, "uViewProj");
 
     const uint8_t white[4] = {255, 255, 255, 255};
     whiteTexture_ = MakeTexture(1, 1, white);
 
+    glGenBuffers(1, &instanceVbo_);
     glGenVertexArrays(1, &lineVao_);
     glGenBuffers(1, &lineVbo_);
     glBindVertexArray(lineVao_);
@@ -314,7 +352,59 @@ bool GlRenderer::Init(std::string* error) {
         return false;
     }
     ready_ = true;
+    // The richest variant proves the driver takes the lit shader; the others follow on use.
+    if (!Bind(Variant(true, true, kMaxDirectional, kMaxPoint))) {
+        if (error) *error = "the lit shader does not compile on this OpenGL driver";
+        ready_ = false;
+        return false;
+    }
+    glUseProgram(0);
     return true;
+}
+
+GlRenderer::LitProgram* GlRenderer::Bind(int variant) {
+    LitProgram& p = lit_[static_cast<size_t>(variant)];
+    if (p.failed) return nullptr;
+    if (!p.program) {
+        std::string header = VariantHeader(variant);
+        std::string error;
+        p.program = Link((header + kLitVertex).c_str(), (header + kLitFragment).c_str(), &error);
+        if (!p.program) {
+            p.failed = true;
+            Log::Error("Lit shader variant {} failed; objects that need it are not drawn: {}", variant,
+                       error);
+            return nullptr;
+        }
+        auto at = [&](const char* name) { return glGetUniformLocation(p.program, name); };
+        p.viewProj = at("uViewProj");
+        p.tex = at("uTex");
+        p.ambient = at("uAmbient");
+        p.cameraPos = at("uCameraPos");
+        p.dirDir = at("uDirDir");
+        p.dirColor = at("uDirColor");
+        p.pointPos = at("uPointPos");
+        p.pointColor = at("uPointColor");
+        p.fog = at("uFog");
+        p.fogColor = at("uFogColor");
+    }
+    glUseProgram(p.program);
+    if (p.pass != passes_) {
+        // First use in this camera pass: hand over what the camera sees.
+        p.pass = passes_;
+        const PassValues& v = pass_;
+        glUniformMatrix4fv(p.viewProj, 1, GL_FALSE, v.viewProj.Data());
+        glUniform3f(p.cameraPos, v.eye.x, v.eye.y, v.eye.z);
+        glUniform3fv(p.ambient, 1, v.ambient);
+        glUniform1i(p.tex, 0);
+        int dirs = (variant >> 2) & 3;
+        if (dirs) {
+            glUniform3fv(p.dirDir, dirs, v.dirDir);
+            glUniform3fv(p.dirColor, dirs, v.dirColor);
+        }
+        glUniform2fv(p.fog, 1, v.fogRange);
+        glUniform3fv(p.fogColor, 1, v.fogColor);
+    }
+    return &p;
 }
 
 // ---- textures ----
@@ -417,6 +507,11 @@ const GlRenderer::GpuMesh* GlRenderer::MeshFor(const std::shared_ptr<const Mesh>
     attrib(1, 3, 3);
     attrib(2, 2, 6);
     attrib(3, 3, 8);
+    // The per-object attributes come from the instance buffer, pointed at for each batch.
+    for (GLuint a = kFirstInstanceAttribute; a < kFirstInstanceAttribute + 10; ++a) {
+        glEnableVertexAttribArray(a);
+        glVertexAttribDivisor(a, 1);
+    }
     glBindVertexArray(0);
     return &(meshes_[mesh.get()] = g);
 }
@@ -472,6 +567,8 @@ void GlRenderer::Render(Engine& engine, int width, int height) {
     glDisable(GL_STENCIL_TEST);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
+    glDisable(GL_BLEND);
+    glFrontFace(GL_CCW);
     glDepthMask(GL_TRUE);
     glStencilMask(0xFF);
 }
@@ -494,103 +591,150 @@ void GlRenderer::CollectOutlined(Engine& engine) {
     }
 }
 
-void GlRenderer::SetupLights(Engine& engine, Vector3 cameraPosition) {
+void GlRenderer::ComputePass(Engine& engine, const Camera& camera, int width, int height) {
+    ++passes_;
+    PassValues& v = pass_;
+    const GameObject& eye = camera.gameObject();
+    v.eye = eye.Position();
+    const float aspect = static_cast<float>(width) / static_cast<float>(height);
+    v.viewProj =
+        Matrix4x4::Perspective(camera.FieldOfView(), aspect, camera.NearClipPlane(), camera.FarClipPlane()) *
+        Matrix4x4::View(v.eye, eye.Rotation());
+    Vector4 r0 = Row(v.viewProj, 0), r1 = Row(v.viewProj, 1), r2 = Row(v.viewProj, 2),
+            r3 = Row(v.viewProj, 3);
+    auto plane = [](Vector4 a, Vector4 b, float s) {
+        Vector4 p{a.x + s * b.x, a.y + s * b.y, a.z + s * b.z, a.w + s * b.w};
+        float len = std::sqrt(p.x * p.x + p.y * p.y + p.z * p.z);
+        return len > 1e-9f ? Vector4{p.x / len, p.y / len, p.z / len, p.w / len} : p;
+    };
+    frustum_[0] = plane(r3, r0, 1);
+    frustum_[1] = plane(r3, r0, -1);
+    frustum_[2] = plane(r3, r1, 1);
+    frustum_[3] = plane(r3, r1, -1);
+    frustum_[4] = plane(r3, r2, 1);
+    frustum_[5] = plane(r3, r2, -1);
+
     const RenderSettings& rs = RenderSettings::Of(engine);
-    const Uniforms& u = *u_;
-    float dirDir[kMaxDirectional * 3] = {}, dirColor[kMaxDirectional * 3] = {};
-    float pointPos[kMaxPoint * 4] = {}, pointColor[kMaxPoint * 3] = {};
-    int dirCount = 0;
-    // The nearest point lights (by how far their reach falls short of the camera) are lit.
-    const Light* nearest[kMaxPoint] = {};
-    float nearestScore[kMaxPoint] = {};
-    int pointCount = 0;
-    const int budget = std::clamp(rs.pixelLightCount, 0, kMaxPoint);
+    const float ai = rs.ambientIntensity;
+    v.ambient[0] = rs.ambientLight.r * ai;
+    v.ambient[1] = rs.ambientLight.g * ai;
+    v.ambient[2] = rs.ambientLight.b * ai;
+    v.fog = rs.fog && rs.fogEndDistance > rs.fogStartDistance;
+    v.fogRange[0] = rs.fogStartDistance;
+    v.fogRange[1] = rs.fogEndDistance;
+    v.fogColor[0] = rs.fogColor.r;
+    v.fogColor[1] = rs.fogColor.g;
+    v.fogColor[2] = rs.fogColor.b;
+
+    // The sun (and a second directional light) light everything; point lights are chosen per
+    // object below, as many as the quality preset allows.
+    v.dirCount = 0;
+    v.pointBudget = std::clamp(rs.pixelLightCount, 0, kMaxPoint);
+    points_.clear();
     for (const Light* l : Light::LiveInAllEngines()) {
         if (!LiveHere(*l, engine) || !(l->intensity > 0)) continue;
+        const float k = l->intensity;
         if (l->type == LightType::Directional) {
-            if (dirCount == kMaxDirectional) continue;
+            if (v.dirCount == kMaxDirectional) continue;
             Vector3 d = l->gameObject().Forward();
-            Color c = l->color;
-            float k = l->intensity;
-            float* dd = dirDir + dirCount * 3;
-            float* dc = dirColor + dirCount * 3;
-            dd[0] = d.x, dd[1] = d.y, dd[2] = d.z;
-            dc[0] = c.r * k, dc[1] = c.g * k, dc[2] = c.b * k;
-            ++dirCount;
+            float* dd = v.dirDir + v.dirCount * 3;
+            float* dc = v.dirColor + v.dirCount * 3;
+            dd[0] = d.x;
+            dd[1] = d.y;
+            dd[2] = d.z;
+            dc[0] = l->color.r * k;
+            dc[1] = l->color.g * k;
+            dc[2] = l->color.b * k;
+            ++v.dirCount;
             continue;
         }
-        if (budget == 0 || !(l->range > 0)) continue;
-        float score = Distance(l->gameObject().Position(), cameraPosition) - l->range;
+        if (v.pointBudget == 0 || !(l->range > 0) || points_.size() >= 255) continue;
+        points_.push_back(
+            {l->gameObject().Position(), l->range, {l->color.r * k, l->color.g * k, l->color.b * k}});
+    }
+}
+
+void GlRenderer::ChoosePointLights(DrawItem& item, Vector3 center, float radius) const {
+    // The lamps whose reach touches the object, nearest (relative to their reach) first, as in
+    // any forward renderer's per-object light list: a far lamp costs the object nothing.
+    item.pointCount = 0;
+    float score[kMaxPoint] = {};
+    const int budget = pass_.pointBudget;
+    for (size_t j = 0; j < points_.size(); ++j) {
+        const PointLight& l = points_[j];
+        float d = Distance(center, l.position);
+        if (d >= radius + l.range) continue;
+        float s = std::max(0.0f, d - radius) / l.range;
         int slot;
-        if (pointCount < budget)
-            slot = pointCount++;
-        else if (score < nearestScore[budget - 1])
+        if (item.pointCount < budget)
+            slot = item.pointCount++;
+        else if (s < score[budget - 1])
             slot = budget - 1;
         else
             continue;
-        nearest[slot] = l;
-        nearestScore[slot] = score;
-        for (; slot > 0 && nearestScore[slot - 1] > nearestScore[slot]; --slot) {
-            std::swap(nearest[slot], nearest[slot - 1]);
-            std::swap(nearestScore[slot], nearestScore[slot - 1]);
+        item.points[slot] = static_cast<uint8_t>(j);
+        score[slot] = s;
+        for (; slot > 0 && score[slot - 1] > score[slot]; --slot) {
+            std::swap(item.points[slot], item.points[slot - 1]);
+            std::swap(score[slot], score[slot - 1]);
         }
     }
-    for (int i = 0; i < pointCount; ++i) {
-        Vector3 p = nearest[i]->gameObject().Position();
-        Color c = nearest[i]->color;
-        float k = nearest[i]->intensity;
-        pointPos[i * 4 + 0] = p.x, pointPos[i * 4 + 1] = p.y, pointPos[i * 4 + 2] = p.z;
-        pointPos[i * 4 + 3] = nearest[i]->range;
-        pointColor[i * 3 + 0] = c.r * k, pointColor[i * 3 + 1] = c.g * k, pointColor[i * 3 + 2] = c.b * k;
-    }
-    Color a = rs.ambientLight;
-    float ai = rs.ambientIntensity;
-    glUniform3f(u.ambient, a.r * ai, a.g * ai, a.b * ai);
-    glUniform1i(u.dirCount, dirCount);
-    glUniform3fv(u.dirDir, kMaxDirectional, dirDir);
-    glUniform3fv(u.dirColor, kMaxDirectional, dirColor);
-    glUniform1i(u.pointCount, pointCount);
-    glUniform4fv(u.pointPos, kMaxPoint, pointPos);
-    glUniform3fv(u.pointColor, kMaxPoint, pointColor);
-    glUniform3f(u.fog, rs.fogStartDistance, rs.fogEndDistance, rs.fog ? 1.0f : 0.0f);
-    glUniform3f(u.fogColor, rs.fogColor.r, rs.fogColor.g, rs.fogColor.b);
-    glUniform3f(u.cameraPos, cameraPosition.x, cameraPosition.y, cameraPosition.z);
+    item.pointKey = 0;
+    for (int i = 0; i < item.pointCount; ++i) item.pointKey = item.pointKey * 256u + item.points[i] + 1u;
 }
 
-bool GlRenderer::Visible(const MeshRenderer& r, const Matrix4x4& model) const {
-    const Bounds& b = r.GetMesh()->bounds;
-    Vector3 c = model.MultiplyPoint(b.center);
-    Vector3 sx = model.MultiplyVector(Vector3::Right()), sy = model.MultiplyVector(Vector3::Up()),
-            sz = model.MultiplyVector(Vector3::Forward());
-    float scale = std::max({sx.Magnitude(), sy.Magnitude(), sz.Magnitude()});
-    float radius = b.extents.Magnitude() * scale;
+bool GlRenderer::Visible(Vector3 c, float radius) const {
     for (const Vector4& p : frustum_)
         if (p.x * c.x + p.y * c.y + p.z * c.z + p.w < -radius) return false;
     return true;
 }
 
-void GlRenderer::DrawMesh(const MeshRenderer& r, const Matrix4x4& model) {
-    const GpuMesh* g = MeshFor(r.GetMesh());
-    if (!g) return;
-    const Uniforms& u = *u_;
-    const GameObject& o = r.gameObject();
+void GlRenderer::FillInstance(const DrawItem& item, float* out) {
     static const Material kDefault;
-    const Material& m = r.material ? *r.material : kDefault;
-    float normal[9];
-    Vector3 scale = o.LossyScale();
-    NormalMatrix(o.Rotation(), scale, normal);
+    const Material& m = item.renderer->material ? *item.renderer->material : kDefault;
+    std::copy_n(item.model.Data(), 16, out);
+    std::copy_n(item.normal, 9, out + 16);
+    const float rest[11] = {m.color.r,        m.color.g,         m.color.b,        m.color.a,
+                            m.emission.r,     m.emission.g,      m.emission.b,     m.textureScale.x,
+                            m.textureScale.y, m.textureOffset.x, m.textureOffset.y};
+    std::copy_n(rest, 11, out + 25);
+}
+
+void GlRenderer::Draw(const DrawItem* items, int count) {
+    const DrawItem& item = items[0];
+    LitProgram* p = Bind(item.variant);
+    if (!p) return;
     // A mirrored object turns its triangles round.
-    glFrontFace(scale.x * scale.y * scale.z < 0 ? GL_CCW : GL_CW);
-    glUniformMatrix4fv(u.model, 1, GL_FALSE, model.Data());
-    glUniformMatrix3fv(u.normalMat, 1, GL_FALSE, normal);
-    glUniform4f(u.texST, m.textureScale.x, m.textureScale.y, m.textureOffset.x, m.textureOffset.y);
-    glUniform4f(u.color, m.color.r, m.color.g, m.color.b, m.color.a);
-    glUniform3f(u.emission, m.emission.r, m.emission.g, m.emission.b);
-    unsigned tex = m.texture.empty() ? 0 : TextureFor(m.texture);
-    glBindTexture(GL_TEXTURE_2D, tex ? tex : whiteTexture_);
-    glBindVertexArray(g->vao);
-    glDrawElements(GL_TRIANGLES, g->indexCount, GL_UNSIGNED_INT, nullptr);
-    ++stats_.drawn;
+    glFrontFace(item.mirrored ? GL_CCW : GL_CW);
+    if (item.pointCount > 0) {
+        float pos[kMaxPoint * 4], color[kMaxPoint * 3];
+        for (int i = 0; i < item.pointCount; ++i) {
+            const PointLight& l = points_[item.points[i]];
+            pos[i * 4 + 0] = l.position.x;
+            pos[i * 4 + 1] = l.position.y;
+            pos[i * 4 + 2] = l.position.z;
+            pos[i * 4 + 3] = 1.0f / l.range;
+            std::copy_n(l.color, 3, color + i * 3);
+        }
+        glUniform4fv(p->pointPos, item.pointCount, pos);
+        glUniform3fv(p->pointColor, item.pointCount, color);
+    }
+    if (item.texture) glBindTexture(GL_TEXTURE_2D, item.texture);
+    glBindVertexArray(item.mesh->vao);
+    glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
+    const GLsizei stride = kFloatsPerInstance * sizeof(float);
+    const size_t base = static_cast<size_t>(item.instance) * kFloatsPerInstance * sizeof(float);
+    // Model matrix columns, normal matrix columns, colour, emission, texture placement.
+    const int sizes[10] = {4, 4, 4, 4, 3, 3, 3, 4, 3, 4};
+    size_t offset = 0;
+    for (int a = 0; a < 10; ++a) {
+        glVertexAttribPointer(static_cast<GLuint>(kFirstInstanceAttribute + a), sizes[a], GL_FLOAT, GL_FALSE,
+                              stride, reinterpret_cast<const void*>(base + offset));
+        offset += static_cast<size_t>(sizes[a]) * sizeof(float);
+    }
+    glDrawElementsInstanced(GL_TRIANGLES, item.mesh->indexCount, GL_UNSIGNED_INT, nullptr, count);
+    stats_.drawn += count;
+    ++stats_.batches;
 }
 
 void GlRenderer::DrawCamera(Engine& engine, const Camera& camera, int width, int height) {
@@ -620,130 +764,146 @@ void GlRenderer::DrawCamera(Engine& engine, const Camera& camera, int width, int
     glStencilMask(0xFF);
     glClearStencil(0);
     glClear(clear);
+    ComputePass(engine, camera, width, height);
 
-    const GameObject& eye = camera.gameObject();
-    const Vector3 eyePosition = eye.Position();
-    const float aspect = static_cast<float>(width) / static_cast<float>(height);
-    Matrix4x4 viewProj =
-        Matrix4x4::Perspective(camera.FieldOfView(), aspect, camera.NearClipPlane(), camera.FarClipPlane()) *
-        Matrix4x4::View(eyePosition, eye.Rotation());
-    Vector4 r0 = Row(viewProj, 0), r1 = Row(viewProj, 1), r2 = Row(viewProj, 2), r3 = Row(viewProj, 3);
-    auto plane = [](Vector4 a, Vector4 b, float s) {
-        Vector4 p{a.x + s * b.x, a.y + s * b.y, a.z + s * b.z, a.w + s * b.w};
-        float len = std::sqrt(p.x * p.x + p.y * p.y + p.z * p.z);
-        return len > 1e-9f ? Vector4{p.x / len, p.y / len, p.z / len, p.w / len} : p;
-    };
-    frustum_[0] = plane(r3, r0, 1);
-    frustum_[1] = plane(r3, r0, -1);
-    frustum_[2] = plane(r3, r1, 1);
-    frustum_[3] = plane(r3, r1, -1);
-    frustum_[4] = plane(r3, r2, 1);
-    frustum_[5] = plane(r3, r2, -1);
+    // Gather what this camera draws, then draw it grouped by shader and texture.
+    opaque_.clear();
+    transparent_.clear();
+    for (const MeshRenderer* r : MeshRenderer::LiveInAllEngines()) {
+        if (!LiveHere(*r, engine) || !camera.DrawsLayer(r->gameObject().layer)) continue;
+        const auto& mesh = r->GetMesh();
+        if (!mesh || !mesh->Drawable()) continue;
+        const GameObject& o = r->gameObject();
+        const Vector3 position = o.Position(), scale = o.LossyScale();
+        const Quaternion rotation = o.Rotation();
+        DrawItem item;
+        item.model = Matrix4x4::TRS(position, rotation, scale);
+        const Vector3 center = item.model.MultiplyPoint(mesh->bounds.center);
+        const float radius = mesh->bounds.extents.Magnitude() *
+                             std::max({std::fabs(scale.x), std::fabs(scale.y), std::fabs(scale.z)});
+        if (!Visible(center, radius)) {
+            ++stats_.culled;
+            continue;
+        }
+        item.mesh = MeshFor(mesh);
+        if (!item.mesh) continue;
+        item.renderer = r;
+        NormalMatrix(rotation, scale, item.normal);
+        item.mirrored = scale.x * scale.y * scale.z < 0;
+        const Material* m = r->material.get();
+        item.texture = (m && !m->texture.empty()) ? TextureFor(m->texture) : 0;
+        ChoosePointLights(item, center, radius);
+        item.variant = Variant(item.texture != 0, pass_.fog, pass_.dirCount, item.pointCount);
+        item.distance = Distance(position, pass_.eye);
+        auto outline = outlined_.find(r);
+        item.outline = outline == outlined_.end() ? nullptr : outline->second;
+        (m && m->Transparent() ? transparent_ : opaque_).push_back(item);
+    }
+    std::sort(opaque_.begin(), opaque_.end(), [](const DrawItem& a, const DrawItem& b) {
+        if (a.variant != b.variant) return a.variant < b.variant;
+        if (a.texture != b.texture) return a.texture < b.texture;
+        if (a.mesh != b.mesh) return a.mesh < b.mesh;
+        if (a.mirrored != b.mirrored) return a.mirrored < b.mirrored;
+        if (a.pointKey != b.pointKey) return a.pointKey < b.pointKey;
+        // Near to far inside a batch, so hidden pixels fail the depth test before lighting.
+        return a.distance < b.distance;
+    });
+    std::sort(transparent_.begin(), transparent_.end(),
+              [](const DrawItem& a, const DrawItem& b) { return a.distance > b.distance; });
+
+    // Every object's per-draw values go up in one buffer; batches point into it.
+    instances_.resize((opaque_.size() + transparent_.size()) * kFloatsPerInstance);
+    int next = 0;
+    for (auto* list : {&opaque_, &transparent_})
+        for (DrawItem& item : *list) {
+            item.instance = next;
+            FillInstance(item, instances_.data() + static_cast<size_t>(next) * kFloatsPerInstance);
+            ++next;
+        }
+    glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instances_.size() * sizeof(float)),
+                 instances_.data(), GL_STREAM_DRAW);
 
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glEnable(GL_CULL_FACE);
     glCullFace(GL_BACK);
     glDisable(GL_BLEND);
-    glEnable(GL_STENCIL_TEST);
     glActiveTexture(GL_TEXTURE0);
-    glUseProgram(litProgram_);
-    glUniform1i(u_->tex, 0);
-    glUniformMatrix4fv(u_->viewProj, 1, GL_FALSE, viewProj.Data());
-    SetupLights(engine, eyePosition);
-
-    transparent_.clear();
-    bool anyOutlined = false;
-    for (const MeshRenderer* r : MeshRenderer::LiveInAllEngines()) {
-        if (!LiveHere(*r, engine) || !camera.DrawsLayer(r->gameObject().layer)) continue;
-        const auto& mesh = r->GetMesh();
-        if (!mesh || !mesh->Drawable()) continue;
-        const GameObject& o = r->gameObject();
-        Matrix4x4 model = Matrix4x4::TRS(o.Position(), o.Rotation(), o.LossyScale());
-        if (!Visible(*r, model)) {
-            ++stats_.culled;
-            continue;
+    outlinedItems_.clear();
+    for (const DrawItem& item : opaque_)
+        if (item.outline) outlinedItems_.push_back(&item);
+    // The stencil is only needed under highlighted objects, and costs every pixel while on.
+    const bool stencil = !outlinedItems_.empty();
+    if (stencil)
+        glEnable(GL_STENCIL_TEST);
+    else
+        glDisable(GL_STENCIL_TEST);
+    auto sameBatch = [](const DrawItem& a, const DrawItem& b) {
+        return a.variant == b.variant && a.texture == b.texture && a.mesh == b.mesh &&
+               a.mirrored == b.mirrored && a.pointKey == b.pointKey && !a.outline && !b.outline;
+    };
+    for (size_t i = 0; i < opaque_.size();) {
+        size_t j = i + 1;
+        while (j < opaque_.size() && sameBatch(opaque_[i], opaque_[j])) ++j;
+        if (stencil) {
+            // Highlighted objects mark their whole silhouette, hidden parts included, so the
+            // band drawn later never covers the object itself.
+            glStencilFunc(GL_ALWAYS, 1, 0xFF);
+            glStencilOp(GL_KEEP, GL_REPLACE, GL_REPLACE);
+            glStencilMask(opaque_[i].outline ? 0xFF : 0x00);
         }
-        if (r->material && r->material->Transparent()) {
-            transparent_.push_back({r, Distance(o.Position(), eyePosition)});
-            continue;
-        }
-        bool outlined = outlined_.count(r) > 0;
-        anyOutlined = anyOutlined || outlined;
-        // Highlighted objects mark their whole silhouette, hidden parts included, so the band
-        // drawn later never covers the object itself.
-        glStencilFunc(GL_ALWAYS, 1, 0xFF);
-        glStencilOp(GL_KEEP, GL_REPLACE, GL_REPLACE);
-        glStencilMask(outlined ? 0xFF : 0x00);
-        DrawMesh(*r, model);
+        Draw(&opaque_[i], static_cast<int>(j - i));
+        i = j;
     }
-    glStencilMask(0x00);
-
-    if (anyOutlined) DrawOutlines(viewProj, width, height, camera);
-    DrawLines(engine, camera, viewProj);
+    if (stencil) DrawOutlines(width, height);
+    glDisable(GL_STENCIL_TEST);
+    glStencilMask(0xFF);
+    DrawLines(engine, camera);
 
     if (!transparent_.empty()) {
-        std::sort(transparent_.begin(), transparent_.end(),
-                  [](const Transparent& a, const Transparent& b) { return a.distance > b.distance; });
-        glUseProgram(litProgram_);
-        glStencilFunc(GL_ALWAYS, 0, 0xFF);
         glEnable(GL_BLEND);
         glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
         glDepthMask(GL_FALSE);
-        for (const Transparent& t : transparent_) {
-            const GameObject& o = t.renderer->gameObject();
-            DrawMesh(*t.renderer, Matrix4x4::TRS(o.Position(), o.Rotation(), o.LossyScale()));
-        }
+        glEnable(GL_CULL_FACE);
+        for (const DrawItem& item : transparent_) Draw(&item, 1);
         glDepthMask(GL_TRUE);
         glDisable(GL_BLEND);
     }
 }
 
-void GlRenderer::DrawOutlines(const Matrix4x4& viewProj, int width, int height, const Camera& camera) {
-    const Uniforms& u = *u_;
+void GlRenderer::DrawOutlines(int width, int height) {
     glUseProgram(outlineProgram_);
-    glUniformMatrix4fv(u.oViewProj, 1, GL_FALSE, viewProj.Data());
-    glUniform2f(u.oViewport, static_cast<float>(width), static_cast<float>(height));
-    Vector3 eye = camera.gameObject().Position();
-    glUniform3f(u.oCameraPos, eye.x, eye.y, eye.z);
+    glUniformMatrix4fv(oViewProj_, 1, GL_FALSE, pass_.viewProj.Data());
+    glUniform2f(oViewport_, static_cast<float>(width), static_cast<float>(height));
+    glUniform3f(oCameraPos_, pass_.eye.x, pass_.eye.y, pass_.eye.z);
     glStencilFunc(GL_NOTEQUAL, 1, 0xFF);
     glStencilMask(0x00);
     glDepthMask(GL_FALSE);
     glDisable(GL_CULL_FACE);
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    for (const auto& [r, outline] : outlined_) {
-        if (!camera.DrawsLayer(r->gameObject().layer)) continue;
-        const GpuMesh* g = MeshFor(r->GetMesh());
-        if (!g) continue;
-        const GameObject& o = r->gameObject();
-        Vector3 scale = o.LossyScale();
-        Matrix4x4 model = Matrix4x4::TRS(o.Position(), o.Rotation(), scale);
-        if (!Visible(*r, model)) continue;
-        float normal[9];
-        NormalMatrix(o.Rotation(), scale, normal);
-        glUniformMatrix4fv(u.oModel, 1, GL_FALSE, model.Data());
-        glUniformMatrix3fv(u.oNormalMat, 1, GL_FALSE, normal);
-        glUniform1f(u.oWidth, outline->DrawnWidth());
-        Color c = outline->color;
-        glUniform4f(u.oColor, c.r, c.g, c.b, c.a);
-        glBindVertexArray(g->vao);
-        glDrawElements(GL_TRIANGLES, g->indexCount, GL_UNSIGNED_INT, nullptr);
+    for (const DrawItem* item : outlinedItems_) {
+        glUniformMatrix4fv(oModel_, 1, GL_FALSE, item->model.Data());
+        glUniformMatrix3fv(oNormalMat_, 1, GL_FALSE, item->normal);
+        glUniform1f(oWidth_, item->outline->DrawnWidth());
+        Color c = item->outline->color;
+        glUniform4f(oColor_, c.r, c.g, c.b, c.a);
+        glBindVertexArray(item->mesh->vao);
+        glDrawElements(GL_TRIANGLES, item->mesh->indexCount, GL_UNSIGNED_INT, nullptr);
         ++stats_.drawn;
         ++stats_.outlines;
     }
     glDisable(GL_BLEND);
     glEnable(GL_CULL_FACE);
     glDepthMask(GL_TRUE);
-    glStencilFunc(GL_ALWAYS, 0, 0xFF);
 }
 
-void GlRenderer::DrawLines(Engine& engine, const Camera& camera, const Matrix4x4& viewProj) {
+void GlRenderer::DrawLines(Engine& engine, const Camera& camera) {
     lineVertices_.clear();
     lineStarts_.clear();
     lineCounts_.clear();
     const GameObject& eye = camera.gameObject();
-    const Vector3 eyePosition = eye.Position();
     for (const LineRenderer* line : LineRenderer::LiveInAllEngines()) {
         if (!LiveHere(*line, engine) || !camera.DrawsLayer(line->gameObject().layer)) continue;
         const int n = line->PositionCount();
@@ -756,7 +916,8 @@ void GlRenderer::DrawLines(Engine& engine, const Camera& camera, const Matrix4x4
             Vector3 prev = (i > 0 || line->loop) ? at(i - 1) : p;
             Vector3 next = (i < points - 1 || line->loop) ? at(i + 1) : p;
             Vector3 tangent = (next - prev).Normalized();
-            Vector3 side = Cross(tangent, (eyePosition - p).Normalized());
+            // Flat bands turned to face the camera, so a path on the floor reads from any angle.
+            Vector3 side = Cross(tangent, (pass_.eye - p).Normalized());
             if (side.SqrMagnitude() < 1e-8f) side = eye.Right();
             float t = static_cast<float>(i) / static_cast<float>(points - 1);
             float w = mathf::Lerp(line->startWidth, line->endWidth, t);
@@ -772,12 +933,11 @@ void GlRenderer::DrawLines(Engine& engine, const Camera& camera, const Matrix4x4
     }
     if (lineStarts_.empty()) return;
     glUseProgram(lineProgram_);
-    glUniformMatrix4fv(u_->lViewProj, 1, GL_FALSE, viewProj.Data());
+    glUniformMatrix4fv(lViewProj_, 1, GL_FALSE, pass_.viewProj.Data());
     glBindVertexArray(lineVao_);
     glBindBuffer(GL_ARRAY_BUFFER, lineVbo_);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(lineVertices_.size() * sizeof(float)),
                  lineVertices_.data(), GL_STREAM_DRAW);
-    glStencilFunc(GL_ALWAYS, 0, 0xFF);
     glDisable(GL_CULL_FACE);
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);

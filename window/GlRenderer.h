@@ -1,7 +1,8 @@
 #pragma once
 // Draws the scene with OpenGL 3.3: every live camera in depth order, every live mesh renderer
-// lit by the directional lights, the nearest point lights and the ambient colour (Lambert
-// diffuse with a soft Blinn highlight), outline highlights, lines and see-through surfaces.
+// lit by up to two directional lights, the nearest point lights the quality preset allows and
+// the ambient colour (Lambert diffuse with a soft Blinn highlight), outline highlights, lines
+// and see-through surfaces, sorted so that shader and texture changes are few.
 //
 // It only reads the engine's scene; nothing here changes game state, so a frame drawn or not
 // drawn makes no difference to the game.
@@ -28,7 +29,7 @@ struct Mesh;
 namespace window {
 
 class GlRenderer {
-  public:
+public:
     GlRenderer();
     ~GlRenderer();
     GlRenderer(const GlRenderer&) = delete;
@@ -51,55 +52,100 @@ class GlRenderer {
 
     struct Stats {
         int cameras = 0;
-        int drawn = 0;   // mesh draws, outlines included
-        int culled = 0;  // outside a camera's view
+        int drawn = 0;    // objects drawn, outline bands included
+        int batches = 0;  // draw calls for them (outline bands not counted)
+        int culled = 0;   // outside a camera's view
         int outlines = 0;
         int lines = 0;
     };
     const Stats& LastFrame() const { return stats_; }
 
-  private:
+private:
     struct GpuMesh {
         std::weak_ptr<const platform::Mesh> source;
         unsigned vao = 0, vbo = 0, ebo = 0;
         int indexCount = 0;
     };
-    struct Uniforms;
-    struct Transparent {
+    // One compiled variant of the lit shader. Light counts, texturing and fog are compiled in,
+    // so the software rasterisers of small machines run no loops or branches per pixel.
+    struct LitProgram {
+        unsigned program = 0;
+        bool failed = false;
+        uint64_t pass = 0;  // the camera pass whose frame values it holds
+        int model, viewProj, normalMat, texST, tex, color, emission, ambient, cameraPos, dirDir, dirColor,
+            pointPos, pointColor, fog, fogColor;
+    };
+    // What one camera sees this frame, computed once and handed to every variant it binds.
+    struct PassValues {
+        platform::Matrix4x4 viewProj;
+        platform::Vector3 eye;
+        float ambient[3];
+        int dirCount = 0;
+        float dirDir[6], dirColor[6];
+        int pointBudget = 0;
+        bool fog = false;
+        float fogRange[2], fogColor[3];
+    };
+    struct PointLight {
+        platform::Vector3 position;
+        float range;
+        float color[3];
+    };
+    struct DrawItem {
         const platform::MeshRenderer* renderer;
+        const GpuMesh* mesh;
+        platform::Matrix4x4 model;
+        float normal[9];
+        bool mirrored;
+        int variant;
+        unsigned texture;
         float distance;
+        const platform::Outline* outline;
+        int pointCount;
+        uint8_t points[4];  // indices into points_, nearest first
+        uint32_t pointKey;  // the same for objects lit by the same lamps
+        int instance;       // its place in the instance buffer
     };
 
     const GpuMesh* MeshFor(const std::shared_ptr<const platform::Mesh>& mesh);
     void ReleaseMesh(GpuMesh& m);
     void PurgeMeshes();
+    LitProgram* Bind(int variant);
     void DrawCamera(platform::Engine& engine, const platform::Camera& camera, int width, int height);
-    void SetupLights(platform::Engine& engine, platform::Vector3 cameraPosition);
-    bool Visible(const platform::MeshRenderer& r, const platform::Matrix4x4& model) const;
-    void DrawMesh(const platform::MeshRenderer& r, const platform::Matrix4x4& model);
-    void DrawOutlines(const platform::Matrix4x4& viewProj, int width, int height,
-                      const platform::Camera& camera);
-    void DrawLines(platform::Engine& engine, const platform::Camera& camera,
-                   const platform::Matrix4x4& viewProj);
+    void ComputePass(platform::Engine& engine, const platform::Camera& camera, int width, int height);
+    bool Visible(platform::Vector3 center, float radius) const;
+    void ChoosePointLights(DrawItem& item, platform::Vector3 center, float radius) const;
+    static void FillInstance(const DrawItem& item, float* out);
+    // Draws count items that share mesh, shader, texture and lamps in one call.
+    void Draw(const DrawItem* items, int count);
+    void DrawOutlines(int width, int height);
+    void DrawLines(platform::Engine& engine, const platform::Camera& camera);
     void CollectOutlined(platform::Engine& engine);
 
     bool ready_ = false;
-    unsigned litProgram_ = 0, outlineProgram_ = 0, lineProgram_ = 0;
-    std::unique_ptr<Uniforms> u_;
+    std::vector<LitProgram> lit_;
+    unsigned outlineProgram_ = 0, lineProgram_ = 0;
+    int oModel_ = -1, oViewProj_ = -1, oNormalMat_ = -1, oViewport_ = -1, oWidth_ = -1, oColor_ = -1,
+        oCameraPos_ = -1, lViewProj_ = -1;
     unsigned whiteTexture_ = 0;
-    unsigned lineVao_ = 0, lineVbo_ = 0;
+    unsigned lineVao_ = 0, lineVbo_ = 0, instanceVbo_ = 0;
     std::unordered_map<const platform::Mesh*, GpuMesh> meshes_;
     std::unordered_map<std::string, unsigned> textures_;
     std::unordered_set<std::string> missingTextures_;
     std::string textureFolder_;
     bool warnedNoCamera_ = false;
     uint64_t frames_ = 0;
+    uint64_t passes_ = 0;
+    PassValues pass_;
 
     // Reused every frame, so drawing allocates nothing once warmed up.
     std::unordered_map<const platform::MeshRenderer*, const platform::Outline*> outlined_;
     std::vector<platform::GameObject*> outlineWalk_;
     std::vector<const platform::Camera*> cameras_;
-    std::vector<Transparent> transparent_;
+    std::vector<DrawItem> opaque_, transparent_;
+    std::vector<PointLight> points_;
+    std::vector<float> instances_;
+    std::vector<const DrawItem*> outlinedItems_;
     std::vector<float> lineVertices_;
     std::vector<int> lineStarts_, lineCounts_;
     platform::Vector4 frustum_[6];

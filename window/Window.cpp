@@ -5,11 +5,6 @@
 
 namespace window {
 
-namespace {
-// SDL's video subsystem is shared by every window the process opens (tests open several).
-int gVideoUsers = 0;
-}  // namespace
-
 std::unique_ptr<Window> Window::Open(const WindowOptions& options, std::string* error) {
     auto fail = [&](const std::string& what) {
         if (error) *error = what;
@@ -18,7 +13,7 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& options, std::string* 
     if (options.width < 1 || options.height < 1) return fail("window size must be at least 1 x 1");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
         return fail(std::string("cannot start the video system: ") + SDL_GetError());
-    ++gVideoUsers;
+    // SDL counts starts of the video system; each window stops it once when it goes.
     std::unique_ptr<Window> w(new Window());
 
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
@@ -47,7 +42,7 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& options, std::string* 
 Window::~Window() {
     if (context_) SDL_GL_DeleteContext(context_);
     if (window_) SDL_DestroyWindow(window_);
-    if (--gVideoUsers == 0) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
 platform::Vector2 Window::DrawableSize() const {

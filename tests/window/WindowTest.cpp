@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <stb_image.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -50,7 +51,7 @@ struct Pixel {
 };
 
 class Picture {
-  public:
+public:
     Picture(std::vector<uint8_t> rgba, int width, int height)
         : rgba_(std::move(rgba)), w_(width), h_(height) {}
     // Screen coordinates: from the bottom-left, y up.
@@ -67,7 +68,7 @@ class Picture {
         return n;
     }
 
-  private:
+private:
     std::vector<uint8_t> rgba_;
     int w_, h_;
 };
@@ -105,7 +106,7 @@ int RunLength(const Picture& pic, int x, int y, int dx, int dy, const std::funct
 
 // One hidden window for the whole suite: opening a GL context per test would dominate the run.
 class WindowTest : public ::testing::Test {
-  protected:
+protected:
     static void SetUpTestSuite() {
         // Draw offscreen through EGL on whatever GL the machine has (Mesa's software renderer
         // in CI), with or without a display.
@@ -375,6 +376,63 @@ TEST_F(WindowTest, InterfacePanelsShowAtTheirRectangles) {
     EXPECT_EQ(Draw().Count(IsBlue), 0);
 }
 
+TEST_F(WindowTest, LampsLightTheFloorWithinTheQualityPresetsBudget) {
+    RenderSettings& rs = RenderSettings::Of(engine);
+    rs.ambientLight = Color{0.1f, 0.1f, 0.1f, 1};
+    engine.CreateObject("Floor").AddComponent<MeshRenderer>(PrimitiveType::Plane, Material::Create("Floor"));
+    GameObject& eye = engine.CreateObject("Main Camera");
+    eye.localPosition = {0, 6, -0.01f};
+    eye.LookAt({0, 0, 0});
+    camera = &eye.AddComponent<Camera>();
+    GameObject& lamp = engine.CreateObject("Lamp");
+    lamp.localPosition = {1.5f, 0.5f, 0};
+    auto& light = lamp.AddComponent<Light>();
+    light.type = LightType::Point;
+    light.color = Color::Red();
+    light.range = 2.5f;
+    auto at = [&](const Picture& pic, Vector3 world) {
+        Vector3 p = camera->WorldToScreenPoint(world);
+        return pic.At(static_cast<int>(p.x), static_cast<int>(p.y));
+    };
+    rs.SetQualityLevel(2);
+    Picture lit = Draw();
+    Pixel under = at(lit, {1.5f, 0, 0}), far = at(lit, {-3, 0, 0});
+    EXPECT_GT(under.r, 150) << Describe(under);
+    EXPECT_LT(under.g, 60) << Describe(under);
+    EXPECT_LT(far.r, 60) << "beyond the lamp's range " << Describe(far);
+    // The lamp fades with distance: halfway to its range it gives less than under it.
+    EXPECT_LT(at(lit, {1.5f, 0, 1.2f}).r, under.r);
+    // The Low preset lights no lamps per pixel.
+    rs.SetQualityLevel(0);
+    Pixel unlit = at(Draw(), {1.5f, 0, 0});
+    EXPECT_LT(unlit.r, 60) << Describe(unlit);
+}
+
+TEST_F(WindowTest, AnOverlayCameraDrawsItsLayerOverTheScene) {
+    BuildShopCorner();
+    // A box carried in the hands: behind the cube for the main camera, which skips its layer,
+    // and drawn on top by a second camera that only clears depth.
+    GameObject& carried = engine.CreateObject("Carried");
+    carried.layer = 8;
+    carried.localPosition = {0, 0.5f, 2};
+    carried.localScale = {3, 3, 0.2f};
+    carried.AddComponent<MeshRenderer>(PrimitiveType::Cube, Material::Create("Blue", Color{0, 0, 1, 1}));
+    camera->cullingMask = ~(1u << 8);
+    const int cx = static_cast<int>(CubeCentreOnScreen().x), cy = static_cast<int>(CubeCentreOnScreen().y);
+    EXPECT_TRUE(IsRed(Draw().At(cx, cy)));
+    GameObject& boxEye = engine.CreateObject("BoxCamera", &camera->gameObject());
+    auto& boxCamera = boxEye.AddComponent<Camera>();
+    boxCamera.clearFlags = CameraClearFlags::Depth;
+    boxCamera.cullingMask = 1u << 8;
+    boxCamera.depth = 1;
+    RenderSettings::Of(engine).ambientLight = Color::White();
+    Picture pic = Draw();
+    EXPECT_EQ(renderer_->LastFrame().cameras, 2);
+    EXPECT_TRUE(IsBlue(pic.At(cx, cy))) << Describe(pic.At(cx, cy));
+    // The main camera's picture is still there around it.
+    EXPECT_FALSE(IsBlue(pic.At(2, kHeight - 2)));
+}
+
 TEST_F(WindowTest, RunWindowWritesTheScreenshotOfTheAskedFrame) {
     auto dir = std::filesystem::temp_directory_path() / ("toystore-window-" + std::to_string(getpid()));
     std::filesystem::remove_all(dir);
@@ -416,6 +474,34 @@ TEST_F(WindowTest, RunWindowWritesTheScreenshotOfTheAskedFrame) {
     EXPECT_TRUE(IsGreen(at(3, 3))) << Describe(at(3, 3));
     stbi_image_free(png);
     std::filesystem::remove_all(dir);
+}
+
+TEST(WindowFrontEnd, WithoutAWindowItSaysWhyAndReturnsTheFallBackCode) {
+    if (SDL_WasInit(SDL_INIT_VIDEO)) GTEST_SKIP() << "the video system is already running in this process";
+    const char* before = std::getenv("SDL_VIDEODRIVER");
+    std::string saved = before ? before : "";
+    setenv("SDL_VIDEODRIVER", "no-such-video-driver", 1);
+    auto dir = std::filesystem::temp_directory_path() / ("toystore-nowindow-" + std::to_string(getpid()));
+    runner::Options options;
+    options.dataDir = (dir / "data").string();
+    Log::SetConsole(false);
+    int code = 0;
+    std::string said;
+    {
+        runner::Harness harness(options);
+        testing::internal::CaptureStderr();
+        code = RunWindow(harness);
+        said = testing::internal::GetCapturedStderr();
+    }
+    Log::SetConsole(true);
+    if (saved.empty())
+        unsetenv("SDL_VIDEODRIVER");
+    else
+        setenv("SDL_VIDEODRIVER", saved.c_str(), 1);
+    std::filesystem::remove_all(dir);
+    EXPECT_EQ(code, kNoWindowExitCode);
+    EXPECT_NE(said.find("toystore: no window: "), std::string::npos) << said;
+    EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << "one readable line: " << said;
 }
 
 // ---- no GL needed below ----
@@ -484,7 +570,7 @@ TEST(FillPolygon, NothingShowsAtZeroOrNonsense) {
 }
 
 class DesktopInputTest : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override { Log::SetConsole(false); }
     void TearDown() override { Log::SetConsole(true); }
     void Feed(SDL_Event e) { desktop.Handle(e, {200, 100}, {400, 200}); }  // a 2x high-density screen

@@ -1,0 +1,26 @@
+#pragma once
+// The product catalogue and the furniture catalogue, read from the authored data file
+// (data/catalogue.json) and checked as they load: every product at the index of its value, no
+// product twice or missing, prices and box sizes that make sense.
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/ItemData.h"
+
+namespace core {
+
+struct Catalogue {
+    // One entry per itemsName value, at the index equal to that value.
+    std::vector<ItemData> products;
+    // Furniture and decoration, matched by myName when furniture arrives.
+    std::vector<ItemData> furniture;
+
+    // On a problem: nullopt and *error names the file and the entry.
+    static std::optional<Catalogue> Load(const std::filesystem::path& file, std::string* error);
+    static std::optional<Catalogue> Parse(const std::string& text, const std::string& source,
+                                          std::string* error);
+};
+
+}  // namespace core

@@ -1,0 +1,136 @@
+#include "core/CurrencyManager.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "core/StoredValue.h"
+#include "platform/GameObject.h"
+#include "platform/Log.h"
+#include "platform/Money.h"
+#include "platform/Prefs.h"
+#include "platform/Time.h"
+#include "rewards/AdsManager.h"
+
+namespace core {
+
+using namespace platform;
+
+Ref<CurrencyManager> CurrencyManager::Instance;
+
+bool CurrencyManager::Approximately(float a, float b) {
+    const float tolerance = std::max(0.000001f * std::max(std::fabs(a), std::fabs(b)),
+                                     std::numeric_limits<float>::denorm_min() * 8.0f);
+    return std::fabs(b - a) < tolerance;
+}
+
+void CurrencyManager::WriteFirstRunBalances() {
+    Prefs& prefs = Prefs::Current();
+    if (prefs.HasKey("cash")) return;
+    prefs.SetFloat("cash", kFirstRunCash);
+    prefs.SetInt("energy", kFirstRunEnergy);
+}
+
+void CurrencyManager::AddToStoredCash(float amount) {
+    Prefs& prefs = Prefs::Current();
+    prefs.SetFloat("cash", StoredValue::Float("cash", 0) + amount);
+    prefs.Flush();
+}
+
+void CurrencyManager::Awake() { Instance = this; }
+
+void CurrencyManager::OnDestroy() {
+    if (Instance.Get() == this) Instance.Reset();
+}
+
+void CurrencyManager::Start() { StartRoutine(LoadBalances()); }
+
+Routine CurrencyManager::LoadBalances() {
+    co_await WaitSeconds(1);
+    Prefs& prefs = Prefs::Current();
+    if (StoredValue::Int("StartGame", 0) == 1) {
+        if (auto* ads = rewards::AdsManager::Instance.Get()) ads->StartAdTimer();
+        if (addCashBtn) addCashBtn->interactable = true;
+        if (addEnergyBtn) addEnergyBtn->interactable = true;
+    }
+    EnsureBalanceRead();
+    energyTotal = StoredValue::Int("energy", 0);
+    if (energyTotal < 0) {
+        Log::Warning("Stored energy {} is negative; repaired to 0", energyTotal);
+        energyTotal = 0;
+        prefs.SetInt("energy", 0);
+    }
+}
+
+void CurrencyManager::EnsureBalanceRead() {
+    if (balancesLoaded_) return;
+    // A change before the stored balance is read would otherwise start from 0 and overwrite
+    // the saved cash with the change alone.
+    targetCash = StoredValue::Float("cash", 0);
+    balancesLoaded_ = true;
+}
+
+void CurrencyManager::ShowChange(const char* sign, float amount, bool earning) {
+    if (!animatedText) return;
+    animatedText->color = earning ? Color{0, 1, 0, 1} : Color{1, 0, 0, 1};
+    animatedText->gameObject().localScale = Vector3::One();
+    animatedText->text = sign + Money::TwoDecimals(amount);
+}
+
+void CurrencyManager::AddCash(float Amount) {
+    EnsureBalanceRead();
+    ShowChange("+", Amount, true);
+    Prefs& prefs = Prefs::Current();
+    targetCash += Amount;
+    prefs.SetFloat("cash", targetCash);
+    oneDayIncome = StoredValue::Float("oneDayIncome", 0) + Amount;
+    prefs.SetFloat("oneDayIncome", oneDayIncome);
+    prefs.Flush();
+}
+
+void CurrencyManager::MinusCash(float Amount) {
+    EnsureBalanceRead();
+    ShowChange("-", Amount, false);
+    Prefs& prefs = Prefs::Current();
+    targetCash -= Amount;
+    prefs.SetFloat("cash", targetCash);
+    supplyCost = StoredValue::Float("supplyCost", 0) + Amount;
+    prefs.SetFloat("supplyCost", supplyCost);
+}
+
+void CurrencyManager::AddEnergy(int Amount) {
+    energyTotal += Amount;
+    Prefs::Current().SetInt("energy", energyTotal);
+    Prefs::Current().Flush();
+}
+
+void CurrencyManager::DecreaseEnergy(int Amount) {
+    energyTotal = std::max(0, energyTotal - Amount);
+    Prefs::Current().SetInt("energy", energyTotal);
+    Prefs::Current().Flush();
+}
+
+void CurrencyManager::UpdateCashText(float cash) {
+    if (cashtext) cashtext->text = Money::Format(cash);
+}
+
+void CurrencyManager::Update() {
+    if (!animatedText) return;
+    if (Approximately(targetCash, cashAvailable)) {
+        // Land exactly on the stored balance: an affordability test against the shown cash
+        // must not fail by a rounding error on the last frame of the count.
+        cashAvailable = targetCash;
+        UpdateCashText(cashAvailable);
+        animatedText->gameObject().SetActive(false);
+    } else {
+        animatedText->gameObject().SetActive(true);
+        elapsedTime += Time::DeltaTime();
+        const float t = std::clamp(elapsedTime / animationDuration, 0.0f, 1.0f);
+        cashAvailable = cashAvailable + (targetCash - cashAvailable) * t;
+        UpdateCashText(static_cast<float>(Money::RoundToCents(cashAvailable)));
+        if (Approximately(targetCash, cashAvailable)) elapsedTime = 0;
+    }
+    if (energyText) energyText->text = std::to_string(energyTotal);
+}
+
+}  // namespace core

@@ -1,0 +1,18 @@
+#include "core/GameContent.h"
+
+#include "platform/ContentFolder.h"
+
+namespace core {
+
+std::optional<GameContent> GameContent::Load(std::string* error) {
+    GameContent content;
+    auto catalogue = Catalogue::Load(platform::ContentFolder::File(kCatalogueFile), error);
+    if (!catalogue) return std::nullopt;
+    auto levels = LevelData::Load(platform::ContentFolder::File(kLevelsFile), error);
+    if (!levels) return std::nullopt;
+    content.catalogue = std::move(*catalogue);
+    content.levels = std::move(*levels);
+    return content;
+}
+
+}  // namespace core

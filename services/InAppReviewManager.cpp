@@ -1,0 +1,12 @@
+#include "services/InAppReviewManager.h"
+
+#include "platform/Log.h"
+
+namespace services {
+
+void InAppReviewManager::RequestInAppReview() {
+    ++requests_;
+    platform::Log::Info("[review] in-app review requested");
+}
+
+}  // namespace services

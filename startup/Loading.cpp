@@ -1,0 +1,91 @@
+#include "startup/Loading.h"
+
+#include <string>
+
+#include "core/CurrencyManager.h"
+#include "core/StoredValue.h"
+#include "platform/DataFolder.h"
+#include "platform/Files.h"
+#include "platform/Log.h"
+#include "platform/Prefs.h"
+#include "rewards/AdsManager.h"
+
+namespace startup {
+
+using namespace platform;
+
+float Loading::GiftForShopLevel(int shopLevel) {
+    if (shopLevel <= 0) return 0;
+    if (shopLevel > 10) return 1500;
+    return 100.0f * static_cast<float>(shopLevel);
+}
+
+void Loading::Start() { StartRoutine(OpenObjects()); }
+
+void Loading::Update() {
+    if (!loadingBar) return;
+    if (loadingBar->FillAmount() >= 1) return;
+    loadingBar->SetFillAmount(loadingBar->FillAmount() + kBarStepPerFrame);
+    if (loadingBar->FillAmount() >= 1 && loadingPanel) loadingPanel->SetActive(false);
+}
+
+Routine Loading::OpenObjects() {
+    if (loadingPanel) loadingPanel->SetActive(true);
+    StartRoutine(Load());
+    for (auto& object : objectsToOpen) {
+        co_await WaitSeconds(kObjectInterval);
+        if (object) object->SetActive(true);
+    }
+    Prefs& prefs = Prefs::Current();
+    sessionCount = core::StoredValue::Int("sessionCount", 0) + 1;
+    prefs.SetInt("sessionCount", sessionCount);
+    co_await WaitSeconds(1);
+    if (auto* ads = rewards::AdsManager::Instance.Get()) {
+        ads->LogEvent("Splash_Screen");
+        ads->LogEvent("loading_Screen_session" + std::to_string(sessionCount));
+    }
+    if (loadingPanel) loadingPanel->SetActive(false);
+    gameObject().SetActive(false);
+}
+
+void Loading::DeleteAllSavedFiles() {
+    const auto folder = DataFolder::Path();
+    if (!Files::IsFolder(folder)) {
+        Log::Warning("The saved-game folder '{}' does not exist; nothing to delete", folder.string());
+        return;
+    }
+    // The settings store lives in the same folder here; it is reset on its own, key by key, so
+    // its open database is never deleted from under it.
+    if (!Files::DeleteAllIn(folder, DataFolder::PrefsFileNames()))
+        Log::Error("Some saved files in '{}' could not be deleted; the game starts anyway", folder.string());
+}
+
+Routine Loading::Load() {
+    Prefs& prefs = Prefs::Current();
+    if (prefs.HasKey("StartGame")) {
+        prefs.SetInt("ChangeTutorial", 1);
+        co_await WaitSeconds(0.01);
+        shopLevelNo = core::StoredValue::Int("shopLevel", 0);
+        if (prefs.GetInt("isv16", 0) != 1) {
+            prefs.SetInt("isv16", 1);
+            const float gift = GiftForShopLevel(shopLevelNo);
+            core::CurrencyManager::AddToStoredCash(gift);
+            Log::Info("A returning player at shop level {} gets the one-time gift of {}", shopLevelNo, gift);
+        }
+        co_await WaitSeconds(0.1);
+    } else {
+        Log::Info("The tutorial was never completed: the saved game starts afresh");
+        DeleteAllSavedFiles();
+        co_await WaitSeconds(0.01);
+        prefs.DeleteAllExcept({"LicenseCount"});
+        core::CurrencyManager::WriteFirstRunBalances();
+        prefs.Flush();
+        co_await WaitSeconds(0.2);
+    }
+    prefs.SetInt("isv16", 1);
+    if (!prefs.HasKey("gameStarted") && langauagePanel) langauagePanel->SetActive(true);
+    prefs.Flush();
+    prepared_ = true;
+}
+
+}  // namespace startup

@@ -1,0 +1,49 @@
+#include "startup/SceneLoader.h"
+
+#include "platform/Engine.h"
+#include "platform/Log.h"
+#include "rewards/AdsManager.h"
+
+namespace startup {
+
+using namespace platform;
+
+void SceneLoader::Start() { StartRoutine(ShowObjects()); }
+
+Routine SceneLoader::ShowObjects() {
+    co_await WaitSeconds(2);
+    for (size_t i = 0; i < AllObjects.size(); ++i) {
+        if (i > 0) co_await WaitSeconds(0.5);
+        if (AllObjects[i]) AllObjects[i]->SetActive(true);
+    }
+}
+
+void SceneLoader::Update() {
+    if (myslider && myslider->FillAmount() > 0.99f && !abc) LoadSceneAsync(gameSceneName);
+}
+
+void SceneLoader::LoadSceneAsync(const std::string& sceneName) {
+    engine().LoadScene(sceneName);
+    abc = true;
+}
+
+void SceneLoader::OnLevelLoaded() { StartRoutine(LoadInBackground()); }
+
+Routine SceneLoader::LoadInBackground() {
+    auto load = engine().LoadSceneAsync(gameSceneName);
+    if (load->isDone) co_return;
+    load->allowSceneActivation = false;
+    co_await WaitUntil([load] { return load->progress >= 0.9f; });
+    load->allowSceneActivation = true;
+    co_await WaitUntil([load] { return load->isDone; });
+}
+
+void SceneLoader::OpenDiscord() { Log::Info("[community] the community page would open here"); }
+
+Routine SceneLoader::LoadScene() {
+    co_await WaitRealSeconds(8);
+    if (auto* ads = rewards::AdsManager::Instance.Get()) ads->ShowInterAd();
+    co_await WaitRealSeconds(2);
+}
+
+}  // namespace startup
