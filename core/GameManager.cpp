@@ -327,6 +327,11 @@ void GameManager::LevelUpReward() {
 }
 
 void GameManager::AddRewardOnComplete() {
+    // One claim per level-up: a second press (or a second reward button) must not pay twice.
+    if (!isLevlUp) {
+        Log::Warning("No level-up reward is waiting to be claimed");
+        return;
+    }
     isLevlUp = false;
     if (LevelGrantsCash(shopLevelNo))
         if (CurrencyManager* currency = Currency()) currency->AddCash(kLevelUpCash);

@@ -19,7 +19,7 @@ namespace platform {
 enum class CameraClearFlags { Skybox, SolidColor, Depth, Nothing };
 
 class Camera : public Component {
-  public:
+public:
     CameraClearFlags clearFlags = CameraClearFlags::Skybox;
     Color backgroundColor{0.19f, 0.3f, 0.47f, 1};  // for SolidColor
     float depth = 0;
@@ -64,7 +64,7 @@ class Camera : public Component {
     void OnEnable() override;
     void OnDisable() override;
 
-  private:
+private:
     float fieldOfView_ = 60;
     float nearClipPlane_ = 0.3f;
     float farClipPlane_ = 1000;

@@ -12,7 +12,7 @@ namespace platform {
 enum class LightType { Directional, Point };
 
 class Light : public Component {
-  public:
+public:
     LightType type = LightType::Directional;
     Color color = Color::White();
     float intensity = 1;

@@ -10,7 +10,7 @@
 namespace platform {
 
 class LineRenderer : public Component {
-  public:
+public:
     // Points are in world space, or in the object's space when this is off.
     bool useWorldSpace = true;
     bool loop = false;  // joins the last point back to the first
@@ -40,7 +40,7 @@ class LineRenderer : public Component {
     void OnEnable() override;
     void OnDisable() override;
 
-  private:
+private:
     std::vector<Vector3> positions_;
 };
 

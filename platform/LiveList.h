@@ -12,7 +12,7 @@ namespace platform {
 
 template <typename T>
 class LiveList {
-  public:
+public:
     static void Add(T* item) {
         auto& items = Items();
         if (std::find(items.begin(), items.end(), item) == items.end()) items.push_back(item);

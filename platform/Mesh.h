@@ -43,7 +43,7 @@ struct Mesh {
                                               std::vector<uint32_t> triangles, std::vector<Vector2> uv = {},
                                               std::vector<Vector3> normals = {});
 
-  private:
+private:
     void Finish();
     std::string problem_;
 };

@@ -14,7 +14,7 @@ namespace platform {
 class Engine;
 
 class MeshRenderer : public Component {
-  public:
+public:
     MeshRenderer() = default;
     explicit MeshRenderer(PrimitiveType type, std::shared_ptr<Material> material = nullptr);
     MeshRenderer(std::shared_ptr<const Mesh> mesh, std::shared_ptr<Material> material);
@@ -45,7 +45,7 @@ class MeshRenderer : public Component {
     void OnEnable() override;
     void OnDisable() override;
 
-  private:
+private:
     std::shared_ptr<const Mesh> mesh_;
     bool ownsMaterial_ = false;
 };

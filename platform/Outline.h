@@ -11,7 +11,7 @@
 namespace platform {
 
 class Outline : public Component {
-  public:
+public:
     Color color = Color::Yellow();
     float width = 4;  // screen pixels; at most kMaxWidth
 

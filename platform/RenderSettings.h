@@ -31,7 +31,7 @@ struct QualityPreset {
 };
 
 class RenderSettings : public EngineSystem {
-  public:
+public:
     // The running engine's settings, or null when it has none / no engine runs.
     static RenderSettings* Current();
     // The running engine's settings, added to it on first use.
@@ -88,7 +88,7 @@ class RenderSettings : public EngineSystem {
     Vector2 NativeResolution() const { return nativeResolution_.x > 0 ? nativeResolution_ : screenSize_; }
     void SetNativeResolution(Vector2 pixels) { nativeResolution_ = pixels; }
 
-  private:
+private:
     int qualityLevel_ = 2;
     int targetFrameRate_ = -1;
     Vector2 screenSize_{1280, 720};

@@ -4,6 +4,7 @@
 
 #include "platform/Log.h"
 #include "sandbox/SandboxScene.h"
+#include "startup/GameScenes.h"
 
 namespace runner {
 
@@ -11,9 +12,14 @@ using platform::Log;
 
 namespace {
 
-void RegisterScenes(platform::Engine& engine) { sandbox::RegisterScenes(engine); }
-std::string DefaultScene() { return sandbox::kSceneName; }
-std::string DemoBotScript(const std::string& /*scene*/) { return sandbox::DemoBotScript(); }
+void RegisterScenes(platform::Engine& engine) {
+    sandbox::RegisterScenes(engine);
+    startup::RegisterGameScenes(engine);
+}
+std::string DefaultScene() { return startup::FirstSceneName(); }
+std::string DemoBotScript(const std::string& scene) {
+    return scene == sandbox::kSceneName ? sandbox::DemoBotScript() : startup::DemoBotScript();
+}
 
 }  // namespace
 

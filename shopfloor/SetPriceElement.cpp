@@ -20,9 +20,13 @@ using platform::Money;
 
 namespace {
 
-long long Cents(float amount) { return std::llround(Money::RoundToCents(amount) * 100.0); }
+long long Cents(float amount) {
+    return std::llround(Money::RoundToCents(amount) * 100.0);
+}
 
-std::string Amount(float amount) { return Money::TwoDecimals(amount); }
+std::string Amount(float amount) {
+    return Money::TwoDecimals(amount);
+}
 
 void SetText(const platform::Ref<platform::Text>& label, const std::string& text) {
     if (label) label->text = text;
@@ -60,7 +64,9 @@ void SetPriceElement::SetSlider(float value) {
     settingSlider_ = false;
 }
 
-void SetPriceElement::Awake() { HookSlider(); }
+void SetPriceElement::Awake() {
+    HookSlider();
+}
 
 void SetPriceElement::OnEnable() {
     HookSlider();
@@ -70,7 +76,8 @@ void SetPriceElement::OnEnable() {
     }
     ItemData = ShelfDetails->Product();
     if (!ItemData) {
-        Log::Warning("Price panel of shelf {} opened while the shelf has no product", ShelfDetails->myUniqueId);
+        Log::Warning("Price panel of shelf {} opened while the shelf has no product",
+                     ShelfDetails->myUniqueId);
         return;
     }
     ItemData->UpdateProfit();
@@ -132,14 +139,18 @@ void SetPriceElement::OnPlusButtonDown() {
     lastChangeTime = static_cast<float>(engine().time.gameTime);
 }
 
-void SetPriceElement::OnPlusButtonUp() { isplus = false; }
+void SetPriceElement::OnPlusButtonUp() {
+    isplus = false;
+}
 
 void SetPriceElement::OnMinusButtonDown() {
     isminus = true;
     lastChangeTime = static_cast<float>(engine().time.gameTime);
 }
 
-void SetPriceElement::OnMinusButtonUp() { isminus = false; }
+void SetPriceElement::OnMinusButtonUp() {
+    isminus = false;
+}
 
 void SetPriceElement::Update() {
     const bool plusHeld = plusButton && plusButton->IsHeld();
@@ -212,8 +223,8 @@ void SetPriceElement::ReturnSetPrice() {
         } else if (auto* game = core::GameManager::Instance.Get(); game && game->energyOfferPanel) {
             game->energyOfferPanel->SetActive(true);
         } else {
-            Log::Warning("Price panel: {} energy needed, {} available, and no energy offer to open", enregyRequired,
-                         energy);
+            Log::Warning("Price panel: {} energy needed, {} available, and no energy offer to open",
+                         enregyRequired, energy);
         }
         return;
     }

@@ -72,8 +72,8 @@ std::string_view ShelfRefusalMessage(ShelfRefusal refusal) {
 }
 
 std::string ShelfDetails::MakeUniqueId(bool cart, int rackId, ShelfPosition position, int rows, int row) {
-    return (cart ? std::string("cart") : std::to_string(rackId)) + std::to_string(static_cast<int>(position)) +
-           std::to_string(rows) + std::to_string(row);
+    return (cart ? std::string("cart") : std::to_string(rackId)) +
+           std::to_string(static_cast<int>(position)) + std::to_string(rows) + std::to_string(row);
 }
 
 // --- The rules ---
@@ -105,15 +105,15 @@ GameObject* ShelfDetails::FirstFreeSlot() const {
 int ShelfDetails::OccupiedSlots() const {
     GameObject* grid = selectedGrid.Get();
     if (!grid) return 0;
-    return static_cast<int>(
-        std::count_if(grid->Children().begin(), grid->Children().end(), [](GameObject* s) { return UnitIn(*s); }));
+    return static_cast<int>(std::count_if(grid->Children().begin(), grid->Children().end(),
+                                          [](GameObject* s) { return UnitIn(*s); }));
 }
 
 bool ShelfDetails::PrepareFor(core::ItemData& product, PriceSeed seed) {
     GameObject* grid = GridFor(product);
     if (!grid || grid->ChildCount() == 0) {
-        Log::Warning("Shelf {} has no slots for {} (layout {})", myUniqueId, core::ItemsNameText(product.itemName),
-                     static_cast<int>(product.gridype));
+        Log::Warning("Shelf {} has no slots for {} (layout {})", myUniqueId,
+                     core::ItemsNameText(product.itemName), static_cast<int>(product.gridype));
         return false;
     }
     selectedGrid = grid;
@@ -155,7 +155,8 @@ GameObject* ShelfDetails::TakeTopUnit() {
     GameObject* grid = selectedGrid.Get();
     if (!grid || IsEmpty()) return nullptr;
     GameObject* unit = nullptr;
-    for (int i = std::min(shelfData.ItemCount, static_cast<int>(grid->ChildCount())) - 1; i >= 0 && !unit; --i)
+    for (int i = std::min(shelfData.ItemCount, static_cast<int>(grid->ChildCount())) - 1; i >= 0 && !unit;
+         --i)
         unit = UnitIn(*grid->Child(static_cast<size_t>(i)));
     if (!unit) {
         // The count promised units the slots do not have: believe the slots.
@@ -191,7 +192,8 @@ void ShelfDetails::UpdatePriceText() {
 }
 
 bool ShelfDetails::save() {
-    if (myUniqueId.empty()) myUniqueId = MakeUniqueId(iscart, rackUniqueId, shelfPosition, totalShelfs, shelfsNo);
+    if (myUniqueId.empty())
+        myUniqueId = MakeUniqueId(iscart, rackUniqueId, shelfPosition, totalShelfs, shelfsNo);
     Prefs& prefs = Prefs::Current();
     if (!prefs.HasKey(myUniqueId)) return CreateMyDataAsset();
     const std::string stored = prefs.GetString(myUniqueId);
@@ -320,7 +322,8 @@ void ShelfDetails::FillSlotsFromRecord() {
         GameObject* unit = eng.Instantiate(product->itemPrefab, slot);
         if (!unit) continue;
         SetUnitPose(*unit);
-        if (auto* detail = unit->GetComponent<ItemDetail>(); detail && !detail->ItemData) detail->ItemData = product;
+        if (auto* detail = unit->GetComponent<ItemDetail>(); detail && !detail->ItemData)
+            detail->ItemData = product;
     }
 }
 

@@ -76,9 +76,7 @@ public:
     // or already hold the product. Says nothing about free slots.
     ShelfRefusal CheckAccepts(const core::ItemData& product) const;
     bool IsEmpty() const { return shelfData.ItemCount <= 0; }
-    bool Holds(core::itemsName product) const {
-        return !IsEmpty() && shelfData.myitemName == product;
-    }
+    bool Holds(core::itemsName product) const { return !IsEmpty() && shelfData.myitemName == product; }
     // The layout the product uses on this shelf and its number of slots (0 when the shelf has
     // no layout for it).
     platform::GameObject* GridFor(const core::ItemData& product) const;

@@ -54,7 +54,9 @@ bool ReadWhole(const OrderedJson& object, const char* member, long long& out) {
 
 }  // namespace
 
-fs::path ShelfFiles::Folder() { return platform::DataFolder::Path() / kFolderName; }
+fs::path ShelfFiles::Folder() {
+    return platform::DataFolder::Path() / kFolderName;
+}
 
 fs::path ShelfFiles::NewFilePath() {
     return Folder() / (std::string(kFilePrefix) + platform::NewGuid() + ".json");

@@ -5,6 +5,8 @@
 
 namespace shopfloor {
 
-void priceTag::Awake() { gameObject().tag = kTag; }
+void priceTag::Awake() {
+    gameObject().tag = kTag;
+}
 
 }  // namespace shopfloor

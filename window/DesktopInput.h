@@ -21,7 +21,7 @@ class Input;
 namespace window {
 
 class DesktopInput {
-  public:
+public:
     explicit DesktopInput(platform::Input& input);
 
     // windowSize is in the units SDL reports mouse positions in; drawableSize in pixels.
@@ -33,7 +33,7 @@ class DesktopInput {
     // The game's name for a key, or null for keys the game does not know.
     static const char* KeyName(SDL_Keycode key);
 
-  private:
+private:
     platform::Vector2 FromWindow(int x, int y) const;
     platform::Vector2 FromFinger(float x, float y) const;
 

@@ -279,7 +279,7 @@ unsigned MakeTexture(int width, int height, const uint8_t* rgba) {
 }
 
 // Rotation times inverse scale: turns object-space normals into world space, also under
-// uneven scale. Column-major, ready for glUniformMatrix3fv.
+// uneven scale. Column-major, as the shaders take it.
 void NormalMatrix(Quaternion rotation, Vector3 scale, float out[9]) {
     auto inv = [](float s) { return std::fabs(s) > 1e-6f ? 1.0f / s : 1e6f; };
     Vector3 c[3] = {rotation * Vector3::Right() * inv(scale.x), rotation * Vector3::Up() * inv(scale.y),

@@ -25,7 +25,7 @@ namespace window {
 class GlRenderer;
 
 class UiRenderer {
-  public:
+public:
     UiRenderer() = default;
     ~UiRenderer();
     UiRenderer(const UiRenderer&) = delete;
@@ -46,7 +46,7 @@ class UiRenderer {
     static std::vector<platform::Vector2> FillPolygon(platform::FillMethod method, int origin, bool clockwise,
                                                       float amount);
 
-  private:
+private:
     void DrawElement(ImDrawList& list, const platform::UiElementInfo& e, const platform::UiSystem& ui,
                      int height, GlRenderer* textures);
     void DrawText(ImDrawList& list, const platform::UiElementInfo& e, float scale, int height);

@@ -18,7 +18,7 @@ struct WindowOptions {
 };
 
 class Window {
-  public:
+public:
     // Opens the window and makes its context current. Without a display or a usable GL 3.3
     // driver it returns null and says why in *error (one readable line).
     static std::unique_ptr<Window> Open(const WindowOptions& options, std::string* error);
@@ -46,7 +46,7 @@ class Window {
     // The GL implementation, e.g. "llvmpipe (LLVM 15.0.6, 256 bits) / 4.5 (Core Profile) Mesa 22.3.6".
     std::string GlDescription() const;
 
-  private:
+private:
     Window() = default;
     SDL_Window* window_ = nullptr;
     SDL_GLContext context_ = nullptr;

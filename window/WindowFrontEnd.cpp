@@ -44,8 +44,17 @@ int RunWindow(runner::Harness& harness) {
     const bool capture = options.screenshot.has_value();
     const bool display = HasEnv("DISPLAY") || HasEnv("WAYLAND_DISPLAY");
     const bool driverChosen = HasEnv("SDL_VIDEODRIVER");
-    // A picture needs no screen: without one, draw into an offscreen surface instead.
-    if (capture && !display && !driverChosen) SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+    // With only an X display, go straight to it: probing for Wayland first prints noise.
+    if (!driverChosen && HasEnv("DISPLAY") && !HasEnv("WAYLAND_DISPLAY"))
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
+    if (!display && !driverChosen) {
+        // A picture needs no screen: without one, draw into an offscreen surface instead.
+        if (capture)
+            SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+        else
+            return NoWindow(
+                "there is no display to show a window on (DISPLAY is not set); run with --headless");
+    }
 
     WindowOptions wo;
     wo.width = options.width;
@@ -54,10 +63,10 @@ int RunWindow(runner::Harness& harness) {
     std::string error;
     std::unique_ptr<Window> win = Window::Open(wo, &error);
     if (!win) return NoWindow(error);
-    // SDL falls back to an invisible surface when nothing else works; playing into it would
-    // leave the player looking at nothing.
+    // SDL falls back to an invisible surface when the display does not answer; playing into
+    // it would leave the player looking at nothing.
     if (!capture && win->VideoDriver() == "offscreen" && !driverChosen)
-        return NoWindow("there is no display to show a window on (DISPLAY is not set); run with --headless");
+        return NoWindow("the display does not answer; run with --headless");
 
     GlRenderer renderer;
     if (!renderer.Init(&error)) return NoWindow(error);

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <limits>
+#include <ostream>
 
 #include "platform/Camera.h"
 #include "platform/Engine.h"
@@ -33,7 +34,7 @@ void ExpectNear(Vector3 a, Vector3 b, float tolerance = 1e-4f) {
 }
 
 class RenderModelTest : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override { Log::SetConsole(false); }
     void TearDown() override { Log::SetConsole(true); }
 
@@ -53,6 +54,11 @@ struct Lens {
     Vector2 screen;
     Vector3 euler;  // camera pose, so the checks hold for a turned camera too
 };
+
+void PrintTo(const Lens& l, std::ostream* os) {
+    *os << "fov " << l.fieldOfView << " on " << l.screen.x << "x" << l.screen.y << " turned " << l.euler.x
+        << "," << l.euler.y;
+}
 
 class CameraRayTest : public RenderModelTest, public ::testing::WithParamInterface<Lens> {};
 
@@ -181,6 +187,10 @@ struct QualityCase {
     bool warns;
 };
 
+void PrintTo(const QualityCase& c, std::ostream* os) {
+    *os << "level " << c.requested;
+}
+
 class QualityLevelTest : public RenderModelTest, public ::testing::WithParamInterface<QualityCase> {};
 
 TEST_P(QualityLevelTest, LevelsOutsideThePresetsAreClampedWithAWarning) {
@@ -266,6 +276,10 @@ struct PrimitiveCase {
     bool closed;  // a solid whose every face points away from its centre
 };
 
+void PrintTo(const PrimitiveCase& c, std::ostream* os) {
+    *os << PrimitiveTypeName(c.type);
+}
+
 class PrimitiveTest : public ::testing::TestWithParam<PrimitiveCase> {};
 
 TEST_P(PrimitiveTest, HasItsSizeAndFacesOutwards) {
@@ -309,6 +323,10 @@ struct BadMesh {
     std::vector<uint32_t> triangles;
     const char* logged;
 };
+
+void PrintTo(const BadMesh& c, std::ostream* os) {
+    *os << c.why;
+}
 
 class BadMeshTest : public ::testing::TestWithParam<BadMesh> {};
 

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -537,6 +538,12 @@ struct FillCase {
     double area;
     Vector2 inside, outside;
 };
+
+void PrintTo(const FillCase& c, std::ostream* os) {
+    const char* names[] = {"Horizontal", "Vertical", "Radial90", "Radial180", "Radial360"};
+    *os << names[static_cast<int>(c.method)] << " origin " << c.origin
+        << (c.clockwise ? " clockwise " : " counter ") << c.amount;
+}
 
 class FillTest : public ::testing::TestWithParam<FillCase> {};
 

@@ -1,0 +1,209 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "ShopfloorFixture.h"
+
+using namespace shelftest;
+using shopfloor::SetPriceElement;
+using shopfloor::ShelfDetails;
+
+namespace {
+
+class SetPriceTest : public ShopfloorTest {
+protected:
+    // A stocked row of the product with its panel open, as after the first box is emptied.
+    SetPriceElement& OpenPanel(itemsName product, int rack = 1) {
+        const ItemRacktype kind = Item(product).itemRackType;
+        ShelfDetails& shelf = Shelf(kind, rack);
+        Frame();
+        EXPECT_TRUE(shelf.PlaceUnit(Unit(product), Item(product)).Placed());
+        shelf.ShowPricePanel();
+        Frame();
+        return *shelf.setPriceElement;
+    }
+    void SetEnergyBalance(int energy) {
+        platform::Prefs::Current().SetInt("energy", energy);
+        RunFor(1.2);  // the currency manager reads its balances a second after start
+        ASSERT_EQ(currency_->energyTotal, energy);
+    }
+    platform::UiSystem& Ui() { return *engine_->GetSystem<platform::UiSystem>(); }
+};
+
+TEST_F(SetPriceTest, OpeningShowsTheProductAndTheHandHintOnce) {
+    SetPriceElement& panel = OpenPanel(itemsName::Teddy_Bears);
+    ShelfDetails& shelf = *panel.ShelfDetails;
+    EXPECT_EQ(shelf.gameObject().tag, "Untagged");
+    EXPECT_FALSE(shelf.HitBox->enabled());
+    EXPECT_EQ(panel.ItemData, &Item(itemsName::Teddy_Bears));
+    EXPECT_EQ(panel.marketPriceTxt->text, "Market Price: $ 2.50");
+    EXPECT_EQ(panel.itemcostTxt->text, "Cost: $ 1.50");
+    EXPECT_EQ(panel.itemcostTxt1->text, "Cost: $ 1.50");
+    EXPECT_EQ(panel.itemNameTxt->text, "Teddy_Bears");
+    EXPECT_EQ(panel.itemNameTxt1->text, "Teddy_Bears");
+    EXPECT_EQ(panel.priceTxt->text, "$ 2.25");
+    EXPECT_EQ(panel.priceTxt1->text, "$ 2.25");
+    EXPECT_EQ(panel.profitTxt->text, "Profit $ 0.75");
+    EXPECT_EQ(panel.profitTxt->color, panel.green);
+    EXPECT_EQ(panel.itemImg->sprite, "teddy_icon");
+    EXPECT_FLOAT_EQ(panel.slider->MaxValue(), 5);
+    EXPECT_FLOAT_EQ(panel.slider->Value(), 2.25f);
+    EXPECT_EQ(panel.enregyRequired, 0);
+    EXPECT_EQ(panel.enrgyTxt->text, "0");
+    EXPECT_TRUE(panel.hand->ActiveSelf());
+    EXPECT_EQ(platform::Prefs::Current().GetInt("hand"), 1);
+
+    // A price at or below cost shows the loss in red.
+    ASSERT_TRUE(Ui().SetSliderValue("PriceSlider", 1.5f));
+    EXPECT_EQ(panel.profitTxt->text, "Profit $ 0.00");
+    EXPECT_EQ(panel.profitTxt->color, panel.red);
+
+    panel.hand->SetActive(false);
+    panel.gameObject().SetActive(false);
+    panel.gameObject().SetActive(true);
+    EXPECT_FALSE(panel.hand->ActiveSelf()) << "the hint shows on the first opening only";
+    EXPECT_FLOAT_EQ(panel.slider->Value(), 1.5f);
+}
+
+TEST_F(SetPriceTest, EnergyCostBandsHaveTheirEdgesInTheLowerBand) {
+    // Market price 2, highest price 6: each percent of the way is 0.04.
+    struct Case {
+        float price;
+        int energy;
+    };
+    const std::vector<Case> cases = {
+        {0.5f, 0},  {2.0f, 0}, {2.01f, 2}, {3.0f, 2}, {3.01f, 4},  {3.6f, 4},
+        {3.61f, 6}, {4.2f, 6}, {4.21f, 8}, {5.0f, 8}, {5.01f, 10}, {6.0f, 10},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(SetPriceElement::EnergyForPrice(c.price, 2, 6), c.energy) << "price " << c.price;
+    EXPECT_EQ(SetPriceElement::EnergyForPrice(3, 3, 3), 0);
+    EXPECT_EQ(SetPriceElement::EnergyForPrice(3.01f, 3, 3), 10) << "no range above the market price";
+
+    // The panel charges by the slider the player moves, and stores each price at once.
+    SetPriceElement& panel = OpenPanel(itemsName::Balls);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.price);
+        ASSERT_TRUE(Ui().SetSliderValue("PriceSlider", c.price));
+        EXPECT_EQ(panel.enregyRequired, c.energy);
+        EXPECT_EQ(panel.enrgyTxt->text, std::to_string(c.energy));
+        EXPECT_FLOAT_EQ(platform::Prefs::Current().GetFloat("priceBalls"), c.price);
+    }
+    ASSERT_TRUE(Ui().SetSliderValue("PriceSlider", 3.0f));
+    EXPECT_NEAR(panel.percentage, 25, 1e-4);
+}
+
+TEST_F(SetPriceTest, DraggedPricesAreWholeCents) {
+    SetPriceElement& panel = OpenPanel(itemsName::Balls);
+    ASSERT_TRUE(Ui().SetSliderValue("PriceSlider", 3.14159f));
+    EXPECT_FLOAT_EQ(panel.ItemData->price, 3.14f);
+    EXPECT_EQ(panel.priceTxt->text, "$ 3.14");
+}
+
+TEST_F(SetPriceTest, PlusAndMinusTestBeforeTheyStep) {
+    SetPriceElement& panel = OpenPanel(itemsName::Balls);
+    core::ItemData& balls = *panel.ItemData;
+
+    balls.price = 6 - 0.005f;
+    ASSERT_TRUE(Ui().Press("PlusButton"));
+    EXPECT_FLOAT_EQ(balls.price, 6 - 0.005f + 0.01f);
+    EXPECT_FLOAT_EQ(platform::Prefs::Current().GetFloat("priceBalls"), balls.price);
+    EXPECT_FLOAT_EQ(panel.slider->Value(), 6) << "the slider stops at its upper end";
+    EXPECT_EQ(panel.enregyRequired, 10);
+    ASSERT_TRUE(Ui().Press("PlusButton"));
+    EXPECT_FLOAT_EQ(balls.price, 6 - 0.005f + 0.01f) << "at or above the highest price + does nothing";
+
+    balls.price = 0.02f;
+    ASSERT_TRUE(Ui().Press("MinusButton"));
+    EXPECT_FLOAT_EQ(balls.price, 0.01f);
+    ASSERT_TRUE(Ui().Press("MinusButton"));
+    EXPECT_FLOAT_EQ(balls.price, 0.01f) << "a tap never takes the price below a cent";
+    EXPECT_EQ(panel.priceTxt->text, "$ 0.01");
+}
+
+TEST_F(SetPriceTest, HoldingAButtonKeepsSteppingUntilItsEnd) {
+    SetPriceElement& panel = OpenPanel(itemsName::Balls);
+    core::ItemData& balls = *panel.ItemData;
+
+    balls.price = 0.05f;
+    panel.minusButton->SetHeld(true);
+    RunFor(1);
+    EXPECT_FLOAT_EQ(balls.price, 0) << "held down the price reaches 0 and stays there";
+    panel.minusButton->SetHeld(false);
+    Frame();
+    EXPECT_FALSE(panel.isminus);
+
+    balls.price = 5.95f;
+    panel.plusButton->SetHeld(true);
+    RunFor(1);
+    panel.plusButton->SetHeld(false);
+    Frame();
+    EXPECT_GE(balls.price, 6);
+    EXPECT_LT(balls.price, 6.01f);
+    EXPECT_FLOAT_EQ(platform::Prefs::Current().GetFloat("priceBalls"), balls.price);
+
+    // A quick tap is one step, not a held step plus its click.
+    balls.price = 3;
+    panel.plusButton->SetHeld(true);
+    Frame();
+    panel.plusButton->SetHeld(false);
+    Frame();
+    ASSERT_TRUE(Ui().Press("PlusButton"));
+    EXPECT_FLOAT_EQ(balls.price, 3.01f);
+}
+
+TEST_F(SetPriceTest, ConfirmingPaysTheEnergyOrKeepsThePanelOpen) {
+    int offers = 0, tutorialSteps = 0;
+    std::vector<ShelfDetails*> confirmed;
+    auto& links = shopfloor::ShopfloorLinks::Current();
+    links.openEnergyOffer = [&] { ++offers; };
+    links.priceConfirmed = [&](ShelfDetails& shelf) { confirmed.push_back(&shelf); };
+    links.tutorialPriceConfirmed = [&] { ++tutorialSteps; };
+
+    // A second row of the same product shows the new price once it is confirmed.
+    ShelfDetails& other = Shelf(ItemRacktype::Rack, 9);
+    Frame();
+    other.PlaceUnit(Unit(itemsName::Balls), Item(itemsName::Balls));
+    SetPriceElement& panel = OpenPanel(itemsName::Balls);
+    SetEnergyBalance(7);
+    ASSERT_TRUE(Ui().SetSliderValue("PriceSlider", 5.0f));  // 75 %: 8 energy
+    ASSERT_EQ(panel.enregyRequired, 8);
+
+    ASSERT_TRUE(Ui().Press("ConfirmButton"));
+    EXPECT_EQ(offers, 1);
+    EXPECT_TRUE(panel.gameObject().ActiveSelf());
+    EXPECT_EQ(currency_->energyTotal, 7);
+    EXPECT_TRUE(confirmed.empty());
+    EXPECT_FLOAT_EQ(platform::Prefs::Current().GetFloat("priceBalls"), 5) << "the price was stored already";
+    EXPECT_EQ(other.priceText->text, "$1.50");
+
+    // Without the link the game manager's energy offer panel opens.
+    links.openEnergyOffer = nullptr;
+    GameObject& offerPanel = engine_->CreateObject("EnergyOffer", canvas_);
+    offerPanel.SetActive(false);
+    game_->energyOfferPanel = &offerPanel;
+    ASSERT_TRUE(Ui().Press("ConfirmButton"));
+    EXPECT_TRUE(offerPanel.ActiveSelf());
+
+    currency_->AddEnergy(13);
+    ASSERT_TRUE(Ui().Press("ConfirmButton"));
+    EXPECT_EQ(currency_->energyTotal, 12);
+    EXPECT_EQ(platform::Prefs::Current().GetInt("energy"), 12);
+    EXPECT_FALSE(panel.gameObject().ActiveSelf());
+    EXPECT_EQ(panel.ShelfDetails->gameObject().tag, "Shelf");
+    ASSERT_EQ(confirmed.size(), 1u);
+    EXPECT_EQ(confirmed[0], panel.ShelfDetails.Get());
+    EXPECT_EQ(other.priceText->text, "$5.00");
+    EXPECT_EQ(tutorialSteps, 0);
+
+    // Reopened at the same price, confirming charges that price's energy again.
+    links.tutorialRunning = [] { return true; };
+    panel.ShelfDetails->ShowPricePanel();
+    EXPECT_EQ(panel.enregyRequired, 8);
+    panel.ReturnSetPrice();
+    EXPECT_EQ(currency_->energyTotal, 4);
+    EXPECT_EQ(tutorialSteps, 1);
+}
+
+}  // namespace
