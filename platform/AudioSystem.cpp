@@ -14,8 +14,7 @@ constexpr size_t kStartedHistory = 256;
 }
 
 AudioSystem* AudioSystem::Current() {
-    Engine* e = Engine::Current();
-    return e ? e->GetSystem<AudioSystem>() : nullptr;
+    return Engine::CurrentSystem<AudioSystem>();
 }
 
 AudioSystem& AudioSystem::Of(Engine& engine) {

@@ -98,6 +98,12 @@ public:
         systems_.push_back(std::move(s));
         return ref;
     }
+    // The system of the running engine, or null when no engine runs or it has none.
+    template <typename T>
+    static T* CurrentSystem() {
+        Engine* e = Current();
+        return e ? e->GetSystem<T>() : nullptr;
+    }
     template <typename T>
     T* GetSystem() const {
         for (auto& s : systems_)

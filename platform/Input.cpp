@@ -40,8 +40,7 @@ const char* TouchPhaseName(TouchPhase phase) {
 }
 
 Input* Input::Current() {
-    Engine* e = Engine::Current();
-    return e ? e->GetSystem<Input>() : nullptr;
+    return Engine::CurrentSystem<Input>();
 }
 
 void Input::ErrorOnce(const std::string& what) const {

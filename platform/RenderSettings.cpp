@@ -21,8 +21,7 @@ const char* ShadowQualityName(ShadowQuality quality) {
 }
 
 RenderSettings* RenderSettings::Current() {
-    Engine* e = Engine::Current();
-    return e ? e->GetSystem<RenderSettings>() : nullptr;
+    return Engine::CurrentSystem<RenderSettings>();
 }
 
 RenderSettings& RenderSettings::Of(Engine& engine) {

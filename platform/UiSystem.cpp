@@ -74,8 +74,7 @@ const char* UiKindName(UiKind kind) {
 }
 
 UiSystem* UiSystem::Current() {
-    Engine* e = Engine::Current();
-    return e ? e->GetSystem<UiSystem>() : nullptr;
+    return Engine::CurrentSystem<UiSystem>();
 }
 
 void UiSystem::SetScreenSize(Vector2 pixels) {
