@@ -48,8 +48,12 @@ void AudioSource::PlayOneShot(const std::shared_ptr<AudioClip>& oneShot, float v
 }
 
 void AudioSource::OnEnable() {
-    if (playOnAwake || resumeOnEnable_) Play();
+    if ((playOnAwake && clip) || resumeOnEnable_) Play();
     resumeOnEnable_ = false;
+}
+
+void AudioSource::Start() {
+    if (playOnAwake && clip && !IsPlaying()) Play();
 }
 
 void AudioSource::OnDisable() {

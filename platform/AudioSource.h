@@ -28,6 +28,8 @@ class AudioSource : public Component {
     void PlayOneShot(const std::shared_ptr<AudioClip>& oneShot, float volumeScale = 1.0f);
 
     void OnEnable() override;
+    // A source set up right after it was added (outside a scene build) starts here.
+    void Start() override;
     void OnDisable() override;
     void OnDestroy() override;
 

@@ -197,10 +197,16 @@ bool ShelfDetails::save() {
     Prefs& prefs = Prefs::Current();
     if (!prefs.HasKey(myUniqueId)) return CreateMyDataAsset();
     const std::string stored = prefs.GetString(myUniqueId);
-    if (!ShelfFiles::IsShelfPath(stored)) {
-        Log::Warning("Shelf {}: stored file '{}' is not in {}; the shelf gets a new file", myUniqueId, stored,
-                     ShelfFiles::kFolderName);
-        return CreateMyDataAsset();
+    // Checking a path resolves it on disk; a row saves with every unit, so it remembers the
+    // path it last found safe. Writes replace the file by renaming, so a link put there later
+    // is replaced, never followed.
+    if (stored != checkedPath_) {
+        if (!ShelfFiles::IsShelfPath(stored)) {
+            Log::Warning("Shelf {}: stored file '{}' is not in {}; the shelf gets a new file", myUniqueId,
+                         stored, ShelfFiles::kFolderName);
+            return CreateMyDataAsset();
+        }
+        checkedPath_ = stored;
     }
     return ShelfFiles::Write(stored, shelfData);
 }
@@ -220,6 +226,7 @@ bool ShelfDetails::CreateMyDataAsset() {
         return false;
     }
     Prefs::Current().SetString(myUniqueId, file.string());
+    checkedPath_ = file.string();
     return true;
 }
 
@@ -266,6 +273,7 @@ void ShelfDetails::LoadOrCreateRecord() {
         CreateMyDataAsset();
         return;
     }
+    checkedPath_ = stored;
     const std::vector<core::ItemData>* items = Catalogue();
     const int productCount = items ? static_cast<int>(items->size()) : core::kItemsNameCount;
     std::optional<core::ShelfData> record = ShelfFiles::Read(stored, productCount);

@@ -130,6 +130,8 @@ private:
     void ShowPrice();
     void SetLabel(std::string_view text);
     platform::Routine WaitForPriceTxt();
+
+    std::string checkedPath_;  // the stored path last found to lie in the shelf folder
 };
 
 }  // namespace shopfloor

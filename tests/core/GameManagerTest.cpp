@@ -159,8 +159,11 @@ TEST_F(GameManagerTest, ServingTheLastCustomerOfLevelZeroLevelsUpWithALicenceRew
     EXPECT_TRUE(Shown("BuyNewLicense"));
     EXPECT_FALSE(Shown("DealWithCustomer"));
     // Licence 0 is all the player owns, so the licence alerts call for the new one.
-    for (const char* alert : {"RedAlertOnShop", "RedAlertonLicenceShop", "PurchaseANewLicense"})
-        EXPECT_TRUE(Shown(alert)) << alert;
+    // (The dots sit on the heads-up display, hidden under the panel until the claim.)
+    EXPECT_TRUE(gm.redAlertOnShop->ActiveSelf());
+    EXPECT_TRUE(gm.redAlertonLicenceShop->ActiveSelf());
+    EXPECT_TRUE(gm.redAlertonLicence->ActiveSelf());
+    EXPECT_TRUE(Shown("PurchaseANewLicense"));
     auto started = AudioSystem::Current()->RecentlyStarted();
     EXPECT_NE(std::find(started.begin(), started.end(), "levelUp"), started.end());
     EXPECT_TRUE(log.Contains("[ADS] MREC banner requested"));
@@ -198,8 +201,9 @@ TEST_P(LevelUpRewardTest, EachLevelOffersItsRewardAndTheClaimPaysOnlyWhereItShou
     ASSERT_EQ(Prefs().GetInt("shopLevel"), c.newLevel);
     for (const char* button : {"LevelUpLicenseBtn", "ExpensionBtn", "CashRewardBtn"})
         EXPECT_EQ(Shown(button), std::string(button) == c.button) << button << " at level " << c.newLevel;
-    if (std::string(c.button) == "ExpensionBtn")
+    if (std::string(c.button) == "ExpensionBtn") {
         EXPECT_EQ(TextOf("ExpensionRewardText"), std::to_string(gm.levelData.At(c.newLevel).expensionNo));
+    }
     ASSERT_TRUE(Press("ClaimRewardBtn"));
     Settle();
     EXPECT_FLOAT_EQ(Prefs().GetFloat("cash"), c.cash) << "level " << c.newLevel;
@@ -257,6 +261,8 @@ TEST_F(GameManagerTest, ADeviceWithExactly3500MegabytesStartsOnHighQuality) {
     StartGameScene();
     EXPECT_EQ(Prefs().GetInt("Resolution"), 2);
     EXPECT_EQ(RenderSettings::Current()->QualityLevel(), 2);
+    ASSERT_TRUE(Press("SettingsBtn"));
+    ASSERT_TRUE(Shown("HighQualityBtn"));
     EXPECT_EQ(Element("HighQualityBtn")->GetComponent<Image>()->sprite, "green");
     EXPECT_EQ(Element("LowQualityBtn")->GetComponent<Image>()->sprite, "grey");
     EXPECT_FLOAT_EQ(Element("HighQualityBtn")->localScale.x, 1.2f);
@@ -264,6 +270,7 @@ TEST_F(GameManagerTest, ADeviceWithExactly3500MegabytesStartsOnHighQuality) {
 
 TEST_F(GameManagerTest, AStoredQualityWinsAndABadOneIsReplacedByTheDevicesChoice) {
     DeviceInfo::OverrideTotalMemoryMB(3501);
+    SeedReturningPlayer(0);
     Prefs().SetInt("Resolution", 0);
     GameManager& gm = StartGameScene();
     EXPECT_EQ(RenderSettings::Current()->QualityLevel(), 0);

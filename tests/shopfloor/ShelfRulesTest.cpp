@@ -218,4 +218,29 @@ TEST_F(ShelfRulesTest, IdentityKeys) {
     EXPECT_EQ(Read(stored), R"({"itemData":{"instanceID":0},"ItemCount":0,"myitemName":0})");
 }
 
+TEST_F(ShelfRulesTest, ARowAsksToBeListedWhenItTakesAProductOnButTheCartNever) {
+    std::vector<ShelfDetails*> listed;
+    shopfloor::ShopfloorLinks::Current().registerStockedShelf = [&](ShelfDetails& s) {
+        listed.push_back(&s);
+    };
+    ShelfDetails& shelf = Shelf(ItemRacktype::Plush, 1);
+    shopfloor::ShelfRowSettings cartSettings;
+    cartSettings.cart = true;
+    cartSettings.rackType = ItemRacktype::Cart;
+    cartSettings.layouts.push_back(shopfloor::ShelfRowBuilder::DefaultLayout(GridType::Grid1));
+    ShelfDetails& cart = shopfloor::ShelfRowBuilder::Build(*store_, cartSettings);
+    Item(itemsName::Candy_Guava).itemRackType = ItemRacktype::Cart;
+    Item(itemsName::Candy_Guava).gridype = GridType::Grid1;
+    Frame();
+    EXPECT_EQ(cart.myUniqueId, "cart011");
+
+    for (int i = 0; i < 2; ++i) shelf.PlaceUnit(Unit(itemsName::Teddy_Bears), Item(itemsName::Teddy_Bears));
+    EXPECT_EQ(listed, (std::vector<ShelfDetails*>{&shelf}));
+    EXPECT_TRUE(cart.PlaceUnit(Unit(itemsName::Candy_Guava), Item(itemsName::Candy_Guava)).Placed());
+    EXPECT_EQ(cart.shelfData.ItemCount, 1);
+    EXPECT_EQ(cart.PlaceUnit(Unit(itemsName::Candy_Guava), Item(itemsName::Candy_Guava)).refusal,
+              ShelfRefusal::NoSpace);
+    EXPECT_EQ(listed.size(), 1u);
+}
+
 }  // namespace

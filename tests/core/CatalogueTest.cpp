@@ -1,0 +1,216 @@
+// The authored catalogue and level table: the shipped files are sound, and every kind of
+// mistake in them is one message naming the file, the entry and the field.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <nlohmann/json.hpp>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+
+#include "core/Catalogue.h"
+#include "core/GameContent.h"
+#include "core/ItemData.h"
+#include "core/ItemRacktype.h"
+#include "core/ItemsName.h"
+#include "core/LevelData.h"
+#include "platform/ContentFolder.h"
+#include "platform/Files.h"
+#include "platform/Prefs.h"
+
+using namespace core;
+using Json = nlohmann::ordered_json;
+
+namespace {
+
+Json ShippedJson(const char* file) {
+    std::ifstream in(platform::ContentFolder::File(file));
+    return Json::parse(in);
+}
+
+TEST(ShippedContent, EveryProductSitsAtItsIndexAndTheShopListsThirtyThree) {
+    std::string error;
+    auto content = GameContent::Load(&error);
+    ASSERT_TRUE(content) << error;
+    const auto& products = content->catalogue.products;
+    ASSERT_EQ(products.size(), 38u);
+    for (size_t i = 0; i < products.size(); ++i) EXPECT_EQ(static_cast<size_t>(products[i].itemName), i);
+    EXPECT_EQ(products.size() - 5, 33u);
+    for (size_t i = 33; i < 38; ++i) {
+        EXPECT_TRUE(products[i].iscartItem);
+        EXPECT_EQ(products[i].itemRackType, ItemRacktype::Cart);
+    }
+    EXPECT_FALSE(content->catalogue.furniture.empty());
+    for (const auto& f : content->catalogue.furniture) EXPECT_TRUE(f.isFurniture) << f.myName;
+}
+
+TEST(ShippedContent, AFirstLicenceBoxIsAFairShareOfTheFirstRunCash) {
+    std::string error;
+    auto content = GameContent::Load(&error);
+    ASSERT_TRUE(content) << error;
+    for (int i = 0; i < 5; ++i) {
+        const float box = content->catalogue.products[static_cast<size_t>(i)].BoxCost();
+        EXPECT_GE(box, 10.0f) << i;
+        EXPECT_LE(box, 25.0f) << i;
+    }
+}
+
+TEST(ShippedContent, TheLevelTableMatchesTheObjectiveAndTheLicenceLabels) {
+    std::string error;
+    auto content = GameContent::Load(&error);
+    ASSERT_TRUE(content) << error;
+    const LevelData& levels = content->levels;
+    EXPECT_EQ(levels.At(0).MaximumNoOfCustomers, 5);
+    // Licence i is obtainable from the level its label names (counted from 1).
+    const int firstLevelOf[] = {0, 1, 2, 5, 8};
+    for (int licence = 1; licence < 5; ++licence) {
+        EXPECT_LE(levels.At(firstLevelOf[licence] - 1).LicenseNo, licence) << licence;
+        EXPECT_GT(levels.At(firstLevelOf[licence]).LicenseNo, licence) << licence;
+    }
+    EXPECT_EQ(levels.At(28).expensionNo, 8);
+    // Beyond the table the last row holds.
+    EXPECT_EQ(&levels.At(1000), &levels.levelDetailss.back());
+    EXPECT_EQ(&levels.At(-3), &levels.levelDetailss.front());
+}
+
+TEST(ItemNames, PriceKeysKeepTheUnderscoresAndLabelsArePadded) {
+    EXPECT_EQ(PriceKey(itemsName::IceCream_choco), "priceIceCream_choco");
+    EXPECT_EQ(DisplayName(itemsName::Teddy_Bears), "Teddy Bears");
+    EXPECT_EQ(ItemsNameText(itemsName::Candy_MixFruits), "Candy_MixFruits");
+    EXPECT_EQ(ItemsNameText(static_cast<itemsName>(38)), "");
+    struct Case {
+        ItemRacktype kind;
+        const char* label;
+    };
+    for (const Case& c : {Case{ItemRacktype::Plush, "Plush "}, Case{ItemRacktype::Glass_Display, "Glass "},
+                          Case{ItemRacktype::SemiRack, "SemiRa"}, Case{ItemRacktype::Fridge, "Fridge"},
+                          Case{ItemRacktype::Cart, "Cart  "}})
+        EXPECT_EQ(ShortLabel(c.kind), c.label);
+}
+
+TEST(ItemNames, UpdateProfitStoresThePriceUnderTheProductsKey) {
+    platform::Prefs prefs;
+    platform::Prefs::SetCurrent(&prefs);
+    ItemData item;
+    item.itemName = itemsName::IceCream_choco;
+    item.cost = 3;
+    item.price = 4.5f;
+    item.UpdateProfit();
+    EXPECT_FLOAT_EQ(item.profit, 1.5f);
+    EXPECT_FLOAT_EQ(prefs.GetFloat("priceIceCream_choco"), 4.5f);
+    ItemData again = item;
+    again.price = 0;
+    again.LoadStoredPrice();
+    EXPECT_FLOAT_EQ(again.price, 4.5f);
+    platform::Prefs::SetCurrent(nullptr);
+}
+
+struct BadCatalogue {
+    const char* name;
+    std::function<void(Json&)> edit;
+    const char* expected;  // part of the one error line
+};
+
+class BadCatalogueTest : public ::testing::TestWithParam<BadCatalogue> {};
+
+TEST_P(BadCatalogueTest, IsRefusedWithTheFileTheEntryAndTheProblem) {
+    Json document = ShippedJson("catalogue.json");
+    GetParam().edit(document);
+    std::string error;
+    EXPECT_FALSE(Catalogue::Parse(document.dump(), "data/catalogue.json", &error));
+    EXPECT_EQ(error.rfind("data/catalogue.json: ", 0), 0u) << error;
+    EXPECT_NE(error.find(GetParam().expected), std::string::npos) << error;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Mistakes, BadCatalogueTest,
+    ::testing::Values(
+        BadCatalogue{"MissingProduct", [](Json& d) { d["products"].erase(37); },
+                     "products: lists 37 products, the game has 38; the first missing is Candy_MixFruits"},
+        BadCatalogue{"Duplicate", [](Json& d) { d["products"][6]["itemName"] = "Gurby"; },
+                     "products[6] (Gurby): Gurby is already listed at products[5]"},
+        BadCatalogue{"WrongIndex",
+                     [](Json& d) { std::swap(d["products"][1]["itemName"], d["products"][2]["itemName"]); },
+                     "products[1] (Aqua_Men): Aqua_Men is product 2"},
+        BadCatalogue{"UnknownProduct", [](Json& d) { d["products"][3]["itemName"] = "Kites"; },
+                     "products[3] (Kites): unknown product 'Kites'"},
+        BadCatalogue{"MissingField", [](Json& d) { d["products"][4].erase("cost"); },
+                     "products[4] (Orange_Juice): the field 'cost' is missing"},
+        BadCatalogue{"Typo", [](Json& d) { d["products"][0]["csot"] = 1; },
+                     "products[0] (Teddy_Bears): unknown field 'csot'"},
+        BadCatalogue{"NegativeCost", [](Json& d) { d["products"][7]["cost"] = -1; },
+                     "products[7] (TrackSet): 'cost' must be above 0"},
+        BadCatalogue{"PriceAboveMax", [](Json& d) { d["products"][8]["price"] = 1000; },
+                     "products[8] (Play_Home): 'price' must be above 0 and not above 'maxValue'"},
+        BadCatalogue{"EmptyBox", [](Json& d) { d["products"][9]["maxItemsinBox"] = 0; },
+                     "'maxItemsinBox' must be 1 to 100"},
+        BadCatalogue{"WrongType", [](Json& d) { d["products"][10]["maxItemsinBox"] = "eight"; },
+                     "products[10] (Operation_game): 'maxItemsinBox' must be a whole number"},
+        BadCatalogue{"UnknownRack", [](Json& d) { d["products"][11]["itemRackType"] = "Shelf"; },
+                     "unknown fixture kind 'Shelf'"},
+        BadCatalogue{"UnknownGrid", [](Json& d) { d["products"][12]["gridype"] = "Grid99"; },
+                     "unknown slot layout 'Grid99'"},
+        BadCatalogue{"GoodsOnTheCart", [](Json& d) { d["products"][0]["itemRackType"] = "Cart"; },
+                     "only cotton candy flavours stand on the 'Cart'"},
+        BadCatalogue{"FurnitureTwice", [](Json& d) { d["furniture"][1]["myName"] = d["furniture"][0]["myName"]; },
+                     "furniture[1] (Plush Shelf): the name is already used by furniture[0]"},
+        BadCatalogue{"NoProducts", [](Json& d) { d.erase("products"); }, "the list 'products' is missing"}),
+    [](const ::testing::TestParamInfo<BadCatalogue>& p) { return p.param.name; });
+
+struct BadLevels {
+    const char* name;
+    std::function<void(Json&)> edit;
+    const char* expected;
+};
+
+class BadLevelsTest : public ::testing::TestWithParam<BadLevels> {};
+
+TEST_P(BadLevelsTest, IsRefusedWithTheFileTheRowAndTheProblem) {
+    Json document = ShippedJson("levels.json");
+    GetParam().edit(document);
+    std::string error;
+    EXPECT_FALSE(LevelData::Parse(document.dump(), "data/levels.json", &error));
+    EXPECT_NE(error.find(std::string("data/levels.json: ") + GetParam().expected), std::string::npos) << error;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Mistakes, BadLevelsTest,
+    ::testing::Values(
+        BadLevels{"FirstDayTarget", [](Json& d) { d["levelDetailss"][0]["MaximumNoOfCustomers"] = 6; },
+                  "levelDetailss[0]: level 0 must ask for 5 customers"},
+        BadLevels{"LicenceTooEarly", [](Json& d) { d["levelDetailss"][3]["LicenseNo"] = 4; },
+                  "levelDetailss[3]: 'LicenseNo' may only rise at the licence reward levels"},
+        BadLevels{"LicenceMissing", [](Json& d) { d["levelDetailss"][8]["LicenseNo"] = 4; },
+                  "levelDetailss[8]: level 8 rewards a licence"},
+        BadLevels{"ExpansionMissing", [](Json& d) { d["levelDetailss"][10]["expensionNo"] = 3; },
+                  "levelDetailss[10]: level 10 rewards an expansion"},
+        BadLevels{"RowOutOfOrder", [](Json& d) { d["levelDetailss"][2]["LevelNo"] = 7; },
+                  "levelDetailss[2]: 'LevelNo' is 7, the row's level is 2"},
+        BadLevels{"NoCustomers", [](Json& d) { d["levelDetailss"][4]["MaximumNoOfCustomers"] = 0; },
+                  "levelDetailss[4]: 'MaximumNoOfCustomers' must be at least 1"},
+        BadLevels{"Empty", [](Json& d) { d["levelDetailss"] = Json::array(); }, "the level table is empty"},
+        BadLevels{"NotJson", [](Json& d) { d = "oops"; }, "the file must hold a JSON object"}),
+    [](const ::testing::TestParamInfo<BadLevels>& p) { return p.param.name; });
+
+TEST(ContentFiles, AMissingOrCutFileNamesTheFile) {
+    namespace fs = std::filesystem;
+    const fs::path dir = fs::temp_directory_path() / ("toystore-content-" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    const fs::path shipped = platform::ContentFolder::Path();
+    platform::ContentFolder::SetPath(dir);
+    std::string error;
+    EXPECT_FALSE(GameContent::Load(&error));
+    EXPECT_NE(error.find((dir / "catalogue.json").string() + ": the file is missing"), std::string::npos) << error;
+
+    fs::copy_file(shipped / "catalogue.json", dir / "catalogue.json");
+    platform::Files::WriteAllText(dir / "levels.json", "{\"levelDetailss\": [");
+    EXPECT_FALSE(GameContent::Load(&error));
+    EXPECT_NE(error.find((dir / "levels.json").string() + ": not valid JSON"), std::string::npos) << error;
+    platform::ContentFolder::SetPath({});
+    fs::remove_all(dir);
+}
+
+}  // namespace

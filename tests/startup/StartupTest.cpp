@@ -1,0 +1,180 @@
+// Start-up as a player meets it: the first scene, the splash, the game scene's loading and the
+// preparation of the saved game for a first run and for a returning player.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "core/CurrencyManager.h"
+#include "platform/ContentFolder.h"
+#include "platform/Engine.h"
+#include "platform/Files.h"
+#include "platform/Log.h"
+#include "startup/Loading.h"
+#include "tests/startup/GameSceneFixture.h"
+
+using namespace platform;
+namespace fs = std::filesystem;
+
+namespace {
+
+class StartupTest : public testgame::GameSceneTest {
+protected:
+    // Plays from the first scene until the game scene's start-up is over.
+    void StartFromTheFirstScene() {
+        Open().engine().LoadScene(startup::FirstSceneName());
+        harness->Step();
+        ASSERT_TRUE(harness->StepUntil([&] { return harness->engine().ActiveScene() == "level0"; }, 20));
+        ASSERT_TRUE(harness->StepUntil(
+            [] { return core::GameManager::Instance && core::GameManager::Instance->StartUpDone(); }, 10));
+        StepFor(1.2);  // the cash counter lands
+    }
+    void Restart() {
+        harness.reset();
+        StartFromTheFirstScene();
+    }
+};
+
+TEST_F(StartupTest, AFirstRunClearsTheSaveAndStartsWith40CashAnd100Energy) {
+    // Leftovers of an earlier, unfinished run.
+    fs::create_directories(dir / "Order Data");
+    Files::WriteAllText(dir / "Order Data" / "order1.json", "{}");
+    Files::WriteAllText(dir / "checkout_customers.json", "{}");
+    Prefs().SetInt("LicenseCount", 1);
+    Prefs().SetFloat("cash", 999);
+    Prefs().SetInt("shopLevel", 4);
+    LogCapture log;
+    StartFromTheFirstScene();
+
+    EXPECT_FALSE(fs::exists(dir / "Order Data"));
+    EXPECT_FALSE(fs::exists(dir / "checkout_customers.json"));
+    EXPECT_TRUE(fs::exists(dir / "prefs.db")) << "the settings store itself is reset, not deleted";
+    EXPECT_FLOAT_EQ(Prefs().GetFloat("cash"), 40);
+    EXPECT_EQ(Prefs().GetInt("energy"), 100);
+    EXPECT_EQ(Prefs().GetInt("LicenseCount"), 1) << "the owned licence survives the reset";
+    EXPECT_FALSE(Prefs().HasKey("shopLevel"));
+    EXPECT_EQ(Prefs().GetInt("sessionCount"), 1);
+    EXPECT_EQ(Prefs().GetInt("isv16"), 1);
+    EXPECT_TRUE(Shown("LanguagePanel"));
+    EXPECT_FALSE(Shown("LoadingPanel"));
+    EXPECT_EQ(TextOf("CashText"), "$40.00");
+    EXPECT_EQ(TextOf("EnergyText"), "100");
+    EXPECT_EQ(TextOf("ShopLevelText"), "1");
+    EXPECT_TRUE(log.Contains("[analytics] loading_Screen_session1"));
+    EXPECT_FALSE(Element("AddCashBtn")->GetComponent<Button>()->IsInteractable())
+        << "the offers open once the tutorial is done";
+}
+
+TEST_F(StartupTest, QuittingDuringTheTutorialClearsTheSaveAgainOnTheNextStart) {
+    StartFromTheFirstScene();
+    Prefs().SetFloat("cash", 12);
+    Prefs().SetInt("shopLevel", 1);
+    Restart();
+    EXPECT_FLOAT_EQ(Prefs().GetFloat("cash"), 40);
+    EXPECT_FALSE(Prefs().HasKey("shopLevel"));
+    EXPECT_EQ(Prefs().GetInt("sessionCount"), 1);
+    EXPECT_TRUE(Shown("LanguagePanel"));
+}
+
+TEST_F(StartupTest, AReturningPlayerGetsTheGiftForTheShopLevelOnceAndKeepsTheSave) {
+    Prefs().SetInt("StartGame", 1);
+    Prefs().SetInt("shopLevel", 3);
+    Prefs().SetFloat("cash", 50);
+    Prefs().SetInt("sessionCount", 6);
+    Files::WriteAllText(dir / "rack_save_data.json", "{}");
+    StartFromTheFirstScene();
+    EXPECT_FLOAT_EQ(Prefs().GetFloat("cash"), 350);
+    EXPECT_EQ(TextOf("CashText"), "$350.00");
+    EXPECT_EQ(Prefs().GetInt("isv16"), 1);
+    EXPECT_EQ(Prefs().GetInt("ChangeTutorial"), 1);
+    EXPECT_EQ(Prefs().GetInt("sessionCount"), 7);
+    EXPECT_TRUE(fs::exists(dir / "rack_save_data.json"));
+    EXPECT_TRUE(Element("AddCashBtn")->GetComponent<Button>()->IsInteractable());
+
+    Restart();
+    EXPECT_FLOAT_EQ(Prefs().GetFloat("cash"), 350) << "the gift is granted once";
+    EXPECT_EQ(Prefs().GetInt("sessionCount"), 8);
+}
+
+TEST(StartupGift, GrowsWithTheShopLevelAndCapsAbove10) {
+    const float expected[] = {0, 100, 200, 300, 400, 500, 600, 700, 800, 900, 1000, 1500, 1500};
+    for (int level = 0; level < 13; ++level)
+        EXPECT_FLOAT_EQ(startup::Loading::GiftForShopLevel(level), expected[level]) << level;
+    EXPECT_FLOAT_EQ(startup::Loading::GiftForShopLevel(-2), 0);
+}
+
+TEST_F(StartupTest, TheScenesRunInOrderAndTheSplashWaitsAtLeastTwoSeconds) {
+    Engine& engine = Open().engine();
+    engine.LoadScene(startup::FirstSceneName());
+    std::vector<std::pair<std::string, double>> scenes;
+    for (int frame = 0; frame < 30 * 20 && engine.ActiveScene() != "level0"; ++frame) {
+        harness->Step();
+        if (scenes.empty() || scenes.back().first != engine.ActiveScene())
+            scenes.emplace_back(engine.ActiveScene(), engine.time.realTime);
+    }
+    ASSERT_EQ(scenes.size(), 3u);
+    EXPECT_EQ(scenes[0].first, "Boot");
+    EXPECT_EQ(scenes[1].first, "Splash");
+    EXPECT_EQ(scenes[2].first, "level0");
+    // 0.3 s before the preload starts, then at least 2 s of preload, though the load itself
+    // takes one frame.
+    EXPECT_GE(scenes[1].second - scenes[0].second, 2.3);
+    EXPECT_LT(scenes[1].second - scenes[0].second, 2.5);
+    // The splash switches once its bar is full, which takes its pictures' 3 s and 2 s of filling.
+    EXPECT_GE(scenes[2].second - scenes[1].second, 4.9);
+}
+
+TEST_F(StartupTest, TheSplashSwitchesToTheGameOnlyOnce) {
+    Engine& engine = Open().engine();
+    engine.LoadScene("Splash");
+    int loads = 0;
+    std::string last;
+    LogCapture log;
+    for (int frame = 0; frame < 30 * 10; ++frame) {
+        harness->Step();
+        if (engine.ActiveScene() != last) {
+            last = engine.ActiveScene();
+            if (last == "level0") ++loads;
+        }
+    }
+    EXPECT_EQ(loads, 1);
+    size_t level0Lines = 0;
+    for (const auto& line : log.Lines()) level0Lines += line.text == "Scene 'level0' loaded";
+    EXPECT_EQ(level0Lines, 1u);
+}
+
+TEST_F(StartupTest, TheGameScenesObjectsComeOnOneEveryTenthOfASecond) {
+    Engine& engine = Open().engine();
+    engine.LoadScene("level0");
+    harness->Step();
+    const double start = engine.time.gameTime;
+    std::vector<double> onAt;
+    const char* objects[] = {"Store", "Player", "HUD"};
+    for (const char* name : objects) {
+        ASSERT_EQ(engine.Find(name), nullptr) << name << " is on before its turn";
+        ASSERT_TRUE(harness->StepUntil([&] { return engine.Find(name) != nullptr; }, 2)) << name;
+        onAt.push_back(engine.time.gameTime - start);
+    }
+    for (size_t i = 0; i < onAt.size(); ++i) EXPECT_NEAR(onAt[i], 0.1 * static_cast<double>(i + 1), 0.04) << i;
+    EXPECT_TRUE(Shown("LoadingPanel"));
+    StepFor(1.1);
+    EXPECT_FALSE(Shown("LoadingPanel"));
+    EXPECT_EQ(engine.Find("Loading"), nullptr) << "the loader switches itself off";
+}
+
+TEST_F(StartupTest, AMissingCatalogueStopsTheGameWithOneMessageNamingTheFile) {
+    const fs::path content = dir / "content";
+    fs::create_directories(content);
+    fs::copy_file(ContentFolder::File("levels.json"), content / "levels.json");
+    ContentFolder::SetPath(content);
+    LogCapture log;
+    Open().engine().LoadScene(startup::FirstSceneName());
+    harness->Step();
+    ContentFolder::SetPath({});
+    EXPECT_TRUE(harness->engine().QuitRequested());
+    ASSERT_EQ(log.Count(LogLevel::Error), 1u);
+    EXPECT_TRUE(log.Contains(LogLevel::Error, (content / "catalogue.json").string() + ": the file is missing"));
+}
+
+}  // namespace
