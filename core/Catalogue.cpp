@@ -20,7 +20,8 @@ bool ReadNames(DataFileReader& reader, const Json& entry, ItemData& item) {
     return reader.String(entry, "ItemImage", item.ItemImage, false) &&
            reader.String(entry, "itemPrefab", item.itemPrefab, false) &&
            reader.String(entry, "boxPrefab", item.boxPrefab, false) &&
-           reader.String(entry, "myMat", item.myMat, false) && reader.String(entry, "myMesh", item.myMesh, false) &&
+           reader.String(entry, "myMat", item.myMat, false) &&
+           reader.String(entry, "myMesh", item.myMesh, false) &&
            reader.String(entry, "rackImage", item.rackImage, false);
 }
 
@@ -45,10 +46,10 @@ bool ReadProduct(DataFileReader& reader, const Json& entry, size_t index, ItemDa
     item.boxPrefab = "box_" + name;
 
     std::string grid;
-    if (!reader.OnlyFields(entry, {"itemName", "itemRackType", "gridype", "cost", "marketPrice", "maxValue", "price",
-                                   "maxItemsinBox", "iscartItem", "allBalls", "ItemImage", "itemPrefab",
-                                   "itemPrefabCottoncandy", "boxPrefab", "myMat", "myMesh", "rackImage",
-                                   "myName"}) ||
+    if (!reader.OnlyFields(
+            entry, {"itemName", "itemRackType", "gridype", "cost", "marketPrice", "maxValue", "price",
+                    "maxItemsinBox", "iscartItem", "allBalls", "ItemImage", "itemPrefab",
+                    "itemPrefabCottoncandy", "boxPrefab", "myMat", "myMesh", "rackImage", "myName"}) ||
         !ReadNames(reader, entry, item) || !reader.String(entry, "gridype", grid) ||
         !reader.Float(entry, "cost", item.cost) || !reader.Float(entry, "marketPrice", item.marketPrice) ||
         !reader.Float(entry, "maxValue", item.maxValue) || !reader.Float(entry, "price", item.price) ||
@@ -64,10 +65,12 @@ bool ReadProduct(DataFileReader& reader, const Json& entry, size_t index, ItemDa
 
     if (!(item.cost > 0)) return reader.Fail("'cost' must be above 0");
     if (!(item.marketPrice >= item.cost)) return reader.Fail("'marketPrice' must not be below 'cost'");
-    if (!(item.maxValue >= item.marketPrice)) return reader.Fail("'maxValue' must not be below 'marketPrice'");
+    if (!(item.maxValue >= item.marketPrice))
+        return reader.Fail("'maxValue' must not be below 'marketPrice'");
     if (!(item.price > 0 && item.price <= item.maxValue))
         return reader.Fail("'price' must be above 0 and not above 'maxValue'");
-    if (item.maxItemsinBox < 1 || item.maxItemsinBox > 100) return reader.Fail("'maxItemsinBox' must be 1 to 100");
+    if (item.maxItemsinBox < 1 || item.maxItemsinBox > 100)
+        return reader.Fail("'maxItemsinBox' must be 1 to 100");
     const bool flavour = index >= static_cast<size_t>(kFirstCandyFlavour);
     if (flavour != (item.itemRackType == ItemRacktype::Cart) || flavour != item.iscartItem)
         return reader.Fail(flavour ? "a cotton candy flavour stands on the 'Cart' with 'iscartItem' true"
@@ -115,7 +118,8 @@ std::optional<Catalogue> Catalogue::Load(const std::filesystem::path& file, std:
     return Parse(text, file.string(), error);
 }
 
-std::optional<Catalogue> Catalogue::Parse(const std::string& text, const std::string& source, std::string* error) {
+std::optional<Catalogue> Catalogue::Parse(const std::string& text, const std::string& source,
+                                          std::string* error) {
     DataFileReader reader(source);
     Json document;
     const Json* products = nullptr;
@@ -124,7 +128,8 @@ std::optional<Catalogue> Catalogue::Parse(const std::string& text, const std::st
         if (error) *error = reader.Error();
         return std::nullopt;
     };
-    if (!reader.ParseText(text, document) || !reader.OnlyFields(document, {"notes", "products", "furniture"}) ||
+    if (!reader.ParseText(text, document) ||
+        !reader.OnlyFields(document, {"notes", "products", "furniture"}) ||
         !reader.Array(document, "products", products) || !reader.Array(document, "furniture", furniture))
         return fail();
 
@@ -139,7 +144,8 @@ std::optional<Catalogue> Catalogue::Parse(const std::string& text, const std::st
     if (catalogue.products.size() != static_cast<size_t>(kItemsNameCount)) {
         std::string missing = std::string(ItemsNameText(static_cast<itemsName>(catalogue.products.size())));
         reader.Fail("lists " + std::to_string(catalogue.products.size()) + " products, the game has " +
-                    std::to_string(kItemsNameCount) + (missing.empty() ? "" : "; the first missing is " + missing));
+                    std::to_string(kItemsNameCount) +
+                    (missing.empty() ? "" : "; the first missing is " + missing));
         return fail();
     }
     std::map<std::string, size_t> seenFurniture;

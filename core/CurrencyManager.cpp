@@ -37,13 +37,17 @@ void CurrencyManager::AddToStoredCash(float amount) {
     prefs.Flush();
 }
 
-void CurrencyManager::Awake() { Instance = this; }
+void CurrencyManager::Awake() {
+    Instance = this;
+}
 
 void CurrencyManager::OnDestroy() {
     if (Instance.Get() == this) Instance.Reset();
 }
 
-void CurrencyManager::Start() { StartRoutine(LoadBalances()); }
+void CurrencyManager::Start() {
+    StartRoutine(LoadBalances());
+}
 
 Routine CurrencyManager::LoadBalances() {
     co_await WaitSeconds(1);

@@ -7,7 +7,8 @@
 namespace core {
 
 bool DataFileReader::Fail(const std::string& message) {
-    if (error_.empty()) error_ = entry_.empty() ? source_ + ": " + message : source_ + ": " + entry_ + ": " + message;
+    if (error_.empty())
+        error_ = entry_.empty() ? source_ + ": " + message : source_ + ": " + entry_ + ": " + message;
     return false;
 }
 

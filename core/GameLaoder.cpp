@@ -4,6 +4,8 @@
 
 namespace core {
 
-void GameLaoder::Awake() { engine().Instantiate(AllData); }
+void GameLaoder::Awake() {
+    engine().Instantiate(AllData);
+}
 
 }  // namespace core

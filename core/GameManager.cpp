@@ -29,8 +29,8 @@ constexpr int kLicencePrices[kLicenceCount] = {0, 20, 200, 400, 600};
 // What a licence button shows while it cannot be bought: the level (counted from 1) from which
 // the level table makes it obtainable. Licence 4 comes with the reward at level 8 (counted from
 // 0), which players see as level 9.
-constexpr const char* kLicenceLabels[kLicenceCount] = {"shop level no 1", "shop level no 2", "shop level no 3",
-                                                       "shop level no 6", "shop level no 9"};
+constexpr const char* kLicenceLabels[kLicenceCount] = {
+    "shop level no 1", "shop level no 2", "shop level no 3", "shop level no 6", "shop level no 9"};
 constexpr int kLicenceRewards[] = {1, 2, 5, 8};
 constexpr int kExpansionRewards[] = {4, 7, 10, 14, 18, 23, 28};
 constexpr int kCashRewardLevels[] = {3, 4, 6, 7, 9, 11, 12, 13, 15, 16, 17, 19, 20, 21, 22, 24, 25, 26, 27};
@@ -50,7 +50,9 @@ void GameManager::Awake() {
     shopLevelNo = StoredShopLevel();
 }
 
-void GameManager::Start() { StartRoutine(StartUp()); }
+void GameManager::Start() {
+    StartRoutine(StartUp());
+}
 
 void GameManager::OnDestroy() {
     if (vibrationListener_)
@@ -89,8 +91,10 @@ Routine GameManager::StartUp() {
     }
     // The cycle starts at the stored language, so the arrows step from what the player sees.
     value = language;
-    if (active) co_await NextFrame();
-    else StartLanguageChange(language);
+    if (active)
+        co_await NextFrame();
+    else
+        StartLanguageChange(language);
     if (LanguageText) LanguageText->text = LanguageName(language);
 
     co_await WaitSeconds(3);
@@ -120,7 +124,9 @@ int GameManager::StoredShopLevel() const {
     return level;
 }
 
-int GameManager::DayCount() { return std::max(0, StoredValue::Int("daycount", 0)); }
+int GameManager::DayCount() {
+    return std::max(0, StoredValue::Int("daycount", 0));
+}
 
 void GameManager::LogEvent(const std::string& name) {
     if (auto* ads = rewards::AdsManager::Instance.Get()) ads->LogEvent(name);
@@ -131,13 +137,17 @@ void GameManager::Show(const Ref<GameObject>& object, bool on) {
 }
 
 void GameManager::OpenCashPanel() {
-    if (cashOfferPanel) cashOfferPanel->SetActive(true);
-    else Log::Warning("GameManager: no cash offer panel to open");
+    if (cashOfferPanel)
+        cashOfferPanel->SetActive(true);
+    else
+        Log::Warning("GameManager: no cash offer panel to open");
 }
 
 void GameManager::OpenEnergyPanel() {
-    if (energyOfferPanel) energyOfferPanel->SetActive(true);
-    else Log::Warning("GameManager: no energy offer panel to open");
+    if (energyOfferPanel)
+        energyOfferPanel->SetActive(true);
+    else
+        Log::Warning("GameManager: no energy offer panel to open");
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -153,11 +163,16 @@ const char* GameManager::LicenceLockedLabel(int licence) {
 
 int GameManager::UnlockedItemsFor(int licenseCount) {
     switch (licenseCount) {
-        case 0: return 5;
-        case 1: return 12;
-        case 2: return 19;
-        case 3: return 26;
-        default: return licenseCount < 0 ? 5 : 33;
+        case 0:
+            return 5;
+        case 1:
+            return 12;
+        case 2:
+            return 19;
+        case 3:
+            return 26;
+        default:
+            return licenseCount < 0 ? 5 : 33;
     }
 }
 
@@ -180,7 +195,9 @@ void GameManager::BuyLicense(int LicenseCount) {
     LogEvent("User_Purchased_License" + std::to_string(LicenseCount) + "_Day" + std::to_string(DayCount()));
 }
 
-void GameManager::HideNotEnoghCash() { Show(notENoughCash, false); }
+void GameManager::HideNotEnoghCash() {
+    Show(notENoughCash, false);
+}
 
 void GameManager::UpdateLiencesePanelUi() {
     const int owned = StoredValue::Int("LicenseCount", 0);
@@ -254,7 +271,9 @@ void GameManager::AddItem(ProductDetailUi& newItem) {
 // ---------------------------------------------------------------------------------------------
 // level-up
 
-bool GameManager::LevelGrantsCash(int level) { return level > 28 || In(kCashRewardLevels, level); }
+bool GameManager::LevelGrantsCash(int level) {
+    return level > 28 || In(kCashRewardLevels, level);
+}
 
 void GameManager::CheckLevelupGradation(int maxCustomers) {
     shopLevelNo = StoredShopLevel();
@@ -449,11 +468,14 @@ void GameManager::SetResolution(int quality) {
     prefs.Flush();
 }
 
-int GameManager::LanguageCount() { return static_cast<int>(Localization::AvailableLocales().size()); }
+int GameManager::LanguageCount() {
+    return static_cast<int>(Localization::AvailableLocales().size());
+}
 
 std::string GameManager::LanguageName(int index) {
     const auto& locales = Localization::AvailableLocales();
-    return index >= 0 && index < static_cast<int>(locales.size()) ? locales[static_cast<size_t>(index)].name : "";
+    return index >= 0 && index < static_cast<int>(locales.size()) ? locales[static_cast<size_t>(index)].name
+                                                                  : "";
 }
 
 void GameManager::NextLanguage() {
@@ -473,7 +495,9 @@ void GameManager::ChangeLocal(int i) {
     StartLanguageChange(i);
 }
 
-void GameManager::StartLanguageChange(int index) { StartRoutine(LanguageChange(index)); }
+void GameManager::StartLanguageChange(int index) {
+    StartRoutine(LanguageChange(index));
+}
 
 Routine GameManager::LanguageChange(int index) {
     Prefs::Current().SetInt("localid", index);
@@ -487,10 +511,17 @@ void GameManager::closeSeting() {
     const int index = StoredValue::Int("localid", kDefaultLanguage);
     // The first three events keep the names the analytics already collect under.
     switch (index) {
-        case 0: LogEvent("langauge_arabic_selected"); return;
-        case 1: LogEvent("language_english_slected"); return;
-        case 2: LogEvent("language_french_selected"); return;
-        default: break;
+        case 0:
+            LogEvent("langauge_arabic_selected");
+            return;
+        case 1:
+            LogEvent("language_english_slected");
+            return;
+        case 2:
+            LogEvent("language_french_selected");
+            return;
+        default:
+            break;
     }
     std::string name = LanguageName(index);
     if (name.empty()) return;
@@ -515,8 +546,10 @@ void GameManager::DisableVibration() {
 }
 
 void GameManager::ToggleVibration() {
-    if (IsVibrationEnabled()) DisableVibration();
-    else EnableVibration();
+    if (IsVibrationEnabled())
+        DisableVibration();
+    else
+        EnableVibration();
     UpdateVibrationUI();
 }
 
@@ -531,7 +564,8 @@ void GameManager::UpdateVibrationUI() {
 
 void GameManager::InitializeVibrationUI() {
     if (vibrationToggle && !toggleListener_)
-        toggleListener_ = vibrationToggle->onValueChanged.AddListener([this](bool on) { OnVibrationToggleChanged(on); });
+        toggleListener_ =
+            vibrationToggle->onValueChanged.AddListener([this](bool on) { OnVibrationToggleChanged(on); });
     if (auto* vibration = presentation::Vibration::Instance.Get(); vibration && !vibrationListener_)
         vibrationListener_ =
             vibration->OnVibrationStateChanged.AddListener([this](bool on) { OnVibrationStateChanged(on); });
@@ -540,16 +574,22 @@ void GameManager::InitializeVibrationUI() {
 
 void GameManager::OnVibrationToggleChanged(bool on) {
     if (isUpdatingVibrationUI) return;
-    if (on) EnableVibration();
-    else DisableVibration();
+    if (on)
+        EnableVibration();
+    else
+        DisableVibration();
 }
 
-void GameManager::OnVibrationStateChanged(bool) { UpdateVibrationUI(); }
+void GameManager::OnVibrationStateChanged(bool) {
+    UpdateVibrationUI();
+}
 
 // ---------------------------------------------------------------------------------------------
 // notices and offers
 
-void GameManager::SHowHighPrice() { StartRoutine(HighPriceNotice()); }
+void GameManager::SHowHighPrice() {
+    StartRoutine(HighPriceNotice());
+}
 
 Routine GameManager::HighPriceNotice() {
     co_await WaitSeconds(4);

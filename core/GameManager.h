@@ -72,8 +72,8 @@ public:
     Ref<platform::Text> licenseRewardText, ExpensionRewardText;
     std::vector<Ref<GameObject>> licensesonLevelUP;
     Ref<GameObject> cf2, hud1, hud2;
-    Ref<GameObject> redAlertOnShop, redAlertonLicenceShop, redAlertonLicence, redAlretOnProduct, redAlertOnFurniture,
-        redAlertOnExpension, purchaseANewLicense;
+    Ref<GameObject> redAlertOnShop, redAlertonLicenceShop, redAlertonLicence, redAlretOnProduct,
+        redAlertOnFurniture, redAlertOnExpension, purchaseANewLicense;
     Ref<GameObject> notENoughCash, priceHigh;
     Ref<platform::Slider> sensitivitySlider;
     Ref<platform::Image> lowimg, midImg, highImg;

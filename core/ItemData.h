@@ -22,14 +22,14 @@ struct ItemData {
     float profit = 0;       // price - cost, kept by UpdateProfit
     std::string ItemImage;  // sprite
     GridType gridype = GridType::Grid1;
-    std::string itemPrefab;              // template of one unit
-    std::string itemPrefabCottoncandy;   // template of one cotton candy unit
+    std::string itemPrefab;             // template of one unit
+    std::string itemPrefabCottoncandy;  // template of one cotton candy unit
     int maxItemsinBox = 1;
-    std::string boxPrefab;  // template of the delivery box
-    std::string myMat;      // material of a generic unit
-    std::string myMesh;     // mesh of a generic unit
-    std::string rackImage;  // sprite of the fixture kind
-    std::string myName;     // display name of furniture and decoration
+    std::string boxPrefab;              // template of the delivery box
+    std::string myMat;                  // material of a generic unit
+    std::string myMesh;                 // mesh of a generic unit
+    std::string rackImage;              // sprite of the fixture kind
+    std::string myName;                 // display name of furniture and decoration
     std::vector<std::string> allBalls;  // alternative meshes of a ball product
     bool iscartItem = false;
 

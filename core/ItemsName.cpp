@@ -6,14 +6,44 @@ namespace core {
 
 namespace {
 constexpr std::array<std::string_view, kItemsNameCount> kNames = {
-    "Teddy_Bears",      "Beanie_Babies",  "Aqua_Men",         "Balls",         "Orange_Juice",
-    "Gurby",            "Icecream_Vanilla", "TrackSet",       "Play_Home",     "Play_Box",
-    "Operation_game",   "Transformers",   "Blocks",           "Rubiks_Cube",   "Monkey",
-    "Yo_Yos",           "Nerf_guns",      "KitCat",           "Water_Nerf_guns", "Barbie",
-    "Power_Rangers",    "Premium_Car",    "Milk_Carton",      "Premium_Bikes", "Frog",
-    "Doll_House",       "Lego_Sets",      "UNO",              "Pokemon_Cards", "Building_Blocks",
-    "IceCream_choco",   "MatchBox_Rocket", "Super_Toy_Cars",  "Candy_Strawberry", "Candy_Bannana",
-    "Candy_Blueberry",  "Candy_Guava",    "Candy_MixFruits",
+    "Teddy_Bears",
+    "Beanie_Babies",
+    "Aqua_Men",
+    "Balls",
+    "Orange_Juice",
+    "Gurby",
+    "Icecream_Vanilla",
+    "TrackSet",
+    "Play_Home",
+    "Play_Box",
+    "Operation_game",
+    "Transformers",
+    "Blocks",
+    "Rubiks_Cube",
+    "Monkey",
+    "Yo_Yos",
+    "Nerf_guns",
+    "KitCat",
+    "Water_Nerf_guns",
+    "Barbie",
+    "Power_Rangers",
+    "Premium_Car",
+    "Milk_Carton",
+    "Premium_Bikes",
+    "Frog",
+    "Doll_House",
+    "Lego_Sets",
+    "UNO",
+    "Pokemon_Cards",
+    "Building_Blocks",
+    "IceCream_choco",
+    "MatchBox_Rocket",
+    "Super_Toy_Cars",
+    "Candy_Strawberry",
+    "Candy_Bannana",
+    "Candy_Blueberry",
+    "Candy_Guava",
+    "Candy_MixFruits",
 };
 }  // namespace
 
@@ -39,6 +69,8 @@ std::string DisplayName(itemsName name) {
     return out;
 }
 
-std::string PriceKey(itemsName name) { return "price" + std::string(ItemsNameText(name)); }
+std::string PriceKey(itemsName name) {
+    return "price" + std::string(ItemsNameText(name));
+}
 
 }  // namespace core

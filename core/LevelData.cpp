@@ -9,7 +9,9 @@ namespace core {
 
 namespace {
 
-bool Contains(const int* begin, const int* end, int value) { return std::find(begin, end, value) != end; }
+bool Contains(const int* begin, const int* end, int value) {
+    return std::find(begin, end, value) != end;
+}
 
 bool Check(DataFileReader& reader, const std::vector<LevelDetails>& levels) {
     if (levels.empty()) return reader.Fail("the level table is empty");
@@ -38,7 +40,8 @@ bool Check(DataFileReader& reader, const std::vector<LevelDetails>& levels) {
         // The level-up panel promises a new licence or expansion at fixed levels; the table
         // must deliver exactly there.
         const LevelDetails& before = levels[i - 1];
-        const bool licence = Contains(std::begin(kLicenceRewardLevels), std::end(kLicenceRewardLevels), level);
+        const bool licence =
+            Contains(std::begin(kLicenceRewardLevels), std::end(kLicenceRewardLevels), level);
         if (licence && d.LicenseNo != before.LicenseNo + 1)
             return reader.Fail("level " + std::to_string(level) +
                                " rewards a licence, so 'LicenseNo' must be one more than the level before");
@@ -47,8 +50,9 @@ bool Check(DataFileReader& reader, const std::vector<LevelDetails>& levels) {
         const bool expansion =
             Contains(std::begin(kExpansionRewardLevels), std::end(kExpansionRewardLevels), level);
         if (expansion && d.expensionNo != before.expensionNo + 1)
-            return reader.Fail("level " + std::to_string(level) +
-                               " rewards an expansion, so 'expensionNo' must be one more than the level before");
+            return reader.Fail(
+                "level " + std::to_string(level) +
+                " rewards an expansion, so 'expensionNo' must be one more than the level before");
         if (!expansion && d.expensionNo != before.expensionNo)
             return reader.Fail("'expensionNo' may only rise at the expansion reward levels");
     }
@@ -74,7 +78,8 @@ std::optional<LevelData> LevelData::Load(const std::filesystem::path& file, std:
     return Parse(text, file.string(), error);
 }
 
-std::optional<LevelData> LevelData::Parse(const std::string& text, const std::string& source, std::string* error) {
+std::optional<LevelData> LevelData::Parse(const std::string& text, const std::string& source,
+                                          std::string* error) {
     DataFileReader reader(source);
     DataFileReader::Json document;
     const DataFileReader::Json* rows = nullptr;

@@ -28,8 +28,12 @@ int StoredValue::Int(std::string_view key, int defaultValue) {
     return defaultValue;
 }
 
-bool StoredValue::Bool(std::string_view key) { return Int(key, 0) == 1; }
+bool StoredValue::Bool(std::string_view key) {
+    return Int(key, 0) == 1;
+}
 
-void StoredValue::SetBool(std::string_view key, bool value) { Prefs::Current().SetInt(key, value ? 1 : 0); }
+void StoredValue::SetBool(std::string_view key, bool value) {
+    Prefs::Current().SetInt(key, value ? 1 : 0);
+}
 
 }  // namespace core

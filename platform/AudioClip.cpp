@@ -22,7 +22,9 @@ float Envelope(float t, float seconds, float decay) {
     return level;
 }
 
-size_t SamplesFor(float seconds) { return static_cast<size_t>(std::max(0.0f, seconds) * kRate); }
+size_t SamplesFor(float seconds) {
+    return static_cast<size_t>(std::max(0.0f, seconds) * kRate);
+}
 }  // namespace
 
 std::shared_ptr<AudioClip> AudioClip::Create(std::string name, std::vector<float> samples, int sampleRate) {

@@ -9,7 +9,7 @@
 namespace platform {
 
 class AudioClip {
-  public:
+public:
     static constexpr int kDefaultSampleRate = 22050;
 
     // Refuses (logs, returns null) an empty name, a rate below 1 or samples that are not finite.
@@ -33,7 +33,7 @@ class AudioClip {
     static std::vector<float> Then(std::vector<float> a, const std::vector<float>& b);
     static std::vector<float> Mix(std::vector<float> a, const std::vector<float>& b, float offsetSeconds);
 
-  private:
+private:
     AudioClip(std::string name, std::vector<float> samples, int sampleRate)
         : name_(std::move(name)), sampleRate_(sampleRate), samples_(std::move(samples)) {}
     std::string name_;

@@ -10,7 +10,7 @@
 namespace platform {
 
 class AudioSource : public Component {
-  public:
+public:
     std::shared_ptr<AudioClip> clip;
     bool loop = false;
     bool playOnAwake = false;
@@ -33,7 +33,7 @@ class AudioSource : public Component {
     void OnDisable() override;
     void OnDestroy() override;
 
-  private:
+private:
     float volume_ = 1;
     bool resumeOnEnable_ = false;
 };

@@ -22,7 +22,9 @@ AudioSystem& AudioSystem::Of(Engine& engine) {
     return engine.AddSystem<AudioSystem>(engine);
 }
 
-AudioSystem& AudioSystem::Get() { return Of(Engine::Get()); }
+AudioSystem& AudioSystem::Get() {
+    return Of(Engine::Get());
+}
 
 void AudioSystem::AddClip(std::shared_ptr<AudioClip> clip) {
     if (!clip) return;
@@ -56,6 +58,7 @@ void AudioSystem::Start(AudioSource& source, std::shared_ptr<AudioClip> clip, fl
     v.source = &source;
     v.sourceId = &source;
     v.volumeScale = volumeScale;
+    v.volume = VoiceVolume(v);
     v.loop = loop;
     v.oneShot = oneShot;
     voices_.push_back(std::move(v));
@@ -63,7 +66,8 @@ void AudioSystem::Start(AudioSource& source, std::shared_ptr<AudioClip> clip, fl
 
 void AudioSystem::StopSource(const AudioSource& source, bool oneShotsToo) {
     std::lock_guard lock(mutex_);
-    std::erase_if(voices_, [&](const Voice& v) { return v.sourceId == &source && (oneShotsToo || !v.oneShot); });
+    std::erase_if(voices_,
+                  [&](const Voice& v) { return v.sourceId == &source && (oneShotsToo || !v.oneShot); });
 }
 
 bool AudioSystem::IsPlaying(const AudioSource& source) const {
@@ -72,7 +76,7 @@ bool AudioSystem::IsPlaying(const AudioSource& source) const {
                        [&](const Voice& v) { return v.sourceId == &source && !v.oneShot && v.source; });
 }
 
-float AudioSystem::VoiceVolume(const Voice& v) const {
+float AudioSystem::VoiceVolume(const Voice& v) {
     const AudioSource* s = v.source.Get();
     return s ? s->Volume() * v.volumeScale : 0.0f;
 }
@@ -94,10 +98,9 @@ void AudioSystem::Mix(float* out, int frames, int sampleRate) {
     if (!out || frames <= 0 || sampleRate <= 0) return;
     std::lock_guard lock(mutex_);
     for (Voice& v : voices_) {
-        if (!v.source) continue;
         const auto& samples = v.clip->Samples();
         const double step = static_cast<double>(v.clip->SampleRate()) / sampleRate;
-        const float gain = VoiceVolume(v) * masterVolume;
+        const float gain = v.volume * masterVolume;
         for (int i = 0; i < frames; ++i) {
             if (v.position >= static_cast<double>(samples.size())) {
                 if (!v.loop) break;
@@ -109,7 +112,7 @@ void AudioSystem::Mix(float* out, int frames, int sampleRate) {
         v.played += static_cast<double>(frames) / sampleRate;
     }
     std::erase_if(voices_, [](const Voice& v) {
-        return !v.source || (!v.loop && v.position >= static_cast<double>(v.clip->SampleCount()));
+        return !v.loop && v.position >= static_cast<double>(v.clip->SampleCount());
     });
 }
 
@@ -132,6 +135,9 @@ void AudioSystem::Advance(double seconds) {
 
 void AudioSystem::Update(float) {
     std::lock_guard lock(mutex_);
+    // Voices of destroyed outputs end; the others take their output's current volume.
+    std::erase_if(voices_, [](const Voice& v) { return !v.source; });
+    for (Voice& v : voices_) v.volume = VoiceVolume(v);
     if (deviceDriven_) return;
     // Sound runs on the wall clock, not on the game's scaled time.
     Advance(engine_->time.unscaledDeltaTime);

@@ -28,7 +28,7 @@ struct AudioVoiceInfo {
 };
 
 class AudioSystem : public EngineSystem {
-  public:
+public:
     explicit AudioSystem(Engine& engine) : engine_(&engine) {}
 
     // The running engine's audio, or null.
@@ -47,7 +47,8 @@ class AudioSystem : public EngineSystem {
     bool HasClip(std::string_view name) const;
 
     // ---- voices (AudioSource uses these) ----
-    void Start(AudioSource& source, std::shared_ptr<AudioClip> clip, float volumeScale, bool loop, bool oneShot);
+    void Start(AudioSource& source, std::shared_ptr<AudioClip> clip, float volumeScale, bool loop,
+               bool oneShot);
     void StopSource(const AudioSource& source, bool oneShotsToo);
     bool IsPlaying(const AudioSource& source) const;
 
@@ -57,26 +58,28 @@ class AudioSystem : public EngineSystem {
 
     // ---- output ----
     // Adds the voices into out (frames mono samples at sampleRate) and moves them on by as
-    // much. A device's callback calls this; with a device attached the frame loop stops moving
-    // voices itself.
+    // much. A device's callback calls this from its own thread: it reads only what the frame
+    // loop copied for it (each voice's volume), never a scene object. With a device attached
+    // the frame loop stops moving voices itself.
     void Mix(float* out, int frames, int sampleRate);
     void SetDeviceDriven(bool deviceDriven);
 
     void Update(float dt) override;
 
-  private:
+private:
     struct Voice {
         std::shared_ptr<AudioClip> clip;
         Ref<AudioSource> source;
         const AudioSource* sourceId = nullptr;
         float volumeScale = 1;
+        float volume = 0;  // source volume x scale, copied on the main thread for the mixer
         bool loop = false;
         bool oneShot = false;
         double position = 0;  // in the clip's samples
         double played = 0;    // seconds
     };
     void Advance(double seconds);
-    float VoiceVolume(const Voice& v) const;
+    static float VoiceVolume(const Voice& v);
 
     Engine* engine_;
     mutable std::mutex mutex_;

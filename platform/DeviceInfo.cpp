@@ -22,8 +22,8 @@ int Measure() {
         std::string_view s(env);
         auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), mb);
         if (ec == std::errc() && p == s.data() + s.size() && mb > 0) return mb;
-        Log::Warning("{}='{}' is not a number of megabytes; using the device's memory", DeviceInfo::kMemoryEnvVar,
-                     env);
+        Log::Warning("{}='{}' is not a number of megabytes; using the device's memory",
+                     DeviceInfo::kMemoryEnvVar, env);
     }
     std::ifstream in("/proc/meminfo");
     std::stringstream text;

@@ -8,7 +8,7 @@
 namespace platform {
 
 class DeviceInfo {
-  public:
+public:
     static constexpr const char* kMemoryEnvVar = "TOYSTORE_DEVICE_MEMORY_MB";
 
     // Megabytes of memory the device has; 0 when it cannot be told (logged once).

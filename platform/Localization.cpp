@@ -11,19 +11,25 @@ std::atomic<bool> gInitialized{true};
 std::atomic<int> gSelected{-1};
 }  // namespace
 
-bool Localization::IsInitialized() { return gInitialized; }
-void Localization::SetInitialized(bool initialized) { gInitialized = initialized; }
+bool Localization::IsInitialized() {
+    return gInitialized;
+}
+void Localization::SetInitialized(bool initialized) {
+    gInitialized = initialized;
+}
 
 const std::vector<Locale>& Localization::AvailableLocales() {
     static const std::vector<Locale> kLocales = {
-        {"ar", "ARABIC"}, {"en", "ENGLISH"},    {"fr", "FRENCH"},  {"de", "GERMAN"},
-        {"hi", "HINDI"},  {"ja", "JAPANESE"},   {"ko", "KOREAN"},  {"pt", "PORTUGUESE"},
-        {"ru", "RUSSIAN"}, {"es", "SPANISH"},   {"tr", "TURKISH"},
+        {"ar", "ARABIC"},  {"en", "ENGLISH"},  {"fr", "FRENCH"},  {"de", "GERMAN"},
+        {"hi", "HINDI"},   {"ja", "JAPANESE"}, {"ko", "KOREAN"},  {"pt", "PORTUGUESE"},
+        {"ru", "RUSSIAN"}, {"es", "SPANISH"},  {"tr", "TURKISH"},
     };
     return kLocales;
 }
 
-int Localization::SelectedIndex() { return gSelected; }
+int Localization::SelectedIndex() {
+    return gSelected;
+}
 
 bool Localization::SelectLocale(int index) {
     if (!gInitialized) {

@@ -13,7 +13,7 @@ struct Locale {
 };
 
 class Localization {
-  public:
+public:
     static bool IsInitialized();
     static void SetInitialized(bool initialized);
 

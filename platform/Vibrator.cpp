@@ -10,7 +10,7 @@ namespace {
 
 // A desktop has no motor; the pulses go to the log so a run shows what a phone would feel.
 class LoggingVibrator : public VibratorBackend {
-  public:
+public:
     bool Open(std::string*) override { return true; }
     bool Vibrate(long milliseconds, std::string* error) override {
         if (milliseconds <= 0) {

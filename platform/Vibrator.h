@@ -13,7 +13,7 @@
 namespace platform {
 
 class VibratorBackend {
-  public:
+public:
     virtual ~VibratorBackend() = default;
     virtual bool Open(std::string* error) = 0;
     virtual bool Vibrate(long milliseconds, std::string* error) = 0;
@@ -23,7 +23,7 @@ class VibratorBackend {
 };
 
 class Vibrator {
-  public:
+public:
     // Asks the device for its vibrator. Null, with *error set, when there is none.
     static std::unique_ptr<Vibrator> Acquire(std::string* error);
 
@@ -39,7 +39,7 @@ class Vibrator {
     // The back end every later Acquire uses; null restores the desktop's logging one.
     static void SetBackend(std::shared_ptr<VibratorBackend> backend);
 
-  private:
+private:
     explicit Vibrator(std::shared_ptr<VibratorBackend> backend) : backend_(std::move(backend)) {}
     std::shared_ptr<VibratorBackend> backend_;
 };

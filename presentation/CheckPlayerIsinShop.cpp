@@ -9,7 +9,9 @@ namespace presentation {
 using namespace platform;
 
 namespace {
-bool IsGate(const Collider& other) { return other.gameObject().tag == "Gate"; }
+bool IsGate(const Collider& other) {
+    return other.gameObject().tag == "Gate";
+}
 }  // namespace
 
 void CheckPlayerIsinShop::SetAmbience(bool on) {

@@ -13,12 +13,18 @@ using Samples = std::vector<float>;
 
 namespace {
 
-Samples Blip(float hz, float seconds, float level = 0.4f) { return AudioClip::Tone(hz, hz, seconds, level, 18); }
+Samples Blip(float hz, float seconds, float level = 0.4f) {
+    return AudioClip::Tone(hz, hz, seconds, level, 18);
+}
 Samples Glide(float from, float to, float seconds, float level = 0.35f) {
     return AudioClip::Tone(from, to, seconds, level, 4);
 }
-Samples Thud(float seconds, unsigned seed) { return AudioClip::Noise(seconds, 0.5f, 14, 0.9f, seed); }
-Samples Hiss(float seconds, unsigned seed) { return AudioClip::Noise(seconds, 0.3f, 10, 0.3f, seed); }
+Samples Thud(float seconds, unsigned seed) {
+    return AudioClip::Noise(seconds, 0.5f, 14, 0.9f, seed);
+}
+Samples Hiss(float seconds, unsigned seed) {
+    return AudioClip::Noise(seconds, 0.3f, 10, 0.3f, seed);
+}
 Samples Chime(std::initializer_list<float> notes, float step, float level = 0.3f) {
     Samples out;
     float at = 0;
@@ -30,8 +36,8 @@ Samples Chime(std::initializer_list<float> notes, float step, float level = 0.3f
 }
 // A voice-like murmur: a low glide with a little breath on top.
 Samples Voice(float from, float to, float seconds, unsigned seed) {
-    return AudioClip::Mix(AudioClip::Tone(from, to, seconds, 0.35f, 2), AudioClip::Noise(seconds, 0.05f, 2, 0.6f, seed),
-                          0);
+    return AudioClip::Mix(AudioClip::Tone(from, to, seconds, 0.35f, 2),
+                          AudioClip::Noise(seconds, 0.05f, 2, 0.6f, seed), 0);
 }
 // Eight seconds of a quiet arpeggio in C major, looped under the game.
 Samples Music() {
@@ -52,10 +58,19 @@ const std::vector<std::pair<std::string, std::function<Samples()>>>& Recipes() {
         {"trow", [] { return Glide(600, 200, 0.25f, 0.25f); }},
         {"open", [] { return AudioClip::Then(Hiss(0.1f, 3), Blip(660, 0.08f)); }},
         {"close", [] { return AudioClip::Then(Blip(440, 0.06f), Thud(0.1f, 4)); }},
-        {"shopOpen", [] { return Chime({523.3f, 659.3f, 784.0f}, 0.12f); }},
-        {"customerEnterShop", [] { return Chime({880.0f, 659.3f}, 0.18f, 0.25f); }},
+        {"shopOpen",
+         [] {
+             return Chime({523.3f, 659.3f, 784.0f}, 0.12f);
+         }},
+        {"customerEnterShop",
+         [] {
+             return Chime({880.0f, 659.3f}, 0.18f, 0.25f);
+         }},
         {"placeItem", [] { return Thud(0.08f, 5); }},
-        {"dayEnd", [] { return Chime({784.0f, 659.3f, 523.3f, 392.0f}, 0.2f); }},
+        {"dayEnd",
+         [] {
+             return Chime({784.0f, 659.3f, 523.3f, 392.0f}, 0.2f);
+         }},
         {"cashCounter", [] { return AudioClip::Then(Blip(1200, 0.05f), Blip(1500, 0.08f)); }},
         {"uiClick", [] { return Blip(1000, 0.03f, 0.3f); }},
         {"currencyPlace", [] { return Hiss(0.07f, 6); }},
@@ -64,8 +79,14 @@ const std::vector<std::pair<std::string, std::function<Samples()>>>& Recipes() {
         {"itemScan", [] { return Blip(1760, 0.09f, 0.3f); }},
         {"cashTray", [] { return AudioClip::Then(Thud(0.1f, 7), Blip(2600, 0.1f, 0.2f)); }},
         {"itemDeleviry", [] { return AudioClip::Then(Thud(0.15f, 8), Thud(0.15f, 9)); }},
-        {"levelUp", [] { return Chime({523.3f, 659.3f, 784.0f, 1046.5f}, 0.1f); }},
-        {"setPrice", [] { return Chime({987.8f, 1318.5f}, 0.06f, 0.25f); }},
+        {"levelUp",
+         [] {
+             return Chime({523.3f, 659.3f, 784.0f, 1046.5f}, 0.1f);
+         }},
+        {"setPrice",
+         [] {
+             return Chime({987.8f, 1318.5f}, 0.06f, 0.25f);
+         }},
         {"hmmMale1", [] { return Voice(120, 105, 0.5f, 10); }},
         {"hmmMale2", [] { return Voice(110, 130, 0.45f, 11); }},
         {"hmmFemale1", [] { return Voice(230, 205, 0.5f, 12); }},

@@ -11,7 +11,9 @@ using namespace platform;
 
 Ref<Vibration> Vibration::Instance;
 
-bool Vibration::GetSavedVibrationState() { return Prefs::Current().GetInt("VibrationEnabled", 1) == 1; }
+bool Vibration::GetSavedVibrationState() {
+    return Prefs::Current().GetInt("VibrationEnabled", 1) == 1;
+}
 
 void Vibration::Awake() {
     Instance = this;
@@ -75,8 +77,10 @@ void Vibration::SetVibrationEnabled(bool enabled) {
     vibrationEnabled = enabled;
     Prefs::Current().SetInt("VibrationEnabled", enabled ? 1 : 0);
     Prefs::Current().Flush();
-    if (enabled) AcquireVibrator();
-    else ReleaseVibrator();
+    if (enabled)
+        AcquireVibrator();
+    else
+        ReleaseVibrator();
     if (previous != enabled && !isUpdatingUI) OnVibrationStateChanged.Invoke(enabled);
     Log::Info("Vibration {}", enabled ? "enabled" : "disabled");
 }
@@ -94,8 +98,10 @@ void Vibration::SyncVibrationWithSavedSetting() {
 }
 
 void Vibration::ReinitializeVibrator() {
-    if (vibrationEnabled) AcquireVibrator();
-    else ReleaseVibrator();
+    if (vibrationEnabled)
+        AcquireVibrator();
+    else
+        ReleaseVibrator();
 }
 
 }  // namespace presentation

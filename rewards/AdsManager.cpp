@@ -24,9 +24,13 @@ void AdsManager::OnDestroy() {
     if (Instance.Get() == this) Instance.Reset();
 }
 
-void AdsManager::ShowRewardedAd() { Log::Info("[ADS] Rewarded ad not ready, loading... (offer {})", option); }
+void AdsManager::ShowRewardedAd() {
+    Log::Info("[ADS] Rewarded ad not ready, loading... (offer {})", option);
+}
 
-void AdsManager::ShowInterAd() { Log::Info("[ADS] Interstitial ad not ready, loading..."); }
+void AdsManager::ShowInterAd() {
+    Log::Info("[ADS] Interstitial ad not ready, loading...");
+}
 
 void AdsManager::ShowMRECsBanner() {
     mrecShown_ = true;
@@ -49,7 +53,9 @@ void AdsManager::StopAdTimer() {
     Log::Info("[AdTimer] countdown stopped");
 }
 
-void AdsManager::LogEvent(std::string_view eventName) { Log::Info("[analytics] {}", eventName); }
+void AdsManager::LogEvent(std::string_view eventName) {
+    Log::Info("[analytics] {}", eventName);
+}
 
 void AdsManager::LogEvent(std::string_view eventName, const EventParameters& parameters) {
     std::string text(eventName);

@@ -99,8 +99,16 @@ std::function<void()> Toggle(GameObject& object, bool on) {
     };
 }
 
-Text& TextOf(GameObject& o) { return *o.GetComponent<Text>(); }
-Text& LabelOf(GameObject& button) { return *button.Find(button.name + "Label")->GetComponent<Text>(); }
+Text& TextOf(GameObject& o) {
+    return *o.GetComponent<Text>();
+}
+Text& LabelOf(GameObject& button) {
+    return *button.Find(button.name + "Label")->GetComponent<Text>();
+}
+
+void Open(const Ref<GameObject>& panel) {
+    if (panel) panel->SetActive(true);
+}
 
 GameObject& Hidden(GameObject& o) {
     o.SetActive(false);
@@ -108,7 +116,8 @@ GameObject& Hidden(GameObject& o) {
 }
 
 // A slider: its track is the element's own image, the fill a child image.
-Slider& MakeSlider(GameObject& parent, const std::string& name, Vector2 position, float minValue, float maxValue) {
+Slider& MakeSlider(GameObject& parent, const std::string& name, Vector2 position, float minValue,
+                   float maxValue) {
     GameObject& track = UiFactory::Panel(parent, name, position, {420, 40}, {0.3f, 0.3f, 0.35f, 1});
     GameObject& fill = UiFactory::Panel(track, name + "Fill", {0, 0}, {420, 40}, kButtonColor);
     Image& fillImage = *fill.GetComponent<Image>();
@@ -140,7 +149,8 @@ void RegisterTemplates(Engine& engine, const std::shared_ptr<SceneState>& state)
         entry.nameText = &TextOf(UiFactory::Label(card, "ProductName", "", {-270, 0}, {420, 90}, 36));
         entry.unitPriceTxt = &TextOf(UiFactory::Label(card, "UnitPrice", "", {80, 0}, {200, 90}, 34));
         entry.displayText = &TextOf(UiFactory::Label(card, "RackLabel", "", {260, 0}, {160, 90}, 30));
-        entry.btn = UiFactory::Button(card, "AddToCartBtn", "Add", {420, 0}, {140, 80}).GetComponent<Button>();
+        entry.btn =
+            UiFactory::Button(card, "AddToCartBtn", "Add", {420, 0}, {140, 80}).GetComponent<Button>();
         GameObject& lock = UiFactory::Panel(card, "LockItem", {0, 0}, {1000, 100}, {0.1f, 0.1f, 0.1f, 0.75f});
         UiFactory::Label(lock, "LockItemText", "Licence needed", {0, 0}, {600, 90}, 36, kWhite);
         entry.lockItem = &Hidden(lock);
@@ -169,10 +179,12 @@ void BuildSplash(Engine& engine) {
     UiFactory::Panel(canvas, "SplashBackground", {0, 0}, {1920, 1080}, {0.98f, 0.85f, 0.45f, 1})
         .GetComponent<UiRect>()
         ->StretchToParent();
-    GameObject& logo = Hidden(UiFactory::Label(canvas, "SplashTitle", "TOY STORE", {0, 150}, {1200, 200}, 120));
-    GameObject& tagline = Hidden(
-        UiFactory::Label(canvas, "SplashTagline", "Run your own toy shop", {0, 0}, {1200, 100}, 56));
-    GameObject& bar = Hidden(UiFactory::Panel(canvas, "SplashProgress", {0, -250}, {900, 40}, {0.9f, 0.3f, 0.2f, 1}));
+    GameObject& logo =
+        Hidden(UiFactory::Label(canvas, "SplashTitle", "TOY STORE", {0, 150}, {1200, 200}, 120));
+    GameObject& tagline =
+        Hidden(UiFactory::Label(canvas, "SplashTagline", "Run your own toy shop", {0, 0}, {1200, 100}, 56));
+    GameObject& bar =
+        Hidden(UiFactory::Panel(canvas, "SplashProgress", {0, -250}, {900, 40}, {0.9f, 0.3f, 0.2f, 1}));
     Image& barImage = *bar.GetComponent<Image>();
     barImage.type = ImageType::Filled;
     barImage.fillMethod = FillMethod::Horizontal;
@@ -234,10 +246,6 @@ GameObject& BuildPlayer(Engine& engine, GameManager& gm) {
     return player;
 }
 
-struct Hud {
-    GameObject* root = nullptr;
-};
-
 void BuildHud(GameObject& hud, GameManager& gm, core::CurrencyManager& currency, GameObject& panels) {
     // Touch controls, under everything else so other controls win the touch.
     GameObject& cf2 = UiFactory::Panel(hud, "Cf2", {0, 0}, {1920, 1080}, Color::Clear());
@@ -246,23 +254,27 @@ void BuildHud(GameObject& hud, GameManager& gm, core::CurrencyManager& currency,
     GameObject& look = UiFactory::Panel(cf2, "LookArea", {0, 0}, {1920, 1080}, Color::Clear());
     look.GetComponent<UiRect>()->StretchToParent();
     look.AddComponent<LookArea>();
-    GameObject& stick = UiFactory::Panel(cf2, "Joystick", {-700, -300}, {300, 300}, {1, 1, 1, 0.25f}, "joystick");
+    GameObject& stick =
+        UiFactory::Panel(cf2, "Joystick", {-700, -300}, {300, 300}, {1, 1, 1, 0.25f}, "joystick");
     stick.AddComponent<Joystick>();
     UiFactory::Panel(cf2, "Crosshair", {0, 0}, {16, 16}, kWhite).GetComponent<Image>()->raycastTarget = false;
     gm.cf2 = &cf2;
 
     // Balances, top left.
     GameObject& hud1 = UiFactory::Panel(hud, "Hud1", {-640, 470}, {620, 120}, {0, 0, 0, 0.35f});
-    currency.cashtext = &TextOf(UiFactory::Label(hud1, "CashText", "$0.00", {-170, 20}, {260, 70}, 48, kWhite));
+    currency.cashtext =
+        &TextOf(UiFactory::Label(hud1, "CashText", "$0.00", {-170, 20}, {260, 70}, 48, kWhite));
     auto& addCash = *UiFactory::Button(hud1, "AddCashBtn", "+", {-10, 20}, {60, 60},
-                                       On(gm, [](GameManager& g) { g.ShowRewardedADCash(); }), kButtonColor)
+                                       On(gm, [](GameManager& g) { Open(g.cashOfferPanel); }), kButtonColor)
                          .GetComponent<Button>();
     addCash.interactable = false;
     currency.addCashBtn = &addCash;
-    currency.energyText = &TextOf(UiFactory::Label(hud1, "EnergyText", "0", {130, 20}, {160, 70}, 48, kWhite));
-    auto& addEnergy = *UiFactory::Button(hud1, "AddEnergyBtn", "+", {250, 20}, {60, 60},
-                                         On(gm, [](GameManager& g) { g.ShowRewardedADEnergy(); }), kButtonColor)
-                           .GetComponent<Button>();
+    currency.energyText =
+        &TextOf(UiFactory::Label(hud1, "EnergyText", "0", {130, 20}, {160, 70}, 48, kWhite));
+    auto& addEnergy =
+        *UiFactory::Button(hud1, "AddEnergyBtn", "+", {250, 20}, {60, 60},
+                           On(gm, [](GameManager& g) { Open(g.energyOfferPanel); }), kButtonColor)
+             .GetComponent<Button>();
     addEnergy.interactable = false;
     currency.addEnergyBtn = &addEnergy;
     currency.animatedText =
@@ -272,7 +284,8 @@ void BuildHud(GameObject& hud, GameManager& gm, core::CurrencyManager& currency,
     // Level and the menus, top right.
     GameObject& hud2 = UiFactory::Panel(hud, "Hud2", {600, 470}, {700, 120}, {0, 0, 0, 0.35f});
     UiFactory::Label(hud2, "ShopLevelCaption", "Level", {-280, 25}, {120, 50}, 32, kWhite);
-    gm.shopLevelText = &TextOf(UiFactory::Label(hud2, "ShopLevelText", "1", {-190, 25}, {80, 60}, 48, kWhite));
+    gm.shopLevelText =
+        &TextOf(UiFactory::Label(hud2, "ShopLevelText", "1", {-190, 25}, {80, 60}, 48, kWhite));
     GameObject& fill = UiFactory::Panel(hud2, "LevelFill", {-230, -30}, {220, 20}, {0.3f, 0.9f, 0.4f, 1});
     Image& fillImage = *fill.GetComponent<Image>();
     fillImage.type = ImageType::Filled;
@@ -282,19 +295,20 @@ void BuildHud(GameObject& hud, GameManager& gm, core::CurrencyManager& currency,
 
     auto showOnly = [&panels](const char* name) {
         return [ref = Ref<GameObject>(&panels), name = std::string(name)] {
-            if (auto* sound = presentation::SoundManager::instance.Get()) sound->PlaySoundOnce(sound->uiClick);
+            if (auto* sound = presentation::SoundManager::instance.Get())
+                sound->PlaySoundOnce(sound->uiClick);
             if (!ref) return;
             if (GameObject* panel = ref->Find(name)) panel->SetActive(true);
         };
     };
-    GameObject& shopBtn = UiFactory::Button(hud2, "OpenShopBtn", "Shop", {-20, 0}, {150, 90}, showOnly("ShopPanel"),
-                                            kButtonColor);
+    GameObject& shopBtn = UiFactory::Button(hud2, "OpenShopBtn", "Shop", {-20, 0}, {150, 90},
+                                            showOnly("ShopPanel"), kButtonColor);
     GameObject& licenceBtn = UiFactory::Button(hud2, "OpenLicensesBtn", "Licences", {150, 0}, {170, 90},
                                                showOnly("LicensePanel"), kButtonColor);
-    UiFactory::Button(hud2, "OpenStaffBtn", "Staff", {300, 0}, {110, 90}, showOnly("ServicesPanel"), kButtonColor);
-    GameObject& settingsBtn = UiFactory::Button(hud2, "SettingsBtn", "Settings", {0, -100}, {170, 70},
-                                                showOnly("SettingsPanel"), kButtonColor);
-    (void)settingsBtn;
+    UiFactory::Button(hud2, "OpenStaffBtn", "Staff", {300, 0}, {110, 90}, showOnly("ServicesPanel"),
+                      kButtonColor);
+    UiFactory::Button(hud2, "SettingsBtn", "Settings", {0, -100}, {170, 70}, showOnly("SettingsPanel"),
+                      kButtonColor);
     auto dot = [](GameObject& parent, const std::string& name) -> GameObject& {
         GameObject& d = UiFactory::Panel(parent, name, {0, 0}, {26, 26}, {0.9f, 0.1f, 0.1f, 1}, "dot");
         auto* rect = d.GetComponent<UiRect>();
@@ -316,15 +330,16 @@ void BuildHud(GameObject& hud, GameManager& gm, core::CurrencyManager& currency,
     gm.dealWithCustomerText =
         &TextOf(UiFactory::Label(serve, "DealWithCustomerText", "0 / 5 ", {150, 0}, {140, 60}, 34, kWhite));
     gm.dealWithCustomer = &serve;
-    gm.buyNewLicense =
-        &Hidden(UiFactory::Label(objectives, "BuyNewLicense", "Buy a new licence", {0, -30}, {440, 60}, 34, kWhite));
+    gm.buyNewLicense = &Hidden(
+        UiFactory::Label(objectives, "BuyNewLicense", "Buy a new licence", {0, -30}, {440, 60}, 34, kWhite));
 
-    gm.purchaseANewLicense = &Hidden(UiFactory::Label(hud, "PurchaseANewLicense", "A new licence can be bought!",
-                                                      {0, 380}, {800, 60}, 38, {1, 0.9f, 0.2f, 1}));
-    gm.notENoughCash =
-        &Hidden(UiFactory::Label(hud, "NotEnoughCash", "Not enough cash!", {0, 300}, {700, 80}, 52, {1, 0.2f, 0.2f, 1}));
-    gm.priceHigh = &Hidden(UiFactory::Label(hud, "PriceHigh", "Customers find your prices too high!", {0, 220},
-                                            {900, 70}, 40, {1, 0.5f, 0.1f, 1}));
+    gm.purchaseANewLicense =
+        &Hidden(UiFactory::Label(hud, "PurchaseANewLicense", "A new licence can be bought!", {0, 380},
+                                 {800, 60}, 38, {1, 0.9f, 0.2f, 1}));
+    gm.notENoughCash = &Hidden(UiFactory::Label(hud, "NotEnoughCash", "Not enough cash!", {0, 300}, {700, 80},
+                                                52, {1, 0.2f, 0.2f, 1}));
+    gm.priceHigh = &Hidden(UiFactory::Label(hud, "PriceHigh", "Customers find your prices too high!",
+                                            {0, 220}, {900, 70}, 40, {1, 0.5f, 0.1f, 1}));
 }
 
 GameObject& Window(GameObject& parent, const std::string& name, const std::string& title, Vector2 size) {
@@ -334,8 +349,8 @@ GameObject& Window(GameObject& parent, const std::string& name, const std::strin
 }
 
 void AddCloseButton(GameObject& panel, const std::string& name, Vector2 size) {
-    UiFactory::Button(panel, name, "Close", {size.x / 2 - 110, -size.y / 2 + 60}, {180, 80}, Toggle(panel, false),
-                      kButtonColor);
+    UiFactory::Button(panel, name, "Close", {size.x / 2 - 110, -size.y / 2 + 60}, {180, 80},
+                      Toggle(panel, false), kButtonColor);
 }
 
 void BuildSettingsPanel(GameObject& panels, GameManager& gm, presentation::SoundManager& sound,
@@ -355,8 +370,9 @@ void BuildSettingsPanel(GameObject& panels, GameManager& gm, presentation::Sound
     Image* images[3] = {};
     Text* labels[3] = {};
     for (int i = 0; i < 3; ++i) {
-        GameObject& b = UiFactory::Button(panel, names[i], captions[i], {30.0f + 170.0f * static_cast<float>(i), 140},
-                                          {150, 70}, On(gm, [i](GameManager& g) { g.SetResolution(i); }));
+        GameObject& b =
+            UiFactory::Button(panel, names[i], captions[i], {30.0f + 170.0f * static_cast<float>(i), 140},
+                              {150, 70}, On(gm, [i](GameManager& g) { g.SetResolution(i); }));
         images[i] = b.GetComponent<Image>();
         labels[i] = &LabelOf(b);
     }
@@ -370,9 +386,11 @@ void BuildSettingsPanel(GameObject& panels, GameManager& gm, presentation::Sound
     gm.disableColorRes = {0.45f, 0.45f, 0.45f, 1};
 
     UiFactory::Label(panel, "VibrationCaption", "Vibration", {-250, 30}, {380, 60}, 36, kWhite);
-    GameObject& toggleObject = UiFactory::Panel(panel, "VibrationToggle", {30, 30}, {90, 70}, kWhite, "vibration_on");
+    GameObject& toggleObject =
+        UiFactory::Panel(panel, "VibrationToggle", {30, 30}, {90, 70}, kWhite, "vibration_on");
     auto& toggle = toggleObject.AddComponent<platform::Toggle>();
-    GameObject& check = UiFactory::Panel(toggleObject, "VibrationCheck", {0, 0}, {50, 40}, {0.2f, 0.8f, 0.3f, 1});
+    GameObject& check =
+        UiFactory::Panel(toggleObject, "VibrationCheck", {0, 0}, {50, 40}, {0.2f, 0.8f, 0.3f, 1});
     check.GetComponent<Image>()->raycastTarget = false;
     toggle.graphic = check.GetComponent<Image>();
     toggle.allowSwitchOff = true;
@@ -381,9 +399,8 @@ void BuildSettingsPanel(GameObject& panels, GameManager& gm, presentation::Sound
     gm.vibrationToggleImage = toggleObject.GetComponent<Image>();
 
     UiFactory::Label(panel, "ShadowCaption", "Shadows", {-250, -80}, {380, 60}, 36, kWhite);
-    UiFactory::Button(panel, "ShadowBtn", "On / Off", {110, -80}, {220, 70}, On(gm, [](GameManager& g) {
-                          g.ShadowOnOff();
-                      }));
+    UiFactory::Button(panel, "ShadowBtn", "On / Off", {110, -80}, {220, 70},
+                      On(gm, [](GameManager& g) { g.ShadowOnOff(); }));
 
     UiFactory::Label(panel, "MusicCaption", "Music", {-250, -190}, {380, 60}, 36, kWhite);
     Slider& music = MakeSlider(panel, "MusicSlider", {200, -190}, 0, 1);
@@ -404,16 +421,18 @@ void BuildSettingsPanel(GameObject& panels, GameManager& gm, presentation::Sound
 }
 
 void BuildLanguagePanel(GameObject& panel, GameManager& gm) {
-    gm.LanguageText = &TextOf(UiFactory::Label(panel, "LanguageText", "ENGLISH", {0, 20}, {500, 90}, 56, kWhite));
+    gm.LanguageText =
+        &TextOf(UiFactory::Label(panel, "LanguageText", "ENGLISH", {0, 20}, {500, 90}, 56, kWhite));
     UiFactory::Button(panel, "PreviousLanguage", "<", {-340, 20}, {110, 110},
                       On(gm, [](GameManager& g) { g.PreviousLanguage(); }), kButtonColor);
     UiFactory::Button(panel, "NextLanguage", ">", {340, 20}, {110, 110},
                       On(gm, [](GameManager& g) { g.NextLanguage(); }), kButtonColor);
     UiFactory::Button(panel, "LanguageOk", "OK", {0, -180}, {240, 90},
-                      On(panel, [ref = Ref<GameManager>(&gm)](GameObject& p) {
-                          if (ref) ref->closeSeting();
-                          p.SetActive(false);
-                      }),
+                      On(panel,
+                         [ref = Ref<GameManager>(&gm)](GameObject& p) {
+                             if (ref) ref->closeSeting();
+                             p.SetActive(false);
+                         }),
                       kButtonColor);
 }
 
@@ -425,19 +444,21 @@ void BuildLicensePanel(GameObject& panels, GameManager& gm) {
                            "Lego, UNO, Pokemon cards ..."};
     for (int i = 0; i < core::kLicenceCount; ++i) {
         const float y = 220.0f - 120.0f * static_cast<float>(i);
-        UiFactory::Label(panel, "LicenceName" + std::to_string(i), "Licence " + std::to_string(i + 1), {-400, y},
-                         {220, 80}, 36, kWhite);
-        UiFactory::Label(panel, "LicenceGoods" + std::to_string(i), goods[i], {-60, y}, {460, 80}, 30, kWhite);
+        UiFactory::Label(panel, "LicenceName" + std::to_string(i), "Licence " + std::to_string(i + 1),
+                         {-400, y}, {220, 80}, 36, kWhite);
+        UiFactory::Label(panel, "LicenceGoods" + std::to_string(i), goods[i], {-60, y}, {460, 80}, 30,
+                         kWhite);
         GameObject& b = UiFactory::Button(panel, "LicenseBtn" + std::to_string(i), "", {330, y}, {300, 90},
                                           On(gm, [i](GameManager& g) { g.BuyLicense(i); }), kButtonColor);
         b.GetComponent<Image>()->sprite = gm.yellow;
         gm.licenseBtns.emplace_back(b.GetComponent<Button>());
         gm.licenseText.emplace_back(&LabelOf(b));
         UiFactory::Label(panel, "LicencePrice" + std::to_string(i),
-                         i == 0 ? "" : "$" + std::to_string(GameManager::LicencePrice(i)), {520, y}, {120, 80}, 30,
-                         kWhite);
+                         i == 0 ? "" : "$" + std::to_string(GameManager::LicencePrice(i)), {520, y},
+                         {120, 80}, 30, kWhite);
     }
-    GameObject& alert = UiFactory::Panel(panel, "RedAlertonLicence", {480, 340}, {30, 30}, {0.9f, 0.1f, 0.1f, 1});
+    GameObject& alert =
+        UiFactory::Panel(panel, "RedAlertonLicence", {480, 340}, {30, 30}, {0.9f, 0.1f, 0.1f, 1});
     alert.GetComponent<Image>()->raycastTarget = false;
     gm.redAlertonLicence = &Hidden(alert);
     AddCloseButton(panel, "CloseLicensePanel", size);
@@ -446,8 +467,10 @@ void BuildLicensePanel(GameObject& panels, GameManager& gm) {
 void BuildLevelUpPanel(GameObject& panels, GameManager& gm) {
     const Vector2 size{1000, 800};
     GameObject& panel = Window(panels, "LevelUpPanel", "Level up!", size);
-    UiFactory::Label(panel, "ShopLevelCaption1", "Your shop reached level", {-60, 200}, {600, 70}, 40, kWhite);
-    gm.shopLevelText1 = &TextOf(UiFactory::Label(panel, "ShopLevelText1", "", {300, 200}, {120, 70}, 56, kWhite));
+    UiFactory::Label(panel, "ShopLevelCaption1", "Your shop reached level", {-60, 200}, {600, 70}, 40,
+                     kWhite);
+    gm.shopLevelText1 =
+        &TextOf(UiFactory::Label(panel, "ShopLevelText1", "", {300, 200}, {120, 70}, 56, kWhite));
     for (int i = 0; i <= core::kLicenceCount; ++i) {
         GameObject& picture =
             UiFactory::Panel(panel, "LicensePicture" + std::to_string(i), {0, 60}, {160, 120},
@@ -470,15 +493,16 @@ void BuildLevelUpPanel(GameObject& panels, GameManager& gm) {
         if (openLicences && panel && panel->Parent())
             if (GameObject* licences = panel->Parent()->Find("LicensePanel")) licences->SetActive(true);
     };
-    gm.levelUpLicenseBtn = &Hidden(UiFactory::Button(panel, "LevelUpLicenseBtn", "New licence: buy it now",
-                                                     {0, -160}, {560, 90}, [claim] { claim(true); }, kButtonColor));
-    gm.expensionBtn = &Hidden(UiFactory::Button(panel, "ExpensionBtn", "New shop expansion", {0, -160}, {560, 90},
-                                                [claim] { claim(false); }, kButtonColor));
-    gm.cashRewardBtn = &Hidden(
-        UiFactory::Button(panel, "CashRewardBtn", "+$100", {0, -160}, {560, 90}, [claim] { claim(false); },
-                          kButtonColor));
-    UiFactory::Button(panel, "ClaimRewardBtn", "Continue", {0, -300}, {300, 90}, [claim] { claim(false); },
-                      kButtonColor);
+    gm.levelUpLicenseBtn = &Hidden(UiFactory::Button(
+        panel, "LevelUpLicenseBtn", "New licence: buy it now", {0, -160}, {560, 90}, [claim] { claim(true); },
+        kButtonColor));
+    gm.expensionBtn = &Hidden(UiFactory::Button(
+        panel, "ExpensionBtn", "New shop expansion", {0, -160}, {560, 90}, [claim] { claim(false); },
+        kButtonColor));
+    gm.cashRewardBtn = &Hidden(UiFactory::Button(
+        panel, "CashRewardBtn", "+$100", {0, -160}, {560, 90}, [claim] { claim(false); }, kButtonColor));
+    UiFactory::Button(
+        panel, "ClaimRewardBtn", "Continue", {0, -300}, {300, 90}, [claim] { claim(false); }, kButtonColor);
     gm.levelUp = &panel;
 }
 
@@ -529,8 +553,8 @@ void BuildServicesPanel(GameObject& panels, GameManager& gm) {
         void (GameManager::*action)();
     };
     const Row rows[] = {
-        {"Cashier", 120, &gm.unlockCashierbtn, &gm.owendCashierbtn, &gm.lockCashierBtn, GameManager::kCashierLevel,
-         GameManager::kCashierEnergy, &GameManager::unlockCashier},
+        {"Cashier", 120, &gm.unlockCashierbtn, &gm.owendCashierbtn, &gm.lockCashierBtn,
+         GameManager::kCashierLevel, GameManager::kCashierEnergy, &GameManager::unlockCashier},
         {"Restocker", -60, &gm.unlockRestockerbtn, &gm.owendRestockerbtn, &gm.lockRestockerBtn,
          GameManager::kRestockerLevel, GameManager::kRestockerEnergy, &GameManager::unlockRestocker},
     };
@@ -538,22 +562,22 @@ void BuildServicesPanel(GameObject& panels, GameManager& gm) {
         const std::string who = row.who;
         UiFactory::Label(panel, who + "Caption", who, {-300, row.y}, {300, 80}, 40, kWhite);
         auto action = row.action;
-        *row.unlock = &Hidden(UiFactory::Button(panel, "Unlock" + who + "Btn",
-                                                "Unlock: " + std::to_string(row.energy) + " energy", {150, row.y},
-                                                {420, 90}, On(gm, [action](GameManager& g) { (g.*action)(); }),
-                                                kButtonColor));
-        *row.owned = &Hidden(UiFactory::Label(panel, "Owned" + who + "Btn", "Unlocked", {150, row.y}, {420, 90}, 40,
-                                              {0.4f, 1, 0.4f, 1}));
+        *row.unlock = &Hidden(UiFactory::Button(
+            panel, "Unlock" + who + "Btn", "Unlock: " + std::to_string(row.energy) + " energy", {150, row.y},
+            {420, 90}, On(gm, [action](GameManager& g) { (g.*action)(); }), kButtonColor));
+        *row.owned = &Hidden(UiFactory::Label(panel, "Owned" + who + "Btn", "Unlocked", {150, row.y},
+                                              {420, 90}, 40, {0.4f, 1, 0.4f, 1}));
         *row.locked = &Hidden(UiFactory::Label(panel, "Lock" + who + "Btn",
-                                               "From shop level " + std::to_string(row.level + 1), {150, row.y},
-                                               {420, 90}, 36, {0.8f, 0.8f, 0.8f, 1}));
+                                               "From shop level " + std::to_string(row.level + 1),
+                                               {150, row.y}, {420, 90}, 36, {0.8f, 0.8f, 0.8f, 1}));
     }
     AddCloseButton(panel, "CloseServices", size);
 }
 
 GameObject& BuildLoadingPanel(Engine& engine, Loading& loading) {
     GameObject& canvas = UiFactory::Canvas(engine, "LoadingCanvas", 100);
-    GameObject& panel = UiFactory::Panel(canvas, "LoadingPanel", {0, 0}, {1920, 1080}, {0.05f, 0.05f, 0.08f, 1});
+    GameObject& panel =
+        UiFactory::Panel(canvas, "LoadingPanel", {0, 0}, {1920, 1080}, {0.05f, 0.05f, 0.08f, 1});
     panel.GetComponent<UiRect>()->StretchToParent();
     UiFactory::Label(panel, "LoadingText", "Loading ...", {0, 80}, {800, 100}, 64, kWhite);
     GameObject& bar = UiFactory::Panel(panel, "LoadingBar", {0, -100}, {900, 36}, {0.9f, 0.3f, 0.2f, 1});
@@ -598,8 +622,9 @@ void BuildGame(Engine& engine, SceneState& state) {
     auto& currency = engine.CreateObject("CurrencyManager").AddComponent<core::CurrencyManager>();
     GameObject& managerObject = engine.CreateObject("GameManager");
     auto& gm = managerObject.AddComponent<GameManager>();
+    // Authored prices; each shelf takes a product's stored price when it loads, which is after
+    // the first run's reset has cleared any old one.
     gm.itemData = state.content->catalogue.products;
-    for (auto& item : gm.itemData) item.LoadStoredPrice();
     gm.levelData = state.content->levels;
     gm.currencyManager = &currency;
     gm.inAppReviewManager = &managerObject.AddComponent<services::InAppReviewManager>();
@@ -641,7 +666,9 @@ void RegisterGameScenes(Engine& engine) {
     engine.RegisterScene(kGameScene, [state](Engine& e) { BuildGame(e, *state); });
 }
 
-const char* FirstSceneName() { return kBootScene; }
+const char* FirstSceneName() {
+    return kBootScene;
+}
 
 std::string DemoBotScript() {
     return R"(# The game bot: a first run, from the first scene through the splash into the shop.

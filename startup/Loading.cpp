@@ -20,7 +20,9 @@ float Loading::GiftForShopLevel(int shopLevel) {
     return 100.0f * static_cast<float>(shopLevel);
 }
 
-void Loading::Start() { StartRoutine(OpenObjects()); }
+void Loading::Start() {
+    StartRoutine(OpenObjects());
+}
 
 void Loading::Update() {
     if (!loadingBar) return;

@@ -8,7 +8,9 @@ namespace startup {
 
 using namespace platform;
 
-void PreSplash::Start() { StartRoutine(Preload()); }
+void PreSplash::Start() {
+    StartRoutine(Preload());
+}
 
 Routine PreSplash::Preload() {
     co_await WaitRealSeconds(0.3);

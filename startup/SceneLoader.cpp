@@ -8,7 +8,9 @@ namespace startup {
 
 using namespace platform;
 
-void SceneLoader::Start() { StartRoutine(ShowObjects()); }
+void SceneLoader::Start() {
+    StartRoutine(ShowObjects());
+}
 
 Routine SceneLoader::ShowObjects() {
     co_await WaitSeconds(2);
@@ -27,7 +29,9 @@ void SceneLoader::LoadSceneAsync(const std::string& sceneName) {
     abc = true;
 }
 
-void SceneLoader::OnLevelLoaded() { StartRoutine(LoadInBackground()); }
+void SceneLoader::OnLevelLoaded() {
+    StartRoutine(LoadInBackground());
+}
 
 Routine SceneLoader::LoadInBackground() {
     auto load = engine().LoadSceneAsync(gameSceneName);
@@ -38,7 +42,9 @@ Routine SceneLoader::LoadInBackground() {
     co_await WaitUntil([load] { return load->isDone; });
 }
 
-void SceneLoader::OpenDiscord() { Log::Info("[community] the community page would open here"); }
+void SceneLoader::OpenDiscord() {
+    Log::Info("[community] the community page would open here");
+}
 
 Routine SceneLoader::LoadScene() {
     co_await WaitRealSeconds(8);

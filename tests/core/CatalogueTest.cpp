@@ -154,7 +154,8 @@ INSTANTIATE_TEST_SUITE_P(
                      "unknown slot layout 'Grid99'"},
         BadCatalogue{"GoodsOnTheCart", [](Json& d) { d["products"][0]["itemRackType"] = "Cart"; },
                      "only cotton candy flavours stand on the 'Cart'"},
-        BadCatalogue{"FurnitureTwice", [](Json& d) { d["furniture"][1]["myName"] = d["furniture"][0]["myName"]; },
+        BadCatalogue{"FurnitureTwice",
+                     [](Json& d) { d["furniture"][1]["myName"] = d["furniture"][0]["myName"]; },
                      "furniture[1] (Plush Shelf): the name is already used by furniture[0]"},
         BadCatalogue{"NoProducts", [](Json& d) { d.erase("products"); }, "the list 'products' is missing"}),
     [](const ::testing::TestParamInfo<BadCatalogue>& p) { return p.param.name; });
@@ -172,7 +173,8 @@ TEST_P(BadLevelsTest, IsRefusedWithTheFileTheRowAndTheProblem) {
     GetParam().edit(document);
     std::string error;
     EXPECT_FALSE(LevelData::Parse(document.dump(), "data/levels.json", &error));
-    EXPECT_NE(error.find(std::string("data/levels.json: ") + GetParam().expected), std::string::npos) << error;
+    EXPECT_NE(error.find(std::string("data/levels.json: ") + GetParam().expected), std::string::npos)
+        << error;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -203,7 +205,8 @@ TEST(ContentFiles, AMissingOrCutFileNamesTheFile) {
     platform::ContentFolder::SetPath(dir);
     std::string error;
     EXPECT_FALSE(GameContent::Load(&error));
-    EXPECT_NE(error.find((dir / "catalogue.json").string() + ": the file is missing"), std::string::npos) << error;
+    EXPECT_NE(error.find((dir / "catalogue.json").string() + ": the file is missing"), std::string::npos)
+        << error;
 
     fs::copy_file(shipped / "catalogue.json", dir / "catalogue.json");
     platform::Files::WriteAllText(dir / "levels.json", "{\"levelDetailss\": [");

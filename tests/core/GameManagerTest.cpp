@@ -212,13 +212,14 @@ TEST_P(LevelUpRewardTest, EachLevelOffersItsRewardAndTheClaimPaysOnlyWhereItShou
     EXPECT_FLOAT_EQ(Prefs().GetFloat("cash"), c.cash);
 }
 
-INSTANTIATE_TEST_SUITE_P(Levels, LevelUpRewardTest,
-                         ::testing::Values(RewardCase{2, "LevelUpLicenseBtn", 0}, RewardCase{3, "CashRewardBtn", 100},
-                                           RewardCase{4, "ExpensionBtn", 100}, RewardCase{5, "LevelUpLicenseBtn", 0},
-                                           RewardCase{7, "ExpensionBtn", 100}, RewardCase{8, "LevelUpLicenseBtn", 0},
-                                           RewardCase{10, "ExpensionBtn", 0}, RewardCase{28, "ExpensionBtn", 0},
-                                           RewardCase{29, "CashRewardBtn", 100},
-                                           RewardCase{40, "CashRewardBtn", 100}));
+INSTANTIATE_TEST_SUITE_P(
+    Levels, LevelUpRewardTest,
+    ::testing::Values(RewardCase{2, "LevelUpLicenseBtn", 0}, RewardCase{3, "CashRewardBtn", 100},
+                      RewardCase{4, "ExpensionBtn", 100}, RewardCase{5, "LevelUpLicenseBtn", 0},
+                      RewardCase{7, "ExpensionBtn", 100}, RewardCase{8, "LevelUpLicenseBtn", 0},
+                      RewardCase{10, "ExpensionBtn", 0}, RewardCase{28, "ExpensionBtn", 0},
+                      RewardCase{29, "CashRewardBtn", 100}, RewardCase{40, "CashRewardBtn", 100}),
+    [](const ::testing::TestParamInfo<RewardCase>& p) { return "Level" + std::to_string(p.param.newLevel); });
 
 TEST_F(GameManagerTest, ReachingLevelTwoAsksForAReviewAndHidesTheDeliveryOfferOnceWhenAShelfIsEmpty) {
     SeedReturningPlayer(0, 100, 1);

@@ -111,11 +111,29 @@ TEST_F(PresentationTest, OneShotsOverlapAndEndAfterTheirLength) {
 
 TEST_F(PresentationTest, EveryClipTheGameNamesExists) {
     SoundManager& sound = MakeSound();
-    for (const auto* clip : {&sound.grab, &sound.trash, &sound.trow, &sound.open, &sound.close, &sound.shopOpen,
-                             &sound.customerEnterShop, &sound.placeItem, &sound.dayEnd, &sound.cashCounter,
-                             &sound.uiClick, &sound.currencyPlace, &sound.coinPlace, &sound.cardMachine,
-                             &sound.itemScan, &sound.cashTray, &sound.itemDeleviry, &sound.levelUp, &sound.setPrice,
-                             &sound.nahMale, &sound.nahFemale, &sound.yayMale, &sound.yayFemale}) {
+    for (const auto* clip : {&sound.grab,
+                             &sound.trash,
+                             &sound.trow,
+                             &sound.open,
+                             &sound.close,
+                             &sound.shopOpen,
+                             &sound.customerEnterShop,
+                             &sound.placeItem,
+                             &sound.dayEnd,
+                             &sound.cashCounter,
+                             &sound.uiClick,
+                             &sound.currencyPlace,
+                             &sound.coinPlace,
+                             &sound.cardMachine,
+                             &sound.itemScan,
+                             &sound.cashTray,
+                             &sound.itemDeleviry,
+                             &sound.levelUp,
+                             &sound.setPrice,
+                             &sound.nahMale,
+                             &sound.nahFemale,
+                             &sound.yayMale,
+                             &sound.yayFemale}) {
         ASSERT_TRUE(*clip);
         EXPECT_GT((*clip)->Length(), 0.02f) << (*clip)->Name();
         EXPECT_LT((*clip)->Length(), 2.0f) << (*clip)->Name();

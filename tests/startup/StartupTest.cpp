@@ -6,11 +6,14 @@
 #include <string>
 #include <vector>
 
+#include "core/CatalogueAsset.h"
 #include "core/CurrencyManager.h"
 #include "platform/ContentFolder.h"
 #include "platform/Engine.h"
 #include "platform/Files.h"
 #include "platform/Log.h"
+#include "rewards/AdsManager.h"
+#include "runner/Script.h"
 #include "startup/Loading.h"
 #include "tests/startup/GameSceneFixture.h"
 
@@ -156,7 +159,8 @@ TEST_F(StartupTest, TheGameScenesObjectsComeOnOneEveryTenthOfASecond) {
         ASSERT_TRUE(harness->StepUntil([&] { return engine.Find(name) != nullptr; }, 2)) << name;
         onAt.push_back(engine.time.gameTime - start);
     }
-    for (size_t i = 0; i < onAt.size(); ++i) EXPECT_NEAR(onAt[i], 0.1 * static_cast<double>(i + 1), 0.04) << i;
+    for (size_t i = 0; i < onAt.size(); ++i)
+        EXPECT_NEAR(onAt[i], 0.1 * static_cast<double>(i + 1), 0.04) << i;
     EXPECT_TRUE(Shown("LoadingPanel"));
     StepFor(1.1);
     EXPECT_FALSE(Shown("LoadingPanel"));
@@ -174,7 +178,69 @@ TEST_F(StartupTest, AMissingCatalogueStopsTheGameWithOneMessageNamingTheFile) {
     ContentFolder::SetPath({});
     EXPECT_TRUE(harness->engine().QuitRequested());
     ASSERT_EQ(log.Count(LogLevel::Error), 1u);
-    EXPECT_TRUE(log.Contains(LogLevel::Error, (content / "catalogue.json").string() + ": the file is missing"));
+    EXPECT_TRUE(
+        log.Contains(LogLevel::Error, (content / "catalogue.json").string() + ": the file is missing"));
+}
+
+}  // namespace
+
+namespace {
+
+class DemoBotTest : public testgame::GameSceneTest {};
+
+TEST_F(DemoBotTest, PlaysTheFirstRunWithoutAFailedStepAndReachesTheShop) {
+    runner::Harness& h = Open();
+    h.engine().LoadScene(startup::FirstSceneName());
+    h.Step();
+    runner::ScriptError error{};
+    auto script = runner::Script::Parse(startup::DemoBotScript(), &error);
+    ASSERT_TRUE(script) << error.message;
+    EXPECT_EQ(h.Play(*script), 0);
+    auto state = h.DumpState();
+    EXPECT_EQ(state["prefs"]["cash"], 40.0);
+    EXPECT_EQ(state["prefs"]["energy"], 100);
+    EXPECT_EQ(state["prefs"]["sessionCount"], 1);
+    EXPECT_EQ(state["prefs"]["Resolution"], 1) << "the bot picked the medium quality";
+    bool cashShown = false;
+    for (const auto& element : state["ui"]) {
+        if (element["name"] == "CashText") cashShown = element["text"] == "$40.00";
+        EXPECT_NE(element["name"], "LanguagePanel") << "the bot closed the language panel";
+    }
+    EXPECT_TRUE(cashShown);
+}
+
+}  // namespace
+
+namespace {
+
+class SceneObjectsTest : public testgame::GameSceneTest {};
+
+TEST_F(SceneObjectsTest, OneAdManagerLivesThroughEveryScene) {
+    Engine& engine = Open().engine();
+    engine.LoadScene(startup::FirstSceneName());
+    harness->Step();
+    rewards::AdsManager* first = rewards::AdsManager::Instance.Get();
+    ASSERT_NE(first, nullptr);
+    ASSERT_TRUE(harness->StepUntil([&] { return engine.ActiveScene() == "level0"; }, 20));
+    harness->Step();
+    EXPECT_EQ(rewards::AdsManager::Instance.Get(), first);
+    EXPECT_EQ(engine.FindObjectsOfType<rewards::AdsManager>(true).size(), 1u);
+}
+
+TEST_F(SceneObjectsTest, TheLoaderMakesTheDataObjectWithTheCatalogue) {
+    Engine& engine = Open().engine();
+    engine.LoadScene("level0");
+    harness->Step();
+    harness->Step();
+    auto* data = engine.FindObjectOfType<core::CatalogueAsset>();
+    ASSERT_NE(data, nullptr);
+    EXPECT_EQ(data->gameObject().name, "AllData(Clone)");
+    ASSERT_TRUE(data->content);
+    EXPECT_EQ(data->content->catalogue.products.size(), 38u);
+    const core::ItemData* fridge = data->FindFurniture("Fridge");
+    ASSERT_NE(fridge, nullptr);
+    EXPECT_TRUE(fridge->isFurniture);
+    EXPECT_EQ(data->FindFurniture("Spaceship"), nullptr);
 }
 
 }  // namespace
