@@ -8,6 +8,7 @@
 #include "platform/PhysicsWorld.h"
 #include "platform/Log.h"
 #include "platform/Random.h"
+#include "platform/RenderSettings.h"
 #include "platform/TweenSystem.h"
 #include "platform/UiSystem.h"
 #include "runner/ScriptPlayer.h"
@@ -27,7 +28,9 @@ Harness::Harness(const Options& options) : options_(options) {
     // the UI routes the touches.
     engine_->AddSystem<Input>();
     engine_->AddSystem<ScriptPlayer>();
-    engine_->AddSystem<UiSystem>().SetScreenSize(
+    engine_->AddSystem<UiSystem>();
+    // One screen size for the cameras and the interface, headless as in the window.
+    RenderSettings::Of(*engine_).SetScreenSize(
         {static_cast<float>(options_.width), static_cast<float>(options_.height)});
     engine_->AddSystem<PhysicsWorld>();
     engine_->AddSystem<NavMesh>();
