@@ -12,6 +12,10 @@
 //
 // A routine does nothing until a component starts it; the scheduler then resumes it after each
 // frame's Update once its wait is over.
+//
+// GCC 12 can destroy the temporaries of a co_await expression twice. Keep WaitUntil conditions
+// to captures that are trivially destructible (references, plain pointers), or build the
+// condition as a named local before the co_await.
 #include <coroutine>
 #include <cstdint>
 #include <functional>

@@ -50,6 +50,11 @@ std::unique_ptr<Harness> StartGame(const Options& options, std::optional<Script>
     }
     harness->engine().LoadScene(first);
     harness->Step();
+    // The game asks to quit at start when its content files cannot be used (already logged).
+    if (harness->engine().QuitRequested()) {
+        exitCode = 2;
+        return nullptr;
+    }
     exitCode = 0;
     return harness;
 }

@@ -6,9 +6,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <thread>
 
+#include "platform/AudioSystem.h"
 #include "platform/Engine.h"
 #include "platform/Input.h"
 #include "platform/Log.h"
@@ -17,6 +19,7 @@
 #include "runner/Harness.h"
 #include "window/DesktopInput.h"
 #include "window/GlRenderer.h"
+#include "window/SdlAudioOutput.h"
 #include "window/Screenshot.h"
 #include "window/UiRenderer.h"
 #include "window/Window.h"
@@ -83,6 +86,9 @@ int RunWindow(runner::Harness& harness) {
               win->GlDescription());
 
     Engine& engine = harness.engine();
+    // Sound only for a person at the window; a screenshot run stays silent.
+    std::optional<SdlAudioOutput> sound;
+    if (!capture) sound.emplace(AudioSystem::Of(engine));
     RenderSettings& settings = RenderSettings::Of(engine);
     Input* input = engine.GetSystem<Input>();
     std::unique_ptr<DesktopInput> desktopInput;
