@@ -44,7 +44,8 @@ int main(int argc, char** argv) {
     }
     if (!options->headless && (options->screenshot || HasDisplay())) {
         int code = RunWindowed(*options);
-        if (code != window::kNoWindowExitCode) return code;
+        // A screenshot without a window cannot be made headless: say so through the exit code.
+        if (code != window::kNoWindowExitCode || options->screenshot) return code;
         platform::Log::Warning("No window could be opened; playing headless instead");
     }
     // Without a display the game command plays the demo, so a person still sees what happens.
