@@ -1,0 +1,61 @@
+#pragma once
+// The game's vectors and rotations as Bullet takes them and back, and poses compared so that the
+// noise of recomputing one does not count as movement.
+#include <btBulletCollisionCommon.h>
+
+#include <cmath>
+
+#include "platform/Collider.h"
+#include "platform/GameObject.h"
+#include "platform/Math.h"
+
+namespace platform {
+
+inline btVector3 ToBt(Vector3 v) {
+    return {v.x, v.y, v.z};
+}
+inline btQuaternion ToBt(Quaternion q) {
+    return {q.x, q.y, q.z, q.w};
+}
+inline Vector3 FromBt(const btVector3& v) {
+    return {v.x(), v.y(), v.z()};
+}
+inline Quaternion FromBt(const btQuaternion& q) {
+    return {q.x(), q.y(), q.z(), q.w()};
+}
+inline bool Finite(Vector3 v) {
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
+inline bool Finite(Quaternion q) {
+    return std::isfinite(q.x) && std::isfinite(q.y) && std::isfinite(q.z) && std::isfinite(q.w);
+}
+
+struct Pose {
+    Vector3 position;
+    Quaternion rotation;
+    bool operator==(const Pose&) const = default;
+    bool Finite() const { return platform::Finite(position) && platform::Finite(rotation); }
+};
+
+inline Pose ObjectPose(const GameObject& o) {
+    return {o.Position(), o.Rotation().Normalized()};
+}
+inline Pose ShapePose(const Pose& object, const ColliderShape& shape) {
+    return {object.position + object.rotation * shape.center, object.rotation};
+}
+// A pose seen from another pose's frame (rotation only; scale is already in the shapes).
+inline Pose Relative(const Pose& frame, const Pose& pose) {
+    Quaternion inverse = frame.rotation.Inverse();
+    return {inverse * (pose.position - frame.position), (inverse * pose.rotation).Normalized()};
+}
+// Float noise in a recomputed pose must not count as movement, or resting bodies never sleep.
+inline bool Near(const Pose& a, const Pose& b) {
+    float dot = a.rotation.x * b.rotation.x + a.rotation.y * b.rotation.y + a.rotation.z * b.rotation.z +
+                a.rotation.w * b.rotation.w;
+    return (a.position - b.position).SqrMagnitude() < 1e-10f && std::fabs(dot) > 1 - 1e-7f;
+}
+inline btTransform ToTransform(const Pose& p) {
+    return btTransform(ToBt(p.rotation), ToBt(p.position));
+}
+
+}  // namespace platform

@@ -1,0 +1,152 @@
+#pragma once
+// The physics world's insides, shared by the files that implement it: the Bullet world, the
+// proxies for the game's colliders and bodies, and the trigger and contact pairs between them.
+#include <btBulletCollisionCommon.h>
+#include <btBulletDynamicsCommon.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <type_traits>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/Collider.h"
+#include "platform/GameObject.h"
+#include "platform/PairFilter.h"
+#include "platform/PhysicsPose.h"
+#include "platform/PhysicsProxies.h"
+#include "platform/PhysicsWorld.h"
+#include "platform/RayCallback.h"
+#include "platform/Rigidbody.h"
+#include "platform/TriggerDispatcher.h"
+
+namespace platform {
+
+struct PhysicsWorld::Impl {
+    struct TriggerPair {
+        uint64_t key;
+        bool entered;  // the enter call went out, so an exit is owed
+    };
+    enum class EventKind { Exit, Enter, Stay, Contact };
+    // Events hold references, not pointers: a callback that quits the app frees every object
+    // before the next event goes out.
+    struct Event {
+        EventKind kind;
+        uint64_t key;
+        Ref<Collider> a;
+        Ref<Collider> b;
+        Ref<Rigidbody> bodyA;
+        Ref<Rigidbody> bodyB;
+    };
+    using Hook = void (Component::*)(Collider&);
+
+    // Made and torn down in PhysicsWorld.cpp.
+    explicit Impl(PhysicsWorld& owner_);
+    ~Impl();
+
+    PhysicsWorld& owner;
+    uint64_t stepSerial = 1;  // the step about to run, or running
+    PairFilter filter;
+    btEmptyShape emptyShape;
+    btDefaultCollisionConfiguration config;
+    TriggerDispatcher dispatcher;
+    btDbvtBroadphase broadphase;
+    btSequentialImpulseConstraintSolver solver;
+    btDiscreteDynamicsWorld world;
+    Vector3 gravity{0, -9.81f, 0};
+
+    std::vector<std::unique_ptr<ColliderProxy>> colliders;
+    std::vector<std::unique_ptr<BodyProxy>> bodies;
+    std::unordered_map<const GameObject*, BodyProxy*> bodyByObject;
+    std::unordered_map<uint32_t, ColliderProxy*> bySerial;
+    uint32_t nextSerial = 1;
+    std::vector<TriggerPair> triggerPairs;  // sorted by key
+    std::vector<uint64_t> contactPairs;     // sorted
+    std::vector<BodyProxy*> dirtyBodies;
+    // Shapes taken out of bodies live until the bodies holding them are rebuilt.
+    std::vector<std::unique_ptr<btCollisionShape>> retiredShapes;
+    std::vector<std::unique_ptr<btTriangleMesh>> retiredMeshes;
+    std::vector<uint64_t> touchingTriggers, touchingSolids;
+    std::vector<Event> events;
+
+    // ---- colliders (PhysicsColliders.cpp) ----
+
+    void AddCollider(Collider& c);
+    void RemoveCollider(Collider& c, bool notify);
+    void Reconcile(ColliderProxy& p, bool recheckAttachment);
+    bool RefreshChain(ColliderProxy& p);
+    BodyProxy* FindAttached(const GameObject& o) const;
+    void Teardown(ColliderProxy& p);
+    void Build(ColliderProxy& p, const Pose& pose);
+    std::unique_ptr<btCollisionShape> MakeShape(ColliderProxy& p, bool partOfBody);
+    void Move(ColliderProxy& p, const Pose& pose);
+    void Refile(btCollisionObject& o);
+    void Wake(btCollisionObject& o);
+
+    // ---- bodies (PhysicsBodies.cpp) ----
+
+    void AddBody(Rigidbody& rb);
+    void RemoveBody(Rigidbody& rb);
+    BodySettings ReadSettings(BodyProxy& b);
+    void MarkDirty(BodyProxy& b);
+    void FlushDirty();
+    static Pose PartPose(const BodyProxy& b, const Pose& bodyPose, const ColliderProxy& c);
+    btTransform BodyTransform(const BodyProxy& b, const Pose& pose) const;
+    void RebuildBody(BodyProxy& b);
+    void ApplySettings(BodyProxy& b);
+    static btVector3 LinearFactor(RigidbodyConstraints c);
+    static btVector3 AngularFactor(RigidbodyConstraints c);
+
+    // ---- the step: the game's changes in, the world's motion out (PhysicsBodySync.cpp) ----
+
+    void PushVelocities(BodyProxy& b);
+    void SyncBody(BodyProxy& b);
+    static void ClearPending(Rigidbody& rb);
+    void Sync();
+    void WriteBack();
+
+    // ---- trigger and contact events (PhysicsTriggers.cpp) ----
+
+    void Gather();
+    Event MakeEvent(EventKind kind, uint64_t key) const;
+    void Dispatch();
+    TriggerPair* FindPair(uint64_t key);
+    bool Alive(uint64_t key) const;
+
+    // Calls the hook on every switched-on component of the collider's object, and of its body's
+    // object when that is another one, while the pair still holds and both sides still exist.
+    template <typename Holds>
+    void Notify(const Ref<Collider>& self, const Ref<Rigidbody>& body, const Ref<Collider>& other, Hook hook,
+                Holds holds) {
+        Collider* collider = self.Get();
+        if (!collider) return;
+        Ref<GameObject> object(&collider->gameObject());
+        NotifyObject(object, other, hook, holds);
+        Rigidbody* rb = body.Get();
+        if (rb && &rb->gameObject() != object.Get())
+            NotifyObject(Ref<GameObject>(&rb->gameObject()), other, hook, holds);
+    }
+    template <typename Holds>
+    void NotifyObject(const Ref<GameObject>& object, const Ref<Collider>& other, Hook hook, Holds holds) {
+        for (size_t i = 0;; ++i) {
+            GameObject* o = object.Get();
+            Collider* partner = other.Get();
+            if (!o || !partner || !o->ActiveInHierarchy() || o->IsDestroyed()) return;
+            if constexpr (!std::is_same_v<Holds, std::nullptr_t>)
+                if (!holds()) return;
+            const auto& components = o->Components();
+            if (i >= components.size()) return;
+            Component& c = *components[i];
+            if (c.IsActiveAndEnabled()) (c.*hook)(*partner);
+        }
+    }
+
+    // ---- rays (PhysicsRays.cpp) ----
+
+    static bool CheckRay(Vector3 origin, Vector3& direction, float& maxDistance);
+    void CastRay(Vector3 origin, Vector3 span, RayCallback& callback);
+    RaycastHit MakeHit(const RayCallback::Hit& h, Vector3 origin, Vector3 direction, float maxDistance) const;
+};
+
+}  // namespace platform

@@ -1,0 +1,220 @@
+// The lit pass: every mesh a camera sees, batched by shader, texture, mesh and lamps, opaque
+// near to far, then see-through far to near.
+#include "window/GlRenderer.h"
+#include "window/GlRendererInternal.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/Camera.h"
+#include "platform/GameObject.h"
+#include "platform/Material.h"
+#include "platform/MeshRenderer.h"
+#include "platform/RenderSettings.h"
+#include "window/GlShaderSources.h"
+
+namespace window {
+
+using namespace platform;
+
+namespace {
+
+// Rotation times inverse scale: turns object-space normals into world space, also under
+// uneven scale. Column-major, as the shaders take it.
+void NormalMatrix(Quaternion rotation, Vector3 scale, float out[9]) {
+    auto inv = [](float s) { return std::fabs(s) > 1e-6f ? 1.0f / s : 1e6f; };
+    Vector3 c[3] = {rotation * Vector3::Right() * inv(scale.x), rotation * Vector3::Up() * inv(scale.y),
+                    rotation * Vector3::Forward() * inv(scale.z)};
+    for (int i = 0; i < 3; ++i) {
+        out[i * 3 + 0] = c[i].x;
+        out[i * 3 + 1] = c[i].y;
+        out[i * 3 + 2] = c[i].z;
+    }
+}
+
+}  // namespace
+
+void GlRenderer::FillInstance(const DrawItem& item, float* out) {
+    static const Material kDefault;
+    const Material& m = item.renderer->material ? *item.renderer->material : kDefault;
+    std::copy_n(item.model.Data(), 16, out);
+    std::copy_n(item.normal, 9, out + 16);
+    const float rest[11] = {m.color.r,        m.color.g,         m.color.b,        m.color.a,
+                            m.emission.r,     m.emission.g,      m.emission.b,     m.textureScale.x,
+                            m.textureScale.y, m.textureOffset.x, m.textureOffset.y};
+    std::copy_n(rest, 11, out + 25);
+}
+
+void GlRenderer::Draw(const DrawItem* items, int count) {
+    const DrawItem& item = items[0];
+    LitProgram* p = Bind(item.variant);
+    if (!p) return;
+    // A mirrored object turns its triangles round.
+    glFrontFace(item.mirrored ? GL_CCW : GL_CW);
+    if (item.pointCount > 0) {
+        float pos[kMaxPoint * 4], color[kMaxPoint * 3];
+        for (int i = 0; i < item.pointCount; ++i) {
+            const PointLight& l = points_[item.points[i]];
+            pos[i * 4 + 0] = l.position.x;
+            pos[i * 4 + 1] = l.position.y;
+            pos[i * 4 + 2] = l.position.z;
+            pos[i * 4 + 3] = 1.0f / l.range;
+            std::copy_n(l.color, 3, color + i * 3);
+        }
+        glUniform4fv(p->pointPos, item.pointCount, pos);
+        glUniform3fv(p->pointColor, item.pointCount, color);
+    }
+    if (item.texture) glBindTexture(GL_TEXTURE_2D, item.texture);
+    glBindVertexArray(item.mesh->vao);
+    glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
+    const GLsizei stride = kFloatsPerInstance * sizeof(float);
+    const size_t base = static_cast<size_t>(item.instance) * kFloatsPerInstance * sizeof(float);
+    // Model matrix columns, normal matrix columns, colour, emission, texture placement.
+    const int sizes[10] = {4, 4, 4, 4, 3, 3, 3, 4, 3, 4};
+    size_t offset = 0;
+    for (int a = 0; a < 10; ++a) {
+        glVertexAttribPointer(static_cast<GLuint>(kFirstInstanceAttribute + a), sizes[a], GL_FLOAT, GL_FALSE,
+                              stride, reinterpret_cast<const void*>(base + offset));
+        offset += static_cast<size_t>(sizes[a]) * sizeof(float);
+    }
+    glDrawElementsInstanced(GL_TRIANGLES, item.mesh->indexCount, GL_UNSIGNED_INT, nullptr, count);
+    stats_.drawn += count;
+    ++stats_.batches;
+}
+
+void GlRenderer::DrawCamera(Engine& engine, const Camera& camera, int width, int height) {
+    ++stats_.cameras;
+    const RenderSettings& rs = RenderSettings::Of(engine);
+    GLbitfield clear = GL_STENCIL_BUFFER_BIT;
+    switch (camera.clearFlags) {
+        case CameraClearFlags::Skybox: {
+            Color sky = rs.SkyColor();
+            glClearColor(sky.r, sky.g, sky.b, 1);
+            clear |= GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT;
+            break;
+        }
+        case CameraClearFlags::SolidColor: {
+            Color bg = camera.backgroundColor;
+            glClearColor(bg.r, bg.g, bg.b, 1);
+            clear |= GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT;
+            break;
+        }
+        case CameraClearFlags::Depth:
+            clear |= GL_DEPTH_BUFFER_BIT;
+            break;
+        case CameraClearFlags::Nothing:
+            break;
+    }
+    glDepthMask(GL_TRUE);
+    glStencilMask(0xFF);
+    glClearStencil(0);
+    glClear(clear);
+    ComputePass(engine, camera, width, height);
+
+    // Gather what this camera draws, then draw it grouped by shader and texture.
+    opaque_.clear();
+    transparent_.clear();
+    for (const MeshRenderer* r : MeshRenderer::LiveInAllEngines()) {
+        if (!LiveHere(*r, engine) || !camera.DrawsLayer(r->gameObject().layer)) continue;
+        const auto& mesh = r->GetMesh();
+        if (!mesh || !mesh->Drawable()) continue;
+        const GameObject& o = r->gameObject();
+        const Vector3 position = o.Position(), scale = o.LossyScale();
+        const Quaternion rotation = o.Rotation();
+        DrawItem item;
+        item.model = Matrix4x4::TRS(position, rotation, scale);
+        const Vector3 center = item.model.MultiplyPoint(mesh->bounds.center);
+        const float radius = mesh->bounds.extents.Magnitude() *
+                             std::max({std::fabs(scale.x), std::fabs(scale.y), std::fabs(scale.z)});
+        if (!Visible(center, radius)) {
+            ++stats_.culled;
+            continue;
+        }
+        item.mesh = MeshFor(mesh);
+        if (!item.mesh) continue;
+        item.renderer = r;
+        NormalMatrix(rotation, scale, item.normal);
+        item.mirrored = scale.x * scale.y * scale.z < 0;
+        const Material* m = r->material.get();
+        item.texture = (m && !m->texture.empty()) ? TextureFor(m->texture) : 0;
+        ChoosePointLights(item, center, radius);
+        item.variant = Variant(item.texture != 0, pass_.fog, pass_.dirCount, item.pointCount);
+        item.distance = Distance(position, pass_.eye);
+        auto outline = outlined_.find(r);
+        item.outline = outline == outlined_.end() ? nullptr : outline->second;
+        (m && m->Transparent() ? transparent_ : opaque_).push_back(item);
+    }
+    std::sort(opaque_.begin(), opaque_.end(), [](const DrawItem& a, const DrawItem& b) {
+        if (a.variant != b.variant) return a.variant < b.variant;
+        if (a.texture != b.texture) return a.texture < b.texture;
+        if (a.mesh != b.mesh) return a.mesh < b.mesh;
+        if (a.mirrored != b.mirrored) return a.mirrored < b.mirrored;
+        if (a.pointKey != b.pointKey) return a.pointKey < b.pointKey;
+        // Near to far inside a batch, so hidden pixels fail the depth test before lighting.
+        return a.distance < b.distance;
+    });
+    std::sort(transparent_.begin(), transparent_.end(),
+              [](const DrawItem& a, const DrawItem& b) { return a.distance > b.distance; });
+
+    // Every object's per-draw values go up in one buffer; batches point into it.
+    instances_.resize((opaque_.size() + transparent_.size()) * kFloatsPerInstance);
+    int next = 0;
+    for (auto* list : {&opaque_, &transparent_})
+        for (DrawItem& item : *list) {
+            item.instance = next;
+            FillInstance(item, instances_.data() + static_cast<size_t>(next) * kFloatsPerInstance);
+            ++next;
+        }
+    glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instances_.size() * sizeof(float)),
+                 instances_.data(), GL_STREAM_DRAW);
+
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+    glDisable(GL_BLEND);
+    glActiveTexture(GL_TEXTURE0);
+    outlinedItems_.clear();
+    for (const DrawItem& item : opaque_)
+        if (item.outline) outlinedItems_.push_back(&item);
+    // The stencil is only needed under highlighted objects, and costs every pixel while on.
+    const bool stencil = !outlinedItems_.empty();
+    if (stencil)
+        glEnable(GL_STENCIL_TEST);
+    else
+        glDisable(GL_STENCIL_TEST);
+    auto sameBatch = [](const DrawItem& a, const DrawItem& b) {
+        return a.variant == b.variant && a.texture == b.texture && a.mesh == b.mesh &&
+               a.mirrored == b.mirrored && a.pointKey == b.pointKey && !a.outline && !b.outline;
+    };
+    for (size_t i = 0; i < opaque_.size();) {
+        size_t j = i + 1;
+        while (j < opaque_.size() && sameBatch(opaque_[i], opaque_[j])) ++j;
+        if (stencil) {
+            // Highlighted objects mark their whole silhouette, hidden parts included, so the
+            // band drawn later never covers the object itself.
+            glStencilFunc(GL_ALWAYS, 1, 0xFF);
+            glStencilOp(GL_KEEP, GL_REPLACE, GL_REPLACE);
+            glStencilMask(opaque_[i].outline ? 0xFF : 0x00);
+        }
+        Draw(&opaque_[i], static_cast<int>(j - i));
+        i = j;
+    }
+    if (stencil) DrawOutlines(width, height);
+    glDisable(GL_STENCIL_TEST);
+    glStencilMask(0xFF);
+    DrawLines(engine, camera);
+
+    if (!transparent_.empty()) {
+        glEnable(GL_BLEND);
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        glDepthMask(GL_FALSE);
+        glEnable(GL_CULL_FACE);
+        for (const DrawItem& item : transparent_) Draw(&item, 1);
+        glDepthMask(GL_TRUE);
+        glDisable(GL_BLEND);
+    }
+}
+
+}  // namespace window

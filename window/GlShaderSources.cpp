@@ -1,0 +1,191 @@
+#include "window/GlShaderSources.h"
+
+namespace window {
+
+// The lit shader's body. Each variant defines TEXTURED, FOG (0 or 1), DIR_COUNT (0 to 2) and
+// POINT_COUNT (0 to 4) in front of it. Ambient and directional light are worked out per vertex
+// (exact for the flat faces that most of the shop is made of); point lights, whose light falls
+// off across a face, per pixel. Software rasterisers spend their time per pixel, so this keeps
+// the common case (sun only) close to a plain colour fill.
+const char* kLitVertex = R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec2 aUv;
+// Per object: objects sharing a mesh and a shader are drawn in one instanced call.
+layout(location = 4) in mat4 aModel;
+layout(location = 8) in mat3 aNormalMat;
+layout(location = 11) in vec4 aColor;
+layout(location = 12) in vec3 aEmission;
+layout(location = 13) in vec4 aTexST;
+uniform mat4 uViewProj;
+uniform vec3 uAmbient;
+uniform vec3 uCameraPos;
+#if DIR_COUNT > 0
+uniform vec3 uDirDir[DIR_COUNT];
+uniform vec3 uDirColor[DIR_COUNT];
+#endif
+out vec3 vLight;
+out vec3 vShine;
+flat out vec4 vColor;
+flat out vec3 vEmission;
+#if POINT_COUNT > 0 || FOG
+out vec3 vWorld;
+#endif
+#if POINT_COUNT > 0
+out vec3 vNormal;
+#endif
+#if TEXTURED
+out vec2 vUv;
+#endif
+
+// A soft highlight: (n.h)^32 by squaring, cheaper than pow().
+float Shine(vec3 n, vec3 l, vec3 v) {
+    float s = max(dot(n, normalize(l + v)), 0.0);
+    s *= s; s *= s; s *= s; s *= s; s *= s;
+    return s * 0.12;
+}
+
+void main() {
+    vec4 world = aModel * vec4(aPosition, 1.0);
+    vec3 n = normalize(aNormalMat * aNormal);
+    vec3 v = normalize(uCameraPos - world.xyz);
+    vColor = aColor;
+    vEmission = aEmission;
+    vLight = uAmbient;
+    vShine = vec3(0.0);
+#if DIR_COUNT > 0
+    for (int i = 0; i < DIR_COUNT; ++i) {
+        vec3 l = -uDirDir[i];
+        float ndl = max(dot(n, l), 0.0);
+        vLight += uDirColor[i] * ndl;
+        vShine += uDirColor[i] * (Shine(n, l, v) * step(1e-4, ndl));
+    }
+#endif
+#if POINT_COUNT > 0 || FOG
+    vWorld = world.xyz;
+#endif
+#if POINT_COUNT > 0
+    vNormal = n;
+#endif
+#if TEXTURED
+    vUv = aUv * aTexST.xy + aTexST.zw;
+#endif
+    gl_Position = uViewProj * world;
+}
+)";
+
+const char* kLitFragment = R"(
+in vec3 vLight;
+in vec3 vShine;
+flat in vec4 vColor;
+flat in vec3 vEmission;
+#if POINT_COUNT > 0 || FOG
+in vec3 vWorld;
+#endif
+#if POINT_COUNT > 0
+in vec3 vNormal;
+uniform vec4 uPointPos[POINT_COUNT];
+uniform vec3 uPointColor[POINT_COUNT];
+#endif
+#if TEXTURED
+in vec2 vUv;
+uniform sampler2D uTex;
+#endif
+#if FOG
+uniform vec3 uCameraPos;
+uniform vec2 uFog;
+uniform vec3 uFogColor;
+#endif
+out vec4 fragColor;
+
+void main() {
+#if TEXTURED
+    vec4 albedo = texture(uTex, vUv) * vColor;
+#else
+    vec4 albedo = vColor;
+#endif
+    vec3 light = vLight;
+#if POINT_COUNT > 0
+    vec3 n = normalize(vNormal);
+    for (int i = 0; i < POINT_COUNT; ++i) {
+        // w holds 1 / range, so the fall-off needs no division per pixel.
+        vec3 d = uPointPos[i].xyz - vWorld;
+        float dist2 = max(dot(d, d), 1e-10);
+        float invDist = inversesqrt(dist2);
+        float fade = clamp(1.0 - dist2 * invDist * uPointPos[i].w, 0.0, 1.0);
+        light += uPointColor[i] * (max(dot(n, d) * invDist, 0.0) * fade * fade);
+    }
+#endif
+    vec3 color = albedo.rgb * light + vShine + vEmission;
+#if FOG
+    float eyeDistance = length(uCameraPos - vWorld);
+    color = mix(uFogColor, color, clamp((uFog.y - eyeDistance) / max(uFog.y - uFog.x, 1e-3), 0.0, 1.0));
+#endif
+    fragColor = vec4(color, albedo.a);
+}
+)";
+
+// The outline is the object's shell pushed out by a fixed number of pixels along its smoothed
+// normals (so cube corners stay closed); the stencil left by the object itself keeps the shell
+// off the object's own pixels, leaving a band around the silhouette.
+const char* kOutlineVertex = R"(#version 330 core
+layout(location = 0) in vec3 aPosition;
+layout(location = 3) in vec3 aOutlineNormal;
+uniform mat4 uModel;
+uniform mat4 uViewProj;
+uniform mat3 uNormalMat;
+uniform vec2 uViewport;
+uniform float uWidth;
+uniform vec3 uCameraPos;
+void main() {
+    vec4 world = uModel * vec4(aPosition, 1.0);
+    // Slid a little towards the eye along its own line of sight (which leaves it on the same
+    // pixel), so the band is not lost in the floor a box stands on, while anything really in
+    // front of the object still hides it.
+    vec3 toEye = uCameraPos - world.xyz;
+    float dist = length(toEye);
+    world.xyz += toEye / max(dist, 1e-5) * min(0.3, dist * 0.3);
+    vec4 clip = uViewProj * world;
+    vec4 clipNormal = uViewProj * vec4(normalize(uNormalMat * aOutlineNormal), 0.0);
+    // Screen direction in which the normal moves the projected point.
+    vec2 dir = (clipNormal.xy * clip.w - clip.xy * clipNormal.w) * uViewport;
+    float len = length(dir);
+    if (len > 1e-6) clip.xy += dir / len * (2.0 * uWidth) / uViewport * clip.w;
+    gl_Position = clip;
+}
+)";
+
+const char* kOutlineFragment = R"(#version 330 core
+uniform vec4 uColor;
+out vec4 fragColor;
+void main() { fragColor = uColor; }
+)";
+
+const char* kLineVertex = R"(#version 330 core
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec4 aColor;
+uniform mat4 uViewProj;
+out vec4 vColor;
+void main() {
+    vColor = aColor;
+    gl_Position = uViewProj * vec4(aPosition, 1.0);
+}
+)";
+
+const char* kLineFragment = R"(#version 330 core
+in vec4 vColor;
+out vec4 fragColor;
+void main() { fragColor = vColor; }
+)";
+
+int Variant(bool textured, bool fog, int dirCount, int pointCount) {
+    return (textured ? 1 : 0) | (fog ? 2 : 0) | (dirCount << 2) | (pointCount << 4);
+}
+
+std::string VariantHeader(int variant) {
+    return "#version 330 core\n#define TEXTURED " + std::to_string(variant & 1) + "\n#define FOG " +
+           std::to_string((variant >> 1) & 1) + "\n#define DIR_COUNT " + std::to_string((variant >> 2) & 3) +
+           "\n#define POINT_COUNT " + std::to_string((variant >> 4) & 7) + "\n";
+}
+
+}  // namespace window

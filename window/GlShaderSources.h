@@ -1,0 +1,21 @@
+#pragma once
+// The renderer's GLSL: the lit shader, compiled in variants, the outline and the lines.
+#include <string>
+
+namespace window {
+
+// The lit shader's body; each variant puts its defines (VariantHeader) in front of it.
+extern const char* kLitVertex;
+extern const char* kLitFragment;
+// The outline shell and the line bands.
+extern const char* kOutlineVertex;
+extern const char* kOutlineFragment;
+extern const char* kLineVertex;
+extern const char* kLineFragment;
+
+inline constexpr int kVariants = 1 << 7;
+
+int Variant(bool textured, bool fog, int dirCount, int pointCount);
+std::string VariantHeader(int variant);
+
+}  // namespace window
