@@ -57,6 +57,8 @@ struct InteractionLinks {
     std::function<void()> beginCheckoutTutorial;
     std::function<int()> tutorialCheckouts;  // checkouts done in the tutorial
     std::function<void()> showNoGoodsNotice;
+    // A finger is on the interface, so the checkout's touch handler leaves the touch alone.
+    std::function<void(bool)> setPointerOverUI;
 
     // --- day clock ---
     std::function<void()> clearCooltime;  // the box pick-up cool-down

@@ -67,6 +67,7 @@ public:
     static constexpr float kWalkFieldOfView = 60;
     static constexpr float kReturnButtonDelay = 0.5f;
     static constexpr float kObjectiveDelay = 1;
+    static constexpr float kPointerOverUiSeconds = 0.1f;
     static constexpr int kTutorialCheckoutsToLeave = 2;  // more than this lets the player leave
 
     inline static const platform::Color kIdle{1, 0, 0, 1};
@@ -99,9 +100,9 @@ public:
     Ref<platform::ScrollRect> scrollRect;
 
     Ref<GameObject> interactDummyBtn, throwBtn, openbtn, closebtn, boxDetailsGUI, placeBtn, setPriceBtn,
-        returnPlacementBtn, interactCheckoutbtn, returnCheckOutBtn, returnCottonCandyBtn, interactWithLaptopBtn,
-        shopOpenCloseBtn, trashBtn, interactcottoncandybtn, makeCottonCandyBtn, makeCottonCandyInfo,
-        rewardBoxIntreactBtn, shopBtn;
+        returnPlacementBtn, interactCheckoutbtn, returnCheckOutBtn, returnCottonCandyBtn,
+        interactWithLaptopBtn, shopOpenCloseBtn, trashBtn, interactcottoncandybtn, makeCottonCandyBtn,
+        makeCottonCandyInfo, rewardBoxIntreactBtn, shopBtn;
     Ref<GameObject> hireCashiermaleBtn, hireCashierFemaleBtn, hireRestockerBtn;
     Ref<GameObject> hireCashiermalePanel, hireCashierFemalePanel, unlockCashierPanel, hireRestockerPanel,
         unlockRestockerPanel;
@@ -117,13 +118,14 @@ public:
     Ref<ShelfDetails> SelectedShelfDetails;
     Ref<GameObject> tempCahier, tempRestocker;
     platform::Tween crosshairFillTween, crosshairUnfillTween;
-    bool rayTrigWithCheckout = false, rayTrigWithLaptop = false, rayTrigWithBoard = false, rayTrigWithBox = false;
+    bool rayTrigWithCheckout = false, rayTrigWithLaptop = false, rayTrigWithBoard = false,
+         rayTrigWithBox = false;
     bool canTrash = false;
     bool inCheckout = false;
     bool atCottonCandy = false;  // the camera is at (or moving to) the cotton candy cart
     bool isButtonHeld = false;
-    float lastCallTime = 0;
-    bool isActive = false;  // a timed warning is showing
+    double lastCallTime = 0;  // game time; a float would lose the step length after an hour of play
+    bool isActive = false;    // a timed warning is showing
     platform::Vector3 tempPosCam;
     platform::Quaternion tempRotCam;
     Ref<platform::Outline> highlightEffect;     // the trash can's
@@ -145,6 +147,8 @@ public:
     void ChangeCrosshair();
     void ResetInteractions();
     void ResetInteractionsTutorial();
+    // A control was touched: the checkout ignores touches for the next 0.1 s.
+    void PointerOverUI();
     // The place button's press and release.
     void OnPointerDown();
     void OnPointerUp();
@@ -200,6 +204,7 @@ public:
     void Awake() override;
     void Start() override;
     void FixedUpdate() override;
+    void OnDisable() override;
     void OnDestroy() override;
 
 private:
@@ -229,8 +234,10 @@ private:
     void FollowPlaceButton();
     void HeldPlacement();
     platform::Routine TimedWarning(Ref<GameObject> panel);
-    platform::Routine LerpCameraToTransform(platform::Vector3 targetPosition, platform::Quaternion targetRotation,
-                                            float time, bool checoutMove);
+    platform::Routine LerpCameraToTransform(platform::Vector3 targetPosition,
+                                            platform::Quaternion targetRotation, float time,
+                                            bool checoutMove);
+    platform::Routine ClearPointerOverUI();
     platform::Routine ShowLater(Ref<GameObject> object, float seconds);
     platform::Routine ObjectiveLater(int objective);
     platform::Routine EnableControlsLater();
@@ -250,8 +257,10 @@ private:
     std::vector<Ref<ShelfDetails>> shelves_;
     bool aimed_ = false;  // a handler marked a target this step
     bool wasPlaceHeld_ = false;
+    bool warnedNoAim_ = false;
     platform::RoutineHandle cameraMove_;
     platform::RoutineHandle returnButtonLater_;
+    platform::RoutineHandle pointerOverUi_;
 };
 
 }  // namespace shopfloor

@@ -91,7 +91,7 @@ std::function<void()> On(T& target, F action) {
     };
 }
 
-std::function<void()> Toggle(GameObject& object, bool on) {
+std::function<void()> SetShown(GameObject& object, bool on) {
     Ref<GameObject> ref(&object);
     return [ref, on] {
         if (auto* sound = presentation::SoundManager::instance.Get()) sound->PlaySoundOnce(sound->uiClick);
@@ -350,7 +350,7 @@ GameObject& Window(GameObject& parent, const std::string& name, const std::strin
 
 void AddCloseButton(GameObject& panel, const std::string& name, Vector2 size) {
     UiFactory::Button(panel, name, "Close", {size.x / 2 - 110, -size.y / 2 + 60}, {180, 80},
-                      Toggle(panel, false), kButtonColor);
+                      SetShown(panel, false), kButtonColor);
 }
 
 void BuildSettingsPanel(GameObject& panels, GameManager& gm, presentation::SoundManager& sound,
@@ -416,7 +416,7 @@ void BuildSettingsPanel(GameObject& panels, GameManager& gm, presentation::Sound
     sound.soundsSlider = &sounds;
 
     UiFactory::Button(panel, "LanguageBtn", "Language", {-300, -size.y / 2 + 60}, {240, 80},
-                      Toggle(languagePanel, true), kButtonColor);
+                      SetShown(languagePanel, true), kButtonColor);
     AddCloseButton(panel, "CloseSettings", size);
 }
 

@@ -37,9 +37,11 @@ Routine SceneLoader::LoadInBackground() {
     auto load = engine().LoadSceneAsync(gameSceneName);
     if (load->isDone) co_return;
     load->allowSceneActivation = false;
-    co_await WaitUntil([load] { return load->progress >= 0.9f; });
+    // Plain pointers in the conditions: see PreSplash (GCC 12 destroys them twice).
+    SceneLoad* pending = load.get();
+    co_await WaitUntil([pending] { return pending->progress >= 0.9f; });
     load->allowSceneActivation = true;
-    co_await WaitUntil([load] { return load->isDone; });
+    co_await WaitUntil([pending] { return pending->isDone; });
 }
 
 void SceneLoader::OpenDiscord() {

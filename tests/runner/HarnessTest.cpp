@@ -119,6 +119,12 @@ TEST_F(HarnessTest, ExecutableRunsScriptsAndReportsErrors) {
     EXPECT_EQ(run(base + " --script " + missing), 1);
     EXPECT_EQ(run(base + " --bogus"), 2);
     EXPECT_EQ(run(base + " --script " + (dir / "absent.txt").string()), 2);
+    // The game itself refuses to start on a broken catalogue, and says so through its exit code.
+    fs::create_directories(dir / "content");
+    std::ofstream(dir / "content" / "catalogue.json") << "{\"products\": [";
+    EXPECT_EQ(run("TOYSTORE_CONTENT_DIR=" + (dir / "content").string() + " " + TOYSTORE_BIN +
+                  " --headless --seconds 1 --data-dir " + (dir / "data").string()),
+              2);
 }
 
 }  // namespace
