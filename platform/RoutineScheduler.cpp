@@ -47,8 +47,9 @@ void RoutineScheduler::Tick() {
     ticking_ = true;
     const size_t count = entries_.size();  // routines started during the tick wait a frame
     for (size_t i = 0; i < count; ++i) {
-        // Copy: a resumed routine may start others and grow the vector.
-        std::shared_ptr<RoutineEntry> e = entries_[i];
+        // Entries are only erased after the tick, so the pointer outlives a resumed routine
+        // that starts others and grows the vector.
+        RoutineEntry* e = entries_[i].get();
         if (e->finished || e->stopped) {
             e->root = Routine();
             continue;
