@@ -53,7 +53,7 @@ Order SampleOrder() {
 namespace {
 
 class BenchFolder {
-  public:
+public:
     BenchFolder() {
         const char* base = std::getenv("TOYSTORE_BENCH_DIR");
         path_ = fs::path(base != nullptr && *base != '\0' ? base : fs::temp_directory_path().string()) /
@@ -68,7 +68,7 @@ class BenchFolder {
     }
     const fs::path& Path() const { return path_; }
 
-  private:
+private:
     fs::path path_;
 };
 

@@ -14,7 +14,7 @@ struct AnimationEvent {
 };
 
 class AnimationClip {
-  public:
+public:
     // Clips shorter than this are lengthened to it, so a looping clip cannot spin forever.
     static constexpr float kMinLength = 0.001f;
 
@@ -31,7 +31,7 @@ class AnimationClip {
     // A time outside the clip is logged and moved to its nearer end.
     AnimationClip& AddEvent(float time, std::string functionName);
 
-  private:
+private:
     std::string name_;
     float length_ = 1;
     bool loop_ = false;

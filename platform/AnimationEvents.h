@@ -21,7 +21,7 @@ namespace platform {
 class GameObject;
 
 class AnimationEvents : public Component {
-  public:
+public:
     using Handler = std::function<void()>;
 
     // The object's receiver list, added on first use.
@@ -37,7 +37,7 @@ class AnimationEvents : public Component {
     bool Has(std::string_view name) const;
     int Dispatch(std::string_view name);
 
-  private:
+private:
     struct Entry {
         uint64_t id;
         std::string name;

@@ -12,7 +12,7 @@
 namespace platform {
 
 class AnimationPlayhead {
-  public:
+public:
     // Called per event passed; returning false stops the step (a handler jumped the animation).
     using Fire = std::function<bool(const AnimationEvent&)>;
 
@@ -27,7 +27,7 @@ class AnimationPlayhead {
     bool Advance(double clipSeconds, float length, bool loop, const std::vector<AnimationEvent>& events,
                  const Fire& fire);
 
-  private:
+private:
     double time_ = 0;
     bool fromStart_ = true;  // the next step also fires events sitting exactly at the start
 };

@@ -16,7 +16,7 @@ class Engine;
 class LegacyAnimation;
 
 class AnimationSystem : public EngineSystem {
-  public:
+public:
     // The system of the engine; logs an error when none was added (a set-up mistake).
     static AnimationSystem* Find(const Engine& engine);
 
@@ -28,7 +28,7 @@ class AnimationSystem : public EngineSystem {
 
     void Update(float dt) override;
 
-  private:
+private:
     std::vector<Ref<Animator>> animators_;
     std::vector<Ref<LegacyAnimation>> legacy_;
 };

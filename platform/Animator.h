@@ -21,7 +21,7 @@
 namespace platform {
 
 class Animator : public Component {
-  public:
+public:
     // Multiplies every state's speed; 0 holds the pose and fires nothing.
     float speed = 1;
     // Steps with unscaled time, for interface animations that play while the game is paused.
@@ -69,7 +69,7 @@ class Animator : public Component {
     void OnEnable() override;
     void OnDisable() override;
 
-  private:
+private:
     struct Value {
         float f = 0;
         int i = 0;

@@ -53,7 +53,7 @@ struct AnimatorTransition {
 };
 
 class AnimatorController {
-  public:
+public:
     explicit AnimatorController(std::string name = "Controller") : name_(std::move(name)) {}
 
     // The first state added is the default one. A second state of the same name is refused.
@@ -84,7 +84,7 @@ class AnimatorController {
     const std::vector<AnimatorParameter>& Parameters() const { return parameters_; }
     const std::vector<AnimatorTransition>& Transitions() const { return transitions_; }
 
-  private:
+private:
     AnimatorController& AddParameter(AnimatorParameter p);
     bool CheckConditions(const std::vector<AnimatorCondition>& conditions, std::string_view to) const;
 

@@ -12,7 +12,9 @@ BackgroundWorker::BackgroundWorker(std::string name) : name_(std::move(name)) {
     thread_ = std::thread([this] { Run(); });
 }
 
-BackgroundWorker::~BackgroundWorker() { Stop(); }
+BackgroundWorker::~BackgroundWorker() {
+    Stop();
+}
 
 bool BackgroundWorker::Enqueue(std::function<void()> action) {
     if (!action) return false;

@@ -12,7 +12,7 @@
 namespace platform {
 
 class Button : public Component {
-  public:
+public:
     bool interactable = true;
     UiEvent<> onClick;
 
@@ -37,7 +37,7 @@ class Button : public Component {
 
     void OnDisable() override { held_ = false; }
 
-  private:
+private:
     bool held_ = false;
 };
 

@@ -13,7 +13,7 @@
 namespace platform {
 
 class Canvas : public Component {
-  public:
+public:
     // Higher orders draw on top and are hit first.
     int sortOrder = 0;
     Vector2 referenceResolution{1920, 1080};

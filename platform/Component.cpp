@@ -6,13 +6,16 @@
 
 namespace platform {
 
-Engine& Component::engine() const { return owner_->engine(); }
+Engine& Component::engine() const {
+    return owner_->engine();
+}
 
 void Component::SetEnabled(bool on) {
     if (enabled_ == on) return;
     enabled_ = on;
     if (destroyed_ || !owner_ || owner_->constructing_ || !owner_->ActiveInHierarchy()) return;
-    if (on) engine().ComponentBecameLive(*this);
+    if (on)
+        engine().ComponentBecameLive(*this);
     else if (live_) {
         live_ = false;
         OnDisable();
@@ -34,7 +37,9 @@ RoutineHandle Component::StartRoutine(Routine routine) {
     return h;
 }
 
-void Component::StopRoutine(const RoutineHandle& handle) { handle.Stop(); }
+void Component::StopRoutine(const RoutineHandle& handle) {
+    handle.Stop();
+}
 
 void Component::StopAllRoutines() {
     auto routines = std::move(routines_);

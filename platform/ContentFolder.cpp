@@ -21,8 +21,12 @@ std::filesystem::path ContentFolder::Path() {
     return TOYSTORE_CONTENT_DIR;
 }
 
-std::filesystem::path ContentFolder::File(std::string_view name) { return Path() / name; }
+std::filesystem::path ContentFolder::File(std::string_view name) {
+    return Path() / name;
+}
 
-void ContentFolder::SetPath(const std::filesystem::path& folder) { Override() = folder; }
+void ContentFolder::SetPath(const std::filesystem::path& folder) {
+    Override() = folder;
+}
 
 }  // namespace platform

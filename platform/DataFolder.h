@@ -9,7 +9,7 @@
 namespace platform {
 
 class DataFolder {
-  public:
+public:
     static constexpr const char* kPrefsFileName = "prefs.db";
     static constexpr const char* kEnvVar = "TOYSTORE_DATA_DIR";
 

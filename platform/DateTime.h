@@ -14,7 +14,7 @@
 namespace platform {
 
 class DateTime {
-  public:
+public:
     // 01/01/0001 00:00:00.
     DateTime() = default;
 
@@ -65,7 +65,7 @@ class DateTime {
     auto operator<=>(const DateTime&) const = default;
     bool operator==(const DateTime&) const = default;
 
-  private:
+private:
     DateTime(int year, int month, int day, int hour, int minute, int second)
         : year_(year), month_(month), day_(day), hour_(hour), minute_(minute), second_(second) {}
 

@@ -11,9 +11,13 @@ namespace {
 Engine* gCurrent = nullptr;
 }
 
-TimeState& Time::State() { return Engine::Get().time; }
+TimeState& Time::State() {
+    return Engine::Get().time;
+}
 
-Engine::Engine() : previous_(gCurrent) { gCurrent = this; }
+Engine::Engine() : previous_(gCurrent) {
+    gCurrent = this;
+}
 
 Engine::~Engine() {
     if (!quitting_) {
@@ -27,7 +31,9 @@ Engine::~Engine() {
     gCurrent = previous_;
 }
 
-Engine* Engine::Current() { return gCurrent; }
+Engine* Engine::Current() {
+    return gCurrent;
+}
 
 void EmptyRefDereferenced() {
     Log::Error("An empty reference was dereferenced");
@@ -334,7 +340,9 @@ GameObject* Engine::Instantiate(const std::string& templateName, Vector3 positio
 
 // ---- scenes ----
 
-void Engine::RegisterScene(const std::string& name, SceneBuilder builder) { scenes_[name] = std::move(builder); }
+void Engine::RegisterScene(const std::string& name, SceneBuilder builder) {
+    scenes_[name] = std::move(builder);
+}
 
 void Engine::LoadScene(const std::string& name) {
     if (!HasScene(name)) {

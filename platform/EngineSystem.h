@@ -7,11 +7,11 @@ namespace platform {
 class EngineSystem {
 public:
     virtual ~EngineSystem() = default;
-    virtual void BeginFrame() {}          // before any component runs
+    virtual void BeginFrame() {}             // before any component runs
     virtual void FixedStep(float /*dt*/) {}  // after the components' FixedUpdate
     virtual void Update(float /*dt*/) {}     // after the components' Update
-    virtual void LateUpdate() {}          // after the components' LateUpdate
-    virtual void EndFrame() {}            // after destruction and scene switches
+    virtual void LateUpdate() {}             // after the components' LateUpdate
+    virtual void EndFrame() {}               // after destruction and scene switches
 };
 
 }  // namespace platform

@@ -10,7 +10,7 @@
 namespace platform {
 
 class Files {
-  public:
+public:
     enum class Durability {
         // The file and its folder entry are on disk when WriteAllText returns.
         Synced,

@@ -19,7 +19,7 @@ namespace platform {
 class GameObject;
 
 class FirstPersonController : public Component {
-  public:
+public:
     using Mover = std::function<void(GameObject& body, Vector3 displacement)>;
 
     float walkSpeed = 2.5f;  // metres per second at full stick
@@ -42,7 +42,7 @@ class FirstPersonController : public Component {
 
     void Update() override;
 
-  private:
+private:
     float lookSensitivity_ = 3.5f;
     bool warnedNoInput_ = false;
     bool warnedNoCamera_ = false;

@@ -26,8 +26,10 @@ void GameObject::UpdateActiveInHierarchy(bool parentActive) {
     for (size_t i = 0; i < components_.size(); ++i) {
         Component& c = *components_[i];
         if (c.destroyed_) continue;
-        if (now) engine_->ComponentBecameLive(c);
-        else engine_->ComponentWentDark(c);
+        if (now)
+            engine_->ComponentBecameLive(c);
+        else
+            engine_->ComponentWentDark(c);
         if (activeInHierarchy_ != now) return;  // a callback flipped us again and handled the rest
     }
     for (size_t i = 0; i < children_.size(); ++i) children_[i]->UpdateActiveInHierarchy(activeInHierarchy_);

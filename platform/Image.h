@@ -13,7 +13,7 @@ enum class ImageType { Simple, Sliced, Tiled, Filled };
 enum class FillMethod { Horizontal, Vertical, Radial90, Radial180, Radial360 };
 
 class Image : public Component {
-  public:
+public:
     Image() = default;
     explicit Image(std::string spriteName) : sprite(std::move(spriteName)) {}
 
@@ -31,7 +31,7 @@ class Image : public Component {
     // Clamped to 0..1; NaN is refused with an error and the amount stays.
     void SetFillAmount(float amount);
 
-  private:
+private:
     float fillAmount_ = 1;
 };
 

@@ -40,7 +40,7 @@ struct Touch {
 };
 
 class Input : public EngineSystem {
-  public:
+public:
     // The input of the running engine, or null.
     static Input* Current();
 
@@ -93,7 +93,7 @@ class Input : public EngineSystem {
     void AdvanceFrame();
     void BeginFrame() override { AdvanceFrame(); }
 
-  private:
+private:
     struct TouchRecord {
         int fingerId = -1;
         Vector2 position;       // latest fed

@@ -16,7 +16,7 @@ namespace platform {
 enum class ContentType { Standard, IntegerNumber, DecimalNumber, Alphanumeric };
 
 class InputField : public Component {
-  public:
+public:
     bool interactable = true;
     int characterLimit = 0;  // 0: no limit
     ContentType contentType = ContentType::Standard;
@@ -46,7 +46,7 @@ class InputField : public Component {
     void Start() override { UpdateDisplay(); }
     void OnDisable() override { focused_ = false; }
 
-  private:
+private:
     void Set(std::string_view text, bool notify);
     std::string Filter(std::string_view candidate, std::string_view existing) const;
     void UpdateDisplay();

@@ -16,7 +16,7 @@ namespace platform {
 class GameObject;
 
 class Joystick : public Component {
-  public:
+public:
     bool interactable = true;
     // The knob image, a direct child moved with the finger.
     Ref<GameObject> knob;
@@ -41,7 +41,7 @@ class Joystick : public Component {
 
     void OnDisable() override { Release(); }
 
-  private:
+private:
     float RadiusPixels(const UiFrame& frame) const;
     Vector2 origin_;
     Vector2 value_;

@@ -24,7 +24,7 @@ namespace platform {
 enum class WrapMode { Once, Loop, ClampForever };
 
 class LegacyAnimation : public Component {
-  public:
+public:
     // Plays the default clip each time the component switches on.
     bool playAutomatically = true;
     bool unscaledTime = false;
@@ -63,7 +63,7 @@ class LegacyAnimation : public Component {
     void OnEnable() override;
     void OnDisable() override;
 
-  private:
+private:
     struct ClipState {
         AnimationClip clip;
         WrapMode wrap = WrapMode::Once;

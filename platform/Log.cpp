@@ -34,15 +34,27 @@ void Log::Write(LogLevel level, std::string_view text) {
     }
     if (!gConsole) return;
     switch (level) {
-        case LogLevel::Info: Console().info(text); break;
-        case LogLevel::Warning: Console().warn(text); break;
-        case LogLevel::Error: Console().error(text); break;
+        case LogLevel::Info:
+            Console().info(text);
+            break;
+        case LogLevel::Warning:
+            Console().warn(text);
+            break;
+        case LogLevel::Error:
+            Console().error(text);
+            break;
     }
 }
 
-void Log::SetEnabled(bool on) { gEnabled = on; }
-bool Log::Enabled() { return gEnabled; }
-void Log::SetConsole(bool on) { gConsole = on; }
+void Log::SetEnabled(bool on) {
+    gEnabled = on;
+}
+bool Log::Enabled() {
+    return gEnabled;
+}
+void Log::SetConsole(bool on) {
+    gConsole = on;
+}
 
 LogCapture::LogCapture() {
     std::lock_guard lock(gCapturesMutex);

@@ -11,7 +11,7 @@
 namespace platform {
 
 class LookArea : public Component {
-  public:
+public:
     bool interactable = true;
     // Axis units per canvas unit dragged.
     float sensitivity = 0.1f;
@@ -32,7 +32,7 @@ class LookArea : public Component {
 
     void OnDisable() override { Release(); }
 
-  private:
+private:
     Vector2 delta_;
     uint64_t deltaFrame_ = 0;
     int fingerId_ = -1;

@@ -6,7 +6,7 @@
 namespace platform {
 
 class Money {
-  public:
+public:
     // "$" and TwoDecimals(amount): 12.5 -> "$12.50", -3 -> "$-3.00".
     static std::string Format(float amount);
 

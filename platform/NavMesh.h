@@ -52,7 +52,7 @@ struct NavMeshPath {
 };
 
 class NavMesh : public EngineSystem {
-  public:
+public:
     explicit NavMesh(NavMeshBuildSettings settings = {});
     explicit NavMesh(Engine& engine, NavMeshBuildSettings settings = {});
     ~NavMesh() override;
@@ -83,7 +83,7 @@ class NavMesh : public EngineSystem {
     void Update(float dt) override;
     void EndFrame() override;
 
-  private:
+private:
     friend class NavMeshAgent;
     struct Impl;
 

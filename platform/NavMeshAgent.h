@@ -12,7 +12,7 @@
 namespace platform {
 
 class NavMeshAgent : public Component {
-  public:
+public:
     // Tuning, read every frame: changes apply at once.
     float speed = 3.5f;           // top walking speed, m/s
     float angularSpeed = 120.0f;  // turning rate, degrees/s
@@ -49,7 +49,7 @@ class NavMeshAgent : public Component {
     void OnDestroy() override;
     void Update() override;
 
-  private:
+private:
     friend class NavMesh;
     void Attach();
 

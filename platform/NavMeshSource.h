@@ -16,7 +16,7 @@ enum class NavMeshSourceKind {
 };
 
 class NavMeshSource : public Component {
-  public:
+public:
     NavMeshSource() = default;
     explicit NavMeshSource(NavMeshSourceKind sourceKind, Vector3 boxSize = Vector3::One(),
                            Vector3 boxCenter = Vector3::Zero())
@@ -36,7 +36,7 @@ class NavMeshSource : public Component {
     void OnEnable() override;
     void OnDisable() override;
 
-  private:
+private:
     void AskForRebuild();
 };
 

@@ -35,7 +35,7 @@ struct PrefEntry {
 };
 
 class Prefs {
-  public:
+public:
     // A store that lives in memory only (for tests of code that needs some store).
     Prefs();
     // Opens or creates the database file, creating its folder. The store holds the file's lock
@@ -90,7 +90,7 @@ class Prefs {
     bool IsPersistent() const;
     const std::filesystem::path& File() const { return file_; }
 
-  private:
+private:
     struct StringHash {
         using is_transparent = void;
         size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }

@@ -7,7 +7,7 @@
 namespace platform {
 
 class Random {
-  public:
+public:
     // Restarts the stream. Until the first call the stream is seeded from the OS at first use.
     static void Seed(std::uint64_t seed);
 

@@ -38,7 +38,9 @@ std::coroutine_handle<> Routine::NestedAwaiter::await_suspend(Handle parent) noe
 }
 
 namespace {
-RoutineEntry& EntryOf(Routine::Handle h) { return *h.promise().entry; }
+RoutineEntry& EntryOf(Routine::Handle h) {
+    return *h.promise().entry;
+}
 }  // namespace
 
 void WaitSeconds::await_suspend(Routine::Handle h) const {

@@ -4,7 +4,9 @@
 
 namespace platform {
 
-RoutineScheduler::~RoutineScheduler() { StopAll(); }
+RoutineScheduler::~RoutineScheduler() {
+    StopAll();
+}
 
 RoutineHandle RoutineScheduler::Start(Routine routine, Component* owner) {
     if (!routine.Valid()) return {};
@@ -22,11 +24,16 @@ RoutineHandle RoutineScheduler::Start(Routine routine, Component* owner) {
 
 bool RoutineScheduler::Ready(const RoutineEntry& e) const {
     switch (e.wait.kind) {
-        case RoutineWait::Kind::None: return true;
-        case RoutineWait::Kind::GameTime: return Time::GameTime() >= e.wait.until;
-        case RoutineWait::Kind::RealTime: return Time::RealTime() >= e.wait.until;
-        case RoutineWait::Kind::Frame: return Time::FrameCount() > e.wait.frame;
-        case RoutineWait::Kind::Until: return e.wait.condition && e.wait.condition();
+        case RoutineWait::Kind::None:
+            return true;
+        case RoutineWait::Kind::GameTime:
+            return Time::GameTime() >= e.wait.until;
+        case RoutineWait::Kind::RealTime:
+            return Time::RealTime() >= e.wait.until;
+        case RoutineWait::Kind::Frame:
+            return Time::FrameCount() > e.wait.frame;
+        case RoutineWait::Kind::Until:
+            return e.wait.condition && e.wait.condition();
         case RoutineWait::Kind::Other: {
             auto other = e.wait.other.lock();
             return !other || other->finished || other->stopped;

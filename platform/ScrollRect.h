@@ -13,7 +13,7 @@ namespace platform {
 class GameObject;
 
 class ScrollRect : public Component {
-  public:
+public:
     Ref<GameObject> content;
     Ref<GameObject> viewport;  // unset: this object
     bool horizontal = false;
@@ -35,7 +35,7 @@ class ScrollRect : public Component {
     void Start() override { ApplyContentPosition(); }
     void LateUpdate() override { ApplyContentPosition(); }
 
-  private:
+private:
     struct Geometry {
         Vector2 viewportSize, contentSize, range, unitScale;
     };

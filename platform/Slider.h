@@ -13,7 +13,7 @@ namespace platform {
 enum class SliderDirection { LeftToRight, RightToLeft, BottomToTop, TopToBottom };
 
 class Slider : public Component {
-  public:
+public:
     bool interactable = true;
     // Applies from the next value set on.
     bool wholeNumbers = false;
@@ -44,7 +44,7 @@ class Slider : public Component {
 
     void Start() override { UpdateVisuals(); }
 
-  private:
+private:
     void Set(float v, bool notify);
     float Clamp(float v) const;
     void UpdateVisuals();

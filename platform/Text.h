@@ -20,7 +20,7 @@ enum class TextAlignment {
 };
 
 class Text : public Component {
-  public:
+public:
     Text() = default;
     explicit Text(std::string initial) : text(std::move(initial)) {}
 

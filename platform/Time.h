@@ -6,10 +6,10 @@
 namespace platform {
 
 struct TimeState {
-    double gameTime = 0;      // scaled seconds since start
-    double realTime = 0;      // unscaled seconds since start
-    double fixedTime = 0;     // game time of the current fixed step
-    float deltaTime = 0;      // scaled seconds of this frame (fixed step length inside FixedUpdate)
+    double gameTime = 0;   // scaled seconds since start
+    double realTime = 0;   // unscaled seconds since start
+    double fixedTime = 0;  // game time of the current fixed step
+    float deltaTime = 0;   // scaled seconds of this frame (fixed step length inside FixedUpdate)
     float unscaledDeltaTime = 0;
     float fixedDeltaTime = 0.02f;
     float timeScale = 1;

@@ -12,7 +12,7 @@
 namespace platform {
 
 class Toggle : public Component {
-  public:
+public:
     bool interactable = true;
     std::string group;
     bool allowSwitchOff = false;
@@ -31,7 +31,7 @@ class Toggle : public Component {
 
     void Start() override { UpdateGraphic(); }
 
-  private:
+private:
     void Set(bool on, bool notify);
     void UpdateGraphic();
     bool isOn_ = false;

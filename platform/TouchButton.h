@@ -8,7 +8,7 @@
 namespace platform {
 
 class TouchButton : public Component {
-  public:
+public:
     bool interactable = true;
 
     bool IsHeld() const;
@@ -26,7 +26,7 @@ class TouchButton : public Component {
 
     void OnDisable() override;
 
-  private:
+private:
     uint64_t Frame() const;
     uint64_t pressedFrame_ = 0;
     uint64_t releasedFrame_ = 0;

@@ -50,7 +50,7 @@ enum class Ease {
 enum class LoopType { Restart, Yoyo, Incremental };
 
 class Tween {
-  public:
+public:
     // Progress of a tween's value. Kept behind the handle so a handle never dangles; the tween
     // system owns it and steps it once per frame.
     struct Core;
@@ -91,7 +91,7 @@ class Tween {
     // Along the shorter arc.
     static Quaternion Interpolate(Quaternion a, Quaternion b, float t);
 
-  private:
+private:
     friend class TweenSystem;
     explicit Tween(std::weak_ptr<Core> core) : core_(std::move(core)) {}
     std::weak_ptr<Core> core_;
@@ -133,7 +133,7 @@ struct Tween::Core {
     void Advance(double dt);
     void Complete();
 
-  private:
+private:
     bool StartIfNeeded();
     void ApplyAt(int loop, double loopFraction);
     void Finish();

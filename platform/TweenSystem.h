@@ -19,7 +19,7 @@ namespace platform {
 class Engine;
 
 class TweenSystem : public EngineSystem {
-  public:
+public:
     template <typename Getter>
     using ValueOf = std::decay_t<std::invoke_result_t<Getter&>>;
 
@@ -67,7 +67,7 @@ class TweenSystem : public EngineSystem {
     void BeginFrame() override;
     void Update(float dt) override;
 
-  private:
+private:
     template <typename T, typename Getter, typename Setter>
     struct TypedDriver final : Tween::Core::Driver {
         TypedDriver(Getter g, Setter s, T e) : getter(std::move(g)), setter(std::move(s)), end(e) {}

@@ -13,7 +13,7 @@ namespace platform {
 
 template <typename... Args>
 class UiEvent {
-  public:
+public:
     using Listener = std::function<void(Args...)>;
 
     // Returns the listener's id (never 0); an empty function is refused and gets 0.
@@ -57,7 +57,7 @@ class UiEvent {
         }
     }
 
-  private:
+private:
     std::vector<std::pair<int, Listener>> listeners_;
     int lastId_ = 0;
 };

@@ -44,7 +44,7 @@ struct UiFrame {
 };
 
 class UiRect : public Component {
-  public:
+public:
     Vector2 size{100, 100};
     Vector2 anchor{0.5f, 0.5f};
     Vector2 pivot{0.5f, 0.5f};

@@ -86,7 +86,7 @@ struct UiElementInfo {
 };
 
 class UiSystem : public EngineSystem {
-  public:
+public:
     // The UI of the running engine, or null.
     static UiSystem* Current();
 
@@ -125,7 +125,7 @@ class UiSystem : public EngineSystem {
 
     void BeginFrame() override;
 
-  private:
+private:
     struct Node {
         GameObject* object;
         Canvas* canvas;

@@ -11,7 +11,7 @@
 namespace platform {
 
 class WallClock {
-  public:
+public:
     static DateTime Now();
     // Freezes the clock at the given moment until it is advanced or released.
     static void Set(const DateTime& moment);

@@ -16,7 +16,9 @@ void RegisterScenes(platform::Engine& engine) {
     sandbox::RegisterScenes(engine);
     startup::RegisterGameScenes(engine);
 }
-std::string DefaultScene() { return startup::FirstSceneName(); }
+std::string DefaultScene() {
+    return startup::FirstSceneName();
+}
 std::string DemoBotScript(const std::string& scene) {
     return scene == sandbox::kSceneName ? sandbox::DemoBotScript() : startup::DemoBotScript();
 }
@@ -67,8 +69,10 @@ int RunHeadless(const Options& options) {
 
     int failures = 0;
     if (script) failures = harness->Play(*script);
-    if (options.seconds) harness->StepFor(*options.seconds);
-    else if (!script) harness->StepFor(10);
+    if (options.seconds)
+        harness->StepFor(*options.seconds);
+    else if (!script)
+        harness->StepFor(10);
 
     const auto& time = harness->engine().time;
     Log::Info("Ran {} frames: {:.2f} s of game time", time.frameCount, time.gameTime);

@@ -66,7 +66,8 @@ bool ParseLine(const std::string& raw, int lineNo, Script& script, ScriptError* 
         std::string arg;
         while (in >> arg) {
             float v;
-            if (!ParseFloat(arg, v)) return Fail(error, lineNo, "'" + arg + "' is not a number; usage: " + it->second.usage);
+            if (!ParseFloat(arg, v))
+                return Fail(error, lineNo, "'" + arg + "' is not a number; usage: " + it->second.usage);
             cmd.numbers.push_back(v);
         }
         if (cmd.numbers.size() < it->second.minNumbers || cmd.numbers.size() > it->second.maxNumbers)
@@ -77,13 +78,15 @@ bool ParseLine(const std::string& raw, int lineNo, Script& script, ScriptError* 
     } else if (word == "press" || word == "log") {
         cmd.kind = word == "press" ? Kind::Press : Kind::Log;
         cmd.text = RestAfter(line, word);
-        if (cmd.kind == Kind::Press && cmd.text.empty()) return Fail(error, lineNo, "usage: press ELEMENT-NAME");
+        if (cmd.kind == Kind::Press && cmd.text.empty())
+            return Fail(error, lineNo, "usage: press ELEMENT-NAME");
     } else if (word == "set-pref") {
         cmd.kind = Kind::SetPref;
         in >> cmd.prefType >> cmd.text;
         std::getline(in, cmd.value);
         cmd.value = Trim(cmd.value);
-        if (cmd.text.empty() || (cmd.prefType != "int" && cmd.prefType != "float" && cmd.prefType != "string"))
+        if (cmd.text.empty() ||
+            (cmd.prefType != "int" && cmd.prefType != "float" && cmd.prefType != "string"))
             return Fail(error, lineNo, "usage: set-pref int|float|string KEY VALUE");
         if (cmd.prefType == "int") {
             int v;

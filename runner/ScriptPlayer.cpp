@@ -57,13 +57,17 @@ Routine ScriptPlayer::Execute(const ScriptCommand& cmd) {
     UiSystem* ui = UiSystem::Current();
     const auto& n = cmd.numbers;
     switch (cmd.kind) {
-        case Kind::Wait: co_await WaitSeconds(n[0]); break;
+        case Kind::Wait:
+            co_await WaitSeconds(n[0]);
+            break;
         case Kind::Frames:
             for (int i = 0; i < static_cast<int>(n[0]); ++i) co_await NextFrame();
             break;
         case Kind::Press:
-            if (!ui) Fail(cmd, "there is no UI to press '" + cmd.text + "' on");
-            else if (!ui->Press(cmd.text)) Fail(cmd, "could not press '" + cmd.text + "'");
+            if (!ui)
+                Fail(cmd, "there is no UI to press '" + cmd.text + "' on");
+            else if (!ui->Press(cmd.text))
+                Fail(cmd, "could not press '" + cmd.text + "'");
             co_await NextFrame();
             break;
         case Kind::Tap:
@@ -102,13 +106,19 @@ Routine ScriptPlayer::Execute(const ScriptCommand& cmd) {
             break;
         case Kind::SetPref: {
             Prefs& prefs = Prefs::Current();
-            if (cmd.prefType == "int") prefs.SetInt(cmd.text, std::stoi(cmd.value));
-            else if (cmd.prefType == "float") prefs.SetFloat(cmd.text, std::stof(cmd.value));
-            else prefs.SetString(cmd.text, cmd.value);
+            if (cmd.prefType == "int")
+                prefs.SetInt(cmd.text, std::stoi(cmd.value));
+            else if (cmd.prefType == "float")
+                prefs.SetFloat(cmd.text, std::stof(cmd.value));
+            else
+                prefs.SetString(cmd.text, cmd.value);
             break;
         }
-        case Kind::Log: Log::Info("{}", cmd.text); break;
-        case Kind::Quit: break;
+        case Kind::Log:
+            Log::Info("{}", cmd.text);
+            break;
+        case Kind::Quit:
+            break;
     }
 }
 

@@ -18,7 +18,9 @@ void AimHighlighter::FixedUpdate() {
     SetTarget(physics->Raycast(ray, reach, mask, hit) ? hit.gameObject : nullptr);
 }
 
-void AimHighlighter::OnDisable() { SetTarget(nullptr); }
+void AimHighlighter::OnDisable() {
+    SetTarget(nullptr);
+}
 
 void AimHighlighter::SetTarget(GameObject* target) {
     if (target_.Get() == target) return;

@@ -16,11 +16,14 @@ void DeliveryRun::Start() {
         return;
     }
     Log::Info("A delivery box leaves the street");
-    tweens->Move(gameObject(), destination, seconds).SetEase(Ease::InOutQuad).SetTarget(*this).OnComplete([this] {
-        arrived = true;
-        Vector3 p = gameObject().Position();
-        Log::Info("The delivery box reached the shelf at ({:.1f}, {:.1f}, {:.1f})", p.x, p.y, p.z);
-    });
+    tweens->Move(gameObject(), destination, seconds)
+        .SetEase(Ease::InOutQuad)
+        .SetTarget(*this)
+        .OnComplete([this] {
+            arrived = true;
+            Vector3 p = gameObject().Position();
+            Log::Info("The delivery box reached the shelf at ({:.1f}, {:.1f}, {:.1f})", p.x, p.y, p.z);
+        });
 }
 
 }  // namespace sandbox

@@ -24,8 +24,8 @@
 #include "sandbox/DemoClock.h"
 #include "sandbox/TapCounter.h"
 #include "sandbox/TriggerLogger.h"
-#include "sandbox/Walker.h"
 #include "sandbox/WalkReporter.h"
+#include "sandbox/Walker.h"
 
 namespace sandbox {
 
@@ -43,8 +43,8 @@ void NameLayers() {
 }
 
 // A solid, drawn, collidable block; walkable or blocking for the navigation mesh.
-GameObject& Block(Engine& engine, const std::string& name, Vector3 centre, Vector3 size, Color color, int layer,
-                  NavMeshSourceKind nav) {
+GameObject& Block(Engine& engine, const std::string& name, Vector3 centre, Vector3 size, Color color,
+                  int layer, NavMeshSourceKind nav) {
     GameObject& o = engine.CreateObject(name);
     o.layer = layer;
     o.localPosition = centre;
@@ -71,8 +71,8 @@ void BuildStore(Engine& engine) {
     Block(engine, "WallEast", {8, 1.5f, 0}, {0.2f, 3, 16}, wall, kWallLayer, NavMeshSourceKind::Obstacle);
     Block(engine, "WallWest", {-8, 1.5f, 0}, {0.2f, 3, 16}, wall, kWallLayer, NavMeshSourceKind::Obstacle);
 
-    GameObject& shelf = Block(engine, "Shelf", {2, 0.9f, 2}, {3, 1.8f, 0.6f}, {0.55f, 0.35f, 0.2f}, kShelfLayer,
-                              NavMeshSourceKind::Obstacle);
+    GameObject& shelf = Block(engine, "Shelf", {2, 0.9f, 2}, {3, 1.8f, 0.6f}, {0.55f, 0.35f, 0.2f},
+                              kShelfLayer, NavMeshSourceKind::Obstacle);
     shelf.tag = "Shelf";
     shelf.AddComponent<Outline>().SetEnabled(false);
     // The block the two shoppers must walk around.
@@ -92,7 +92,8 @@ void BuildBoxes(Engine& engine) {
         box.tag = "Box";
         box.layer = kBoxLayer;
         box.localScale = {0.5f, 0.5f, 0.5f};
-        box.AddComponent<MeshRenderer>(PrimitiveType::Cube, Material::Create("Cardboard", {0.8f, 0.6f, 0.35f}));
+        box.AddComponent<MeshRenderer>(PrimitiveType::Cube,
+                                       Material::Create("Cardboard", {0.8f, 0.6f, 0.35f}));
         box.AddComponent<BoxCollider>();
         box.AddComponent<Rigidbody>().mass = 2;
         box.AddComponent<Outline>().SetEnabled(false);
@@ -105,7 +106,8 @@ void BuildBoxes(Engine& engine) {
     delivery.tag = "Box";
     delivery.localPosition = {6, 0.25f, -6};
     delivery.localScale = {0.5f, 0.5f, 0.5f};
-    delivery.AddComponent<MeshRenderer>(PrimitiveType::Cube, Material::Create("Delivery", {0.9f, 0.3f, 0.3f}));
+    delivery.AddComponent<MeshRenderer>(PrimitiveType::Cube,
+                                        Material::Create("Delivery", {0.9f, 0.3f, 0.3f}));
     delivery.AddComponent<DeliveryRun>().destination = {2, 2.05f, 2};
 }
 
@@ -170,7 +172,8 @@ void BuildHud(Engine& engine, GameObject& player) {
     GameObject& look = UiFactory::Panel(hud, "LookArea", {0, 0}, {1920, 1080}, Color::Clear());
     look.GetComponent<UiRect>()->StretchToParent();
     look.AddComponent<LookArea>();
-    GameObject& stick = UiFactory::Panel(hud, "Joystick", {-700, -300}, {300, 300}, {1, 1, 1, 0.25f}, "joystick");
+    GameObject& stick =
+        UiFactory::Panel(hud, "Joystick", {-700, -300}, {300, 300}, {1, 1, 1, 0.25f}, "joystick");
     stick.AddComponent<Joystick>();
     GameObject& crosshair = UiFactory::Panel(hud, "Crosshair", {0, 0}, {16, 16}, Color::White());
     crosshair.GetComponent<Image>()->raycastTarget = false;
@@ -196,7 +199,8 @@ void BuildHud(Engine& engine, GameObject& player) {
     UiFactory::Button(hud, "ThrowButton", "Throw", {700, -340}, {300, 110}, [&hands] { hands.Throw(); },
                       {0.9f, 0.6f, 0.6f, 1});
 
-    GameObject& welcome = UiFactory::Panel(hud, "WelcomePanel", {0, 0}, {900, 500}, {0.2f, 0.4f, 0.8f, 0.95f});
+    GameObject& welcome =
+        UiFactory::Panel(hud, "WelcomePanel", {0, 0}, {900, 500}, {0.2f, 0.4f, 0.8f, 0.95f});
     UiFactory::Label(welcome, "WelcomeText", "Welcome to the toy store sandbox", {0, 100}, {860, 100}, 44,
                      Color::White());
     UiFactory::Button(welcome, "CloseWelcome", "Start", {0, -140}, {300, 110},

@@ -18,8 +18,8 @@ void WalkReporter::LateUpdate() {
     }
     // A few still frames in a row end a walk; one slow frame does not.
     if (walked_ > 0 && ++stillFrames_ >= 3) {
-        Log::Info("The player walked {:.1f} m to ({:.1f}, {:.1f}) facing {:.0f} degrees", walked_, now.x, now.z,
-                  gameObject().EulerAngles().y);
+        Log::Info("The player walked {:.1f} m to ({:.1f}, {:.1f}) facing {:.0f} degrees", walked_, now.x,
+                  now.z, gameObject().EulerAngles().y);
         walked_ = 0;
     }
 }

@@ -19,8 +19,8 @@
 #include "runner/Harness.h"
 #include "window/DesktopInput.h"
 #include "window/GlRenderer.h"
-#include "window/SdlAudioOutput.h"
 #include "window/Screenshot.h"
+#include "window/SdlAudioOutput.h"
 #include "window/UiRenderer.h"
 #include "window/Window.h"
 

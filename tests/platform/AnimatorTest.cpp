@@ -57,7 +57,7 @@ std::shared_ptr<AnimatorController> CustomerController() {
 }
 
 class AnimatorTest : public ::testing::Test {
-  protected:
+protected:
     AnimatorTest()
         : system(engine.AddSystem<AnimationSystem>()),
           customer(engine.CreateObject("Customer")),

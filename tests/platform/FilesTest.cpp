@@ -33,7 +33,7 @@ std::set<std::string> RawEntries(const fs::path& folder) {
 }
 
 class FilesTest : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         Log::SetConsole(false);
         dir_ = TestFolder("files");
@@ -193,7 +193,7 @@ TEST_F(FilesTest, DeleteAllInKeepsTheSettingsStore) {
 
 // Environment variables are process-wide; this restores them after each case.
 class EnvGuard {
-  public:
+public:
     explicit EnvGuard(std::vector<std::string> names) : names_(std::move(names)) {
         for (const auto& n : names_) {
             const char* v = std::getenv(n.c_str());
@@ -211,7 +211,7 @@ class EnvGuard {
         }
     }
 
-  private:
+private:
     std::vector<std::string> names_;
     std::vector<std::optional<std::string>> saved_;
 };
@@ -264,7 +264,7 @@ TEST(DataFolderTest, CommandLineOption) {
 }
 
 class DataFolderPathTest : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         Log::SetConsole(false);
         root_ = TestFolder("data");

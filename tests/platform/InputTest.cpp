@@ -31,7 +31,7 @@ void ExpectNear(Vector3 a, Vector3 b, float eps = 1e-3f) {
 // ---- raw input ----
 
 class InputTest : public ::testing::Test {
-  public:
+public:
     void SetUp() override { Log::SetConsole(false); }
     void TearDown() override { Log::SetConsole(true); }
     void Frame() { engine.Frame(1.0f / 30.0f); }
@@ -277,7 +277,7 @@ TEST_F(InputTest, AxesFromKeysAndMouse) {
 // area), the stick at the bottom left and a jump button at the bottom right; a HUD canvas
 // above it holds a shop button. The player stands at the origin facing +z.
 class ControlsTest : public ::testing::Test {
-  public:
+public:
     void SetUp() override {
         Log::SetConsole(false);
         input = &engine.AddSystem<Input>();

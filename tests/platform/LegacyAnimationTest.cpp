@@ -29,7 +29,7 @@ struct MachineEvents : Component {
 };
 
 class LegacyAnimationTest : public ::testing::Test {
-  protected:
+protected:
     LegacyAnimationTest()
         : system(engine.AddSystem<AnimationSystem>()),
           machine(engine.CreateObject("Machine")),

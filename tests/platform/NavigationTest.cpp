@@ -29,7 +29,7 @@ float FlatDistance(Vector3 a, Vector3 b) {
 }
 
 class NavigationTest : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         engine.time.fixedDeltaTime = kDt;
         nav = &engine.AddSystem<NavMesh>();

@@ -31,7 +31,7 @@ void WriteBytes(const fs::path& p, const std::string& bytes) {
 }
 
 class PrefsTest : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         Log::SetConsole(false);
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();

@@ -13,7 +13,7 @@ namespace {
 struct Host : Component {};
 
 class RoutineTest : public ::testing::Test {
-  protected:
+protected:
     void Frame() { engine.Frame(1.0f / 30.0f); }
     Host& MakeHost(const char* name = "Host") { return engine.CreateObject(name).AddComponent<Host>(); }
     Engine engine;

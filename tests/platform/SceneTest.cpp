@@ -9,7 +9,8 @@ namespace {
 
 // Records every lifecycle call, so tests can compare the engine's call order.
 struct Recorder : Component {
-    explicit Recorder(std::vector<std::string>* out, std::string name = "c") : log(out), id(std::move(name)) {}
+    explicit Recorder(std::vector<std::string>* out, std::string name = "c")
+        : log(out), id(std::move(name)) {}
     std::vector<std::string>* log;
     std::string id;
     void Note(const char* what) { log->push_back(id + "." + what); }
@@ -31,7 +32,7 @@ struct Counter : Component {
 };
 
 class SceneTest : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override { engine.time.fixedDeltaTime = 1.0f / 30.0f; }
     void Frame() { engine.Frame(1.0f / 30.0f); }
     std::vector<std::string> log;  // outlives the engine, whose teardown still reports into it

@@ -28,7 +28,7 @@ struct FakeImage : Component {
 };
 
 class TweenTest : public ::testing::Test {
-  protected:
+protected:
     TweenTest() : tweens(engine.AddSystem<TweenSystem>()) { Log::SetConsole(false); }
 
     // Runs frames until the tween ends; returns how many frames it took (or maxFrames + 1).

@@ -47,7 +47,7 @@ std::vector<std::string> Names(const std::vector<GameObject*>& objects) {
 // A 1920x1080 screen with a HUD canvas at its reference resolution, so canvas units are pixels
 // and the canvas centre is (960, 540). The panel holds two buttons and a slider.
 class UiTest : public ::testing::Test {
-  public:
+public:
     void SetUp() override {
         Log::SetConsole(false);
         input = &engine.AddSystem<Input>();

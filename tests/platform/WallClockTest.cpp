@@ -204,7 +204,7 @@ TEST(DateTimeTest, ParseRefusesBadTextWithoutCrashing) {
 // ---- WallClock ----
 
 class WallClockTest : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override { Log::SetConsole(false); }
     void TearDown() override { WallClock::UseSystemClock(); }
 };

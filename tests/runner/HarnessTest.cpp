@@ -108,8 +108,11 @@ TEST_F(HarnessTest, ExecutableRunsScriptsAndReportsErrors) {
     std::string bad = write("bad.txt", "wait 1\nfly away\n");
     std::string missing = write("missing.txt", "press Nope\n");
     std::string dump = (dir / "state.json").string();
-    std::string base = std::string(TOYSTORE_BIN) + " --headless --scene Sandbox --data-dir " + (dir / "data").string();
-    auto run = [](const std::string& cmd) { return WEXITSTATUS(std::system((cmd + " 2>/dev/null").c_str())); };
+    std::string base =
+        std::string(TOYSTORE_BIN) + " --headless --scene Sandbox --data-dir " + (dir / "data").string();
+    auto run = [](const std::string& cmd) {
+        return WEXITSTATUS(std::system((cmd + " 2>/dev/null").c_str()));
+    };
 
     EXPECT_EQ(run(base + " --script " + good + " --dump-state " + dump), 0);
     std::ifstream in(dump);

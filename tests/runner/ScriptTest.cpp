@@ -61,8 +61,12 @@ TEST(CommandLineTest, OptionsAndErrors) {
     EXPECT_DOUBLE_EQ(*o->seconds, 12);
     EXPECT_EQ(*o->dataDir, "/tmp/x");
 
-    for (auto bad : std::vector<std::vector<std::string>>{
-             {"--fly"}, {"--seed"}, {"--seed", "x"}, {"--frame-time", "0"}, {"--seconds", "-3"}, {"--data-dir"}}) {
+    for (auto bad : std::vector<std::vector<std::string>>{{"--fly"},
+                                                          {"--seed"},
+                                                          {"--seed", "x"},
+                                                          {"--frame-time", "0"},
+                                                          {"--seconds", "-3"},
+                                                          {"--data-dir"}}) {
         EXPECT_FALSE(ParseCommandLine(bad, &error)) << bad[0];
         EXPECT_FALSE(error.empty());
     }

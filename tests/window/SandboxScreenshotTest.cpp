@@ -21,9 +21,10 @@ TEST(SandboxScreenshot, AimedBoxShowsItsHighlightAndTheCrosshairTurnsGreen) {
     fs::create_directories(dir);
     std::ofstream(dir / "aim.txt") << "press CloseWelcome\nlook 0 -150\nwait 1\n";
     fs::path shot = dir / "aim.png";
-    std::string cmd = std::string("SDL_VIDEODRIVER=offscreen ") + TOYSTORE_BIN + " --scene Sandbox --data-dir " +
-                      (dir / "data").string() + " --script " + (dir / "aim.txt").string() + " --screenshot " +
-                      shot.string() + " --frames 45 > " + (dir / "log.txt").string() + " 2>&1";
+    std::string cmd = std::string("SDL_VIDEODRIVER=offscreen ") + TOYSTORE_BIN +
+                      " --scene Sandbox --data-dir " + (dir / "data").string() + " --script " +
+                      (dir / "aim.txt").string() + " --screenshot " + shot.string() + " --frames 45 > " +
+                      (dir / "log.txt").string() + " 2>&1";
     int rc = std::system(cmd.c_str());
     std::ifstream logFile(dir / "log.txt");
     std::string log((std::istreambuf_iterator<char>(logFile)), {});
@@ -37,7 +38,8 @@ TEST(SandboxScreenshot, AimedBoxShowsItsHighlightAndTheCrosshairTurnsGreen) {
     ASSERT_EQ(w, 1280);
     ASSERT_EQ(h, 720);
     auto at = [&](int x, int y) {
-        const stbi_uc* p = png + (static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)) * 3;
+        const stbi_uc* p =
+            png + (static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)) * 3;
         return Rgb{p[0], p[1], p[2]};
     };
     // The crosshair in the middle of the view is green while it rests on a box.
