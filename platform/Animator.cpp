@@ -54,10 +54,10 @@ void Animator::Enter(int state, double time) {
     ++serial_;
 }
 
-void Animator::Play(std::string_view state) {
+int Animator::PlayableState(std::string_view state) {
     if (!controller_) {
         WarnOnce("controller", [&] { Log::Error("Animator on '{}' has no controller", gameObject().name); });
-        return;
+        return -1;
     }
     int i = controller_->FindState(state);
     if (i < 0) {
@@ -65,24 +65,18 @@ void Animator::Play(std::string_view state) {
             Log::Error("Animator on '{}': controller '{}' has no state '{}'", gameObject().name,
                        controller_->Name(), state);
         });
-        return;
     }
-    if (i != state_) Enter(i, 0);
+    return i;
+}
+
+void Animator::Play(std::string_view state) {
+    int i = PlayableState(state);
+    if (i >= 0 && i != state_) Enter(i, 0);
 }
 
 void Animator::Play(std::string_view state, float normalizedTime) {
-    if (!controller_) {
-        WarnOnce("controller", [&] { Log::Error("Animator on '{}' has no controller", gameObject().name); });
-        return;
-    }
-    int i = controller_->FindState(state);
-    if (i < 0) {
-        WarnOnce(fmt::format("state:{}", state), [&] {
-            Log::Error("Animator on '{}': controller '{}' has no state '{}'", gameObject().name,
-                       controller_->Name(), state);
-        });
-        return;
-    }
+    int i = PlayableState(state);
+    if (i < 0) return;
     double at = std::isfinite(normalizedTime) && normalizedTime > 0 ? normalizedTime : 0.0;
     Enter(i, at * controller_->State(i).clip.Length());
 }

@@ -85,6 +85,8 @@ private:
     std::shared_ptr<const AnimatorController> controller_;
     std::vector<Value> values_;
     int state_ = -1;
+    // The state's index, or -1 after logging (once) why it cannot play.
+    int PlayableState(std::string_view state);
     AnimationPlayhead head_;
     uint64_t serial_ = 0;  // changes whenever the playing state or its time is set
     bool advancing_ = false;
