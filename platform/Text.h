@@ -29,6 +29,9 @@ public:
     int fontSize = 36;  // canvas units
     TextAlignment alignment = TextAlignment::MiddleCenter;
     bool raycastTarget = true;
+    // A label outside any canvas floats in the world at its object (a shelf's price tag): this
+    // tall in metres, facing the viewer.
+    float worldHeight = 0.08f;
 
     // Where the alignment puts the text inside its rectangle: 0..1 across, 0..1 up.
     static Vector2 AlignmentPoint(TextAlignment alignment);

@@ -9,7 +9,9 @@
 #include <cstdint>
 #include <filesystem>
 
+#include "platform/Camera.h"
 #include "platform/Canvas.h"
+#include "platform/Engine.h"
 #include "platform/Log.h"
 #include "platform/Text.h"
 #include "platform/UiSystem.h"
@@ -166,6 +168,8 @@ void UiRenderer::Render(const UiSystem* ui, int width, int height, float deltaTi
     ImGui::NewFrame();
     if (ui) {
         ImDrawList& list = *ImGui::GetBackgroundDrawList();
+        // World labels first: they belong to the scene, so the interface covers them.
+        DrawWorldLabels(list, *ui, width, height);
         for (const UiElementInfo& e : ui->VisibleElements()) {
             DrawElement(list, e, *ui, height, textures);
             ++lastElements_;
@@ -173,6 +177,27 @@ void UiRenderer::Render(const UiSystem* ui, int width, int height, float deltaTi
     }
     ImGui::Render();
     ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
+}
+
+void UiRenderer::DrawWorldLabels(ImDrawList& list, const UiSystem& ui, int width, int height) {
+    Engine* engine = Engine::Current();
+    Camera* camera = Camera::Main();
+    if (!engine || !camera) return;
+    const float pixelsPerMetreAtOne =
+        static_cast<float>(height) / (2.0f * std::tan(camera->FieldOfView() * kDeg2Rad * 0.5f));
+    for (Text* text : engine->FindObjectsOfType<Text>()) {
+        if (text->text.empty() || !text->enabled() || ui.CanvasOf(text->gameObject())) continue;
+        Vector3 p = camera->WorldToScreenPoint(text->gameObject().Position());
+        if (p.z <= camera->NearClipPlane() || p.z > camera->FarClipPlane()) continue;
+        const float px = text->worldHeight * pixelsPerMetreAtOne / p.z;
+        if (px < 6 || p.x < -width || p.x > 2.0f * width || p.y < -height || p.y > 2.0f * height) continue;
+        ImFont* font = FontFor(px);
+        const char* begin = text->text.c_str();
+        const char* end = begin + text->text.size();
+        ImVec2 size = font->CalcTextSizeA(px, FLT_MAX, 0, begin, end);
+        ImVec2 at(p.x - size.x * 0.5f, static_cast<float>(height) - p.y - size.y * 0.5f);
+        list.AddText(font, px, at, ToImColor(text->color), begin, end);
+    }
 }
 
 void UiRenderer::DrawElement(ImDrawList& list, const UiElementInfo& e, const UiSystem& ui, int height,
