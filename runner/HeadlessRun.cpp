@@ -19,8 +19,9 @@ void RegisterScenes(platform::Engine& engine) {
 std::string DefaultScene() {
     return startup::FirstSceneName();
 }
-std::string DemoBotScript(const std::string& scene) {
-    return scene == sandbox::kSceneName ? sandbox::DemoBotScript() : startup::DemoBotScript();
+// The game's bot plays the run the save calls for (a first run or a returning player's).
+std::string DemoBotScript(const std::string& scene, const platform::Prefs& prefs) {
+    return scene == sandbox::kSceneName ? sandbox::DemoBotScript() : startup::DemoBotScriptFor(prefs);
 }
 
 }  // namespace
@@ -35,15 +36,16 @@ std::unique_ptr<Harness> StartGame(const Options& options, std::optional<Script>
             exitCode = 2;
             return nullptr;
         }
-    } else if (options.demo) {
-        script = Script::Parse(DemoBotScript(first), &error);
+    }
+    auto harness = std::make_unique<Harness>(options);
+    if (!options.script && options.demo) {
+        script = Script::Parse(DemoBotScript(first, harness->prefs()), &error);
         if (!script) {
             Log::Error("demo bot script line {}: {}", error.line, error.message);
             exitCode = 2;
             return nullptr;
         }
     }
-    auto harness = std::make_unique<Harness>(options);
     RegisterScenes(harness->engine());
     if (!harness->engine().HasScene(first)) {
         Log::Error("No scene named '{}'", first);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 
 #include "platform/Engine.h"
 #include "platform/Log.h"
@@ -11,6 +12,8 @@
 #include "platform/Time.h"
 #include "platform/TweenSystem.h"
 #include "presentation/SoundManager.h"
+#include "shopfloor/BoxDetailsGUI.h"
+#include "shopfloor/GrabItem.h"
 #include "shopfloor/ShelfDetails.h"
 #include "shopfloor/ShopfloorLinks.h"
 
@@ -44,6 +47,16 @@ void Run(const std::function<void()>& f) {
     if (f) f();
 }
 
+// The hands' links point into the hands themselves; hands that are gone answer as empty hands.
+template <typename R, typename... A>
+void GuardHandLink(std::function<R(A...)>& link, const platform::Ref<GrabItem>& hands) {
+    if (!link) return;
+    link = [inner = std::move(link), hands](A... args) -> R {
+        if (!hands) return R();
+        return inner(std::forward<A>(args)...);
+    };
+}
+
 void PlayCounterSound() {
     if (auto* sound = presentation::SoundManager::instance.Get()) sound->PlaySoundOnce(sound->cashCounter);
 }
@@ -63,6 +76,7 @@ void LevelManager::Awake() {
 
 void LevelManager::Start() {
     FindShelves();
+    LinkHands();
     StartLevel();
 }
 
@@ -130,6 +144,7 @@ double LevelManager::Now() const {
 }
 
 void LevelManager::FixedUpdate() {
+    Hands();
     FollowPlaceButton();
     HeldPlacement();
 
@@ -555,6 +570,130 @@ platform::Routine LevelManager::TimedWarning(Ref<GameObject> panel) {
     co_await platform::WaitSeconds(kWarningSeconds);
     Show(panel, false);
     isActive = false;
+}
+
+// --- the box in hand ---
+
+void LevelManager::LinkHands() {
+    GrabItem* hands = GrabItem::instance.Get();
+    if (!hands) {
+        // Hands switched on later (the loading panel brings objects on one by one) are linked
+        // at the first physics step that finds them.
+        Log::Info("LevelManager: no hands in the scene yet; boxes cannot be carried until they come");
+        return;
+    }
+    linkedHands_ = hands;
+    BoxDetailsGUI* details = boxDetailsGUI ? boxDetailsGUI->GetComponent<BoxDetailsGUI>() : nullptr;
+    if (boxDetailsGUI && !details) Log::Warning("LevelManager: the box details panel shows no box's details");
+    hands->Link(links, details);
+    GuardHandLink(links.carriedBox, linkedHands_);
+    GuardHandLink(links.placeUnit, linkedHands_);
+    GuardHandLink(links.clearCooltime, linkedHands_);
+
+    // The hands and the controller share the box buttons; hands set up on their own keep theirs.
+    if (throwBtn) hands->throwBtn = throwBtn;
+    if (openbtn) hands->openbtn = openbtn;
+    if (closebtn) hands->closebtn = closebtn;
+    if (boxCamera) hands->boxCamera = boxCamera;
+
+    // The hands may outlive the controller when a scene goes: every call checks it is still here.
+    Ref<LevelManager> self = this;
+    GrabItem::ControllerLinks& controller = hands->controller;
+    controller.showWarning = [self](std::string_view text) {
+        if (self) self->ShowWarning(text);
+    };
+    controller.showGoodsLostWarning = [self] {
+        if (self) self->HideWarning1();
+    };
+    controller.openPricePanel = [self](ShelfDetails& shelf) {
+        if (!self) return;
+        self->SelectedShelf = &shelf.gameObject();
+        self->SelectedShelfDetails = &shelf;
+        self->SetPrice();
+    };
+    controller.takeTrashAim = [self] { return self && std::exchange(self->canTrash, false); };
+    controller.releasePlaceButton = [self] {
+        if (self) self->isButtonHeld = false;
+    };
+    // Read when called: the shop's stock and furniture placement link themselves when they start.
+    controller.rebuildStockSummary = [self] {
+        if (self) Run(self->links.rebuildStockSummary);
+    };
+    controller.furnitureCameraOff = [self] {
+        if (self) Run(self->links.furnitureCameraOff);
+    };
+}
+
+GrabItem* LevelManager::Hands() {
+    GrabItem* hands = GrabItem::instance.Get();
+    if (hands && linkedHands_.Get() != hands) LinkHands();
+    return hands;
+}
+
+void LevelManager::Open() {
+    if (GrabItem* hands = Hands()) hands->OpenHeld();
+}
+
+void LevelManager::Close() {
+    if (GrabItem* hands = Hands()) hands->CloseHeld();
+}
+
+void LevelManager::Place() {
+    GrabItem* hands = Hands();
+    if (!hands) {
+        Log::Warning("LevelManager: nothing to place from: no hands in the scene");
+        return;
+    }
+    hands->PlaceOne(SelectedShelfDetails.Get());
+}
+
+void LevelManager::ReturnPlacement() {
+    isButtonHeld = false;
+    if (GrabItem* hands = Hands()) hands->ReturnOne(SelectedShelfDetails.Get());
+}
+
+void LevelManager::ThrowObject() {
+    PointerOverUI();
+    if (boxCamera) boxCamera->SetEnabled(false);
+    if (noTrashDuringTutorial || Call(links.furniturePicked)) {
+        Log::Info("LevelManager: the box cannot be thrown {}",
+                  noTrashDuringTutorial ? "during this tutorial step" : "while furniture is placed");
+        return;
+    }
+    GrabItem* hands = Hands();
+    if (!hands || hands->HandsEmpty()) return;
+    if (!playerCamera) {
+        Log::Error("LevelManager: no player camera to throw the box along");
+        return;
+    }
+    if (hands->ThrowHeld(playerCamera->gameObject().Forward())) HintGoToCounter();
+}
+
+void LevelManager::TrashObject() {
+    if (boxCamera) boxCamera->SetEnabled(false);
+    if (noTrashDuringTutorial) {
+        Log::Info("LevelManager: the box cannot be trashed during this tutorial step");
+        return;
+    }
+    // Counted as the player's intent, whether or not the aim is on the can.
+    if (!Tutorial()) ShopfloorLinks::LogEvent("trash_throw");
+    GrabItem* hands = Hands();
+    if (!canTrash || !hands || hands->HandsEmpty()) return;
+    if (!tashPoint) {
+        Log::Error("LevelManager: no trash point to throw the box into");
+        return;
+    }
+    if (!hands->TrashHeld(tashPoint->Position())) return;
+    SetOutline(highlightEffect, false);
+    canTrash = false;
+    if (links.hideTutorialObjectives) links.hideTutorialObjectives(1, 6);
+    HintGoToCounter();
+}
+
+void LevelManager::HintGoToCounter() {
+    const core::GameManager* game = gameManager.Get();
+    if (!Tutorial() && game && game->shopLevelNo == 0 && links.showTutorialHint)
+        links.showTutorialHint(TutorialHint::GoToCounter, true);
 }
 
 // --- shelves ---

@@ -33,6 +33,7 @@
 
 namespace shopfloor {
 
+class GrabItem;
 class ShelfDetails;
 
 class LevelManager : public platform::Component {
@@ -161,6 +162,20 @@ public:
     // The same with warningMsgPanel2 and its fixed text.
     void HideWarning1();
 
+    // --- the box in hand: its buttons ---
+    void Open();
+    void Close();
+    // One unit from the box onto the aimed shelf (the place button; held, it repeats).
+    void Place();
+    // One unit from the aimed shelf back into the box.
+    void ReturnPlacement();
+    void ThrowObject();
+    // Into the trash can, when the aim is on it.
+    void TrashObject();
+    // Joins the player's hands and the controller: what the aim asks of the hands and what
+    // the hands ask of the controller. Done at start and again whenever new hands appear.
+    void LinkHands();
+
     // --- shelves ---
     void SetPrice();
     // A price was confirmed on the shelf's panel: the player gets the view back.
@@ -231,6 +246,9 @@ private:
     void SwitchOffShelfOutline();
     std::vector<ShelfDetails*> Shelves() const;
 
+    // The player's hands, linked to this controller; null when the scene has none.
+    GrabItem* Hands();
+    void HintGoToCounter();
     void FollowPlaceButton();
     void HeldPlacement();
     platform::Routine TimedWarning(Ref<GameObject> panel);
@@ -258,6 +276,7 @@ private:
     bool aimed_ = false;  // a handler marked a target this step
     bool wasPlaceHeld_ = false;
     bool warnedNoAim_ = false;
+    Ref<GrabItem> linkedHands_;
     platform::RoutineHandle cameraMove_;
     platform::RoutineHandle returnButtonLater_;
     platform::RoutineHandle pointerOverUi_;

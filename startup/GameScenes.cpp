@@ -15,6 +15,7 @@
 #include "platform/Button.h"
 #include "platform/Camera.h"
 #include "platform/Canvas.h"
+#include "platform/ContentFolder.h"
 #include "platform/Engine.h"
 #include "platform/FirstPersonController.h"
 #include "platform/Image.h"
@@ -23,6 +24,8 @@
 #include "platform/Log.h"
 #include "platform/LookArea.h"
 #include "platform/MeshRenderer.h"
+#include "platform/PhysicsWorld.h"
+#include "platform/Prefs.h"
 #include "platform/RenderSettings.h"
 #include "platform/ScrollRect.h"
 #include "platform/Slider.h"
@@ -35,10 +38,18 @@
 #include "presentation/Vibration.h"
 #include "rewards/AdsManager.h"
 #include "services/InAppReviewManager.h"
+#include "shopfloor/BoxDetailsGUI.h"
+#include "shopfloor/GrabItem.h"
+#include "shopfloor/Interact.h"
+#include "shopfloor/LevelManager.h"
+#include "shopfloor/ShopfloorLinks.h"
 #include "startup/Loading.h"
 #include "startup/PreSplash.h"
 #include "startup/SceneLoader.h"
+#include "startup/ShelfReport.h"
 #include "startup/SplashProgress.h"
+#include "startup/StoreBuilder.h"
+#include "startup/StoreLayout.h"
 
 namespace startup {
 
@@ -54,13 +65,14 @@ constexpr const char* kGameScene = "level0";
 // What the scenes of one registration share: the content read when the game starts.
 struct SceneState {
     std::shared_ptr<const core::GameContent> content;
+    std::shared_ptr<const StoreLayout> layout;
 };
 
 const Color kPanelColor{0.12f, 0.16f, 0.28f, 0.96f};
 const Color kButtonColor{1.0f, 0.82f, 0.3f, 1};
 const Color kWhite = Color::White();
 
-// Reads the catalogue and level table. A bad file stops the game: one message naming the file
+// Reads the catalogue, the level table and the store's layout. A bad file stops the game: one message naming the file
 // and the entry, then the run ends, before any scene shows a half-built shop.
 bool EnsureContent(Engine& engine, SceneState& state) {
     if (state.content) return true;
@@ -71,7 +83,15 @@ bool EnsureContent(Engine& engine, SceneState& state) {
         engine.RequestQuit();
         return false;
     }
+    auto layout = StoreLayout::Load(ContentFolder::File(StoreLayout::kFile), &content->catalogue.products, &error);
+    if (!layout) {
+        Log::Error("The game cannot start: {}", error);
+        engine.RequestQuit();
+        return false;
+    }
+    StoreBuilder::RegisterTemplates(engine, content->catalogue.products);
     state.content = std::make_shared<const core::GameContent>(std::move(*content));
+    state.layout = std::make_shared<const StoreLayout>(std::move(*layout));
     return true;
 }
 
@@ -200,55 +220,59 @@ void BuildSplash(Engine& engine) {
 // ---------------------------------------------------------------------------------------------
 // the game scene
 
-GameObject& Block(Engine& engine, GameObject& parent, const std::string& name, Vector3 centre, Vector3 size,
-                  Color color) {
-    GameObject& o = engine.CreateObject(name, &parent);
-    o.localPosition = centre;
-    o.localScale = size;
-    o.AddComponent<MeshRenderer>(PrimitiveType::Cube, Material::Create(name, color));
-    return o;
-}
-
-// The store as plain blocks until the shop floor is built: floor, walls with the entrance, the
-// counter and the laptop desk.
-GameObject& BuildStore(Engine& engine) {
+// The store from its layout, in daylight.
+StoreBuilder::Built BuildStore(Engine& engine, const StoreLayout& layout, GameManager& gm, GameObject& priceCanvas) {
     RenderSettings& render = RenderSettings::Of(engine);
     render.skyColor = {0.55f, 0.75f, 0.95f, 1};
     render.ambientLight = {0.45f, 0.45f, 0.5f, 1};
-    GameObject& store = engine.CreateObject("Store");
-    GameObject& sun = engine.CreateObject("Sun", &store);
+    StoreBuilder::Built store = StoreBuilder::Build(engine, layout, gm.itemData, priceCanvas);
+    GameObject& sun = engine.CreateObject("Sun", store.root);
     sun.localRotation = Quaternion::Euler(50, -30, 0);
     sun.AddComponent<Light>().intensity = 1.1f;
-    Block(engine, store, "Floor", {0, -0.05f, 0}, {16, 0.1f, 16}, {0.75f, 0.7f, 0.62f});
-    Block(engine, store, "Street", {0, -0.06f, -14}, {40, 0.1f, 12}, {0.35f, 0.35f, 0.38f});
-    const Color wall{0.9f, 0.88f, 0.8f};
-    Block(engine, store, "WallNorth", {0, 1.5f, 8}, {16, 3, 0.2f}, wall);
-    Block(engine, store, "WallEast", {8, 1.5f, 0}, {0.2f, 3, 16}, wall);
-    Block(engine, store, "WallWest", {-8, 1.5f, 0}, {0.2f, 3, 16}, wall);
-    Block(engine, store, "WallSouthLeft", {-5, 1.5f, -8}, {6, 3, 0.2f}, wall);
-    Block(engine, store, "WallSouthRight", {5, 1.5f, -8}, {6, 3, 0.2f}, wall);
-    Block(engine, store, "Counter", {5, 0.5f, -4}, {3, 1, 1}, {0.45f, 0.3f, 0.2f});
-    Block(engine, store, "LaptopDesk", {-6, 0.45f, 5}, {2, 0.9f, 1}, {0.3f, 0.3f, 0.35f});
     return store;
 }
 
-GameObject& BuildPlayer(Engine& engine, GameManager& gm) {
+constexpr float kEyeHeight = 1.5f;
+
+GameObject& BuildPlayer(Engine& engine, GameManager& gm, const StoreLayout& layout) {
     GameObject& player = engine.CreateObject("Player");
     player.tag = "Player";
-    player.localPosition = {0, 0, -6};
+    player.localPosition = layout.playerStart;
+    player.localRotation = Quaternion::Euler(0, layout.playerYaw, 0);
     GameObject& camera = engine.CreateObject("MainCamera", &player);
     camera.tag = "MainCamera";
-    camera.localPosition = {0, 1.6f, 0};
+    camera.localPosition = {0, kEyeHeight, 0};
     camera.AddComponent<Camera>();
+    // The hands hold a box low and to the right, clear of the crosshair's ray.
+    GameObject& hand = engine.CreateObject("Hand", &camera);
+    GameObject& hold = engine.CreateObject("HoldPoint", &hand);
+    hold.localPosition = {0.32f, -0.38f, 0.8f};
+    auto& hands = player.AddComponent<shopfloor::GrabItem>();
+    hands.hand = &hand;
+    hands.locationForItemInhand = &hold;
+
     auto& controller = player.AddComponent<FirstPersonController>();
     controller.cameraObject = &camera;
+    // Walls, fixtures and the store's furniture stop the player: a short ray ahead of each step.
+    controller.mover = [](GameObject& body, Vector3 step) {
+        auto* physics = PhysicsWorld::Current();
+        const float length = step.Magnitude();
+        RaycastHit hit;
+        if (physics && length > 1e-5f &&
+            physics->Raycast(body.Position() + Vector3{0, 0.5f, 0}, step / length, length + 0.3f,
+                             StoreBuilder::WalkBlockMask(), hit))
+            return;
+        body.localPosition += step;
+    };
     gm.fps = &controller;
     return player;
 }
 
-void BuildHud(GameObject& hud, GameManager& gm, core::CurrencyManager& currency, GameObject& panels) {
-    // Touch controls, under everything else so other controls win the touch.
-    GameObject& cf2 = UiFactory::Panel(hud, "Cf2", {0, 0}, {1920, 1080}, Color::Clear());
+void BuildHud(GameObject& touch, GameObject& hud, GameManager& gm, core::CurrencyManager& currency,
+              GameObject& panels) {
+    // Touch controls, on their own canvas under the heads-up display so other controls win the
+    // touch, and so a panel can take them away while the display stays.
+    GameObject& cf2 = UiFactory::Panel(touch, "Cf2", {0, 0}, {1920, 1080}, Color::Clear());
     cf2.GetComponent<UiRect>()->StretchToParent();
     cf2.GetComponent<Image>()->raycastTarget = false;
     GameObject& look = UiFactory::Panel(cf2, "LookArea", {0, 0}, {1920, 1080}, Color::Clear());
@@ -257,6 +281,14 @@ void BuildHud(GameObject& hud, GameManager& gm, core::CurrencyManager& currency,
     GameObject& stick =
         UiFactory::Panel(cf2, "Joystick", {-700, -300}, {300, 300}, {1, 1, 1, 0.25f}, "joystick");
     stick.AddComponent<Joystick>();
+    // The ring fills around the crosshair while it rests on something to use.
+    Image& ring = *UiFactory::Panel(cf2, "CrosshairRing", {0, 0}, {46, 46}, {0.3f, 1, 0.4f, 0.9f}, "ring")
+                       .GetComponent<Image>();
+    ring.raycastTarget = false;
+    ring.type = ImageType::Filled;
+    ring.fillMethod = FillMethod::Radial360;
+    ring.SetFillAmount(0);
+    ring.gameObject().SetActive(false);
     UiFactory::Panel(cf2, "Crosshair", {0, 0}, {16, 16}, kWhite).GetComponent<Image>()->raycastTarget = false;
     gm.cf2 = &cf2;
 
@@ -574,6 +606,94 @@ void BuildServicesPanel(GameObject& panels, GameManager& gm) {
     AddCloseButton(panel, "CloseServices", size);
 }
 
+// A warning strip across the view; its text is the panel's child with the given name.
+GameObject& WarningPanel(GameObject& hud, const std::string& name, const std::string& textName, Vector2 position,
+                         const std::string& text) {
+    GameObject& panel = UiFactory::Panel(hud, name, position, {1000, 90}, {0.55f, 0.08f, 0.08f, 0.85f});
+    panel.GetComponent<Image>()->raycastTarget = false;
+    UiFactory::Label(panel, textName, text, {0, 0}, {980, 80}, 40, kWhite).GetComponent<Text>()->raycastTarget =
+        false;
+    return Hidden(panel);
+}
+
+// The shop floor's controls and the interaction controller that shows them: the aim's buttons,
+// the box buttons, the warnings, the box details, the views of the counter.
+shopfloor::LevelManager& BuildInteraction(Engine& engine, GameObject& touch, GameObject& hud, GameObject& panels,
+                                          GameManager& gm, const StoreBuilder::Built& store, GameObject& player) {
+    GameObject& managerObject = engine.CreateObject("LevelManager");
+    auto& lm = managerObject.AddComponent<shopfloor::LevelManager>();
+    using shopfloor::LevelManager;
+    auto button = [&](const char* name, const char* label, Vector2 at, void (LevelManager::*action)(),
+                      Vector2 size = {250, 100}) -> GameObject& {
+        return Hidden(UiFactory::Button(
+            hud, name, label, at, size, On(lm, [action](LevelManager& m) { (m.*action)(); }), kButtonColor));
+    };
+
+    // The pick-up button plays its own grab sound rather than the click.
+    auto pickUpAction = std::make_shared<Ref<shopfloor::Interact>>();
+    GameObject& pickUp = Hidden(UiFactory::Button(
+        hud, "PickUpBtn", "Pick up", {760, -120}, {250, 100},
+        [pickUpAction] {
+            if (shopfloor::Interact* interact = pickUpAction->Get()) interact->InteractWithObject();
+        },
+        kButtonColor));
+    *pickUpAction = &pickUp.AddComponent<shopfloor::Interact>();
+    lm.handGestureToInteract = &pickUp;
+    lm.placeBtn = &button("PlaceBtn", "Place", {760, -120}, &LevelManager::Place);
+    lm.returnPlacementBtn = &button("ReturnBtn", "Take back", {760, 20}, &LevelManager::ReturnPlacement);
+    lm.setPriceBtn = &button("SetPriceBtn", "Set price", {760, 20}, &LevelManager::SetPrice);
+    lm.openbtn = &button("OpenBtn", "Open box", {500, -300}, &LevelManager::Open);
+    lm.closebtn = &button("CloseBtn", "Close box", {500, -300}, &LevelManager::Close);
+    lm.throwBtn = &button("ThrowBtn", "Throw", {760, -300}, &LevelManager::ThrowObject);
+    lm.trashBtn = &button("TrashBtn", "Trash", {760, 160}, &LevelManager::TrashObject);
+    lm.interactCheckoutbtn = &button("CheckoutBtn", "Use counter", {760, -120}, &LevelManager::IntreactWithCheckout);
+    lm.returnCheckOutBtn =
+        &button("LeaveCheckoutBtn", "Leave counter", {760, -400}, &LevelManager::ReturntWithCheckout);
+    lm.interactWithLaptopBtn = &Hidden(UiFactory::Button(hud, "LaptopBtn", "Laptop", {760, -120}, {250, 100},
+                                                         On(lm, [](LevelManager& m) { m.OpenShop(false); }),
+                                                         kButtonColor));
+
+    lm.warningMsgPanel = &WarningPanel(hud, "WarningMsgPanel", "WarningMsg", {0, 160}, "");
+    lm.warningMsg = lm.warningMsgPanel->Find("WarningMsg")->GetComponent<Text>();
+    lm.warningMsgPanel1 = &WarningPanel(hud, "WarningMsgPanel1", "WarningMsg1", {0, 270}, "");
+    lm.warningMsg1 = lm.warningMsgPanel1->Find("WarningMsg1")->GetComponent<Text>();
+    lm.warningMsgPanel2 =
+        &WarningPanel(hud, "WarningMsgPanel2", "WarningMsg2", {0, 270}, "The goods in the box were thrown away");
+
+    GameObject& details = Hidden(UiFactory::Panel(hud, "BoxDetailsPanel", {0, -380}, {620, 170}, kPanelColor));
+    auto& gui = details.AddComponent<shopfloor::BoxDetailsGUI>();
+    gui.nameT = &TextOf(UiFactory::Label(details, "BoxItemName", "", {40, 40}, {460, 60}, 38, kWhite));
+    gui.ItemCount = &TextOf(UiFactory::Label(details, "BoxItemCount", "", {-60, -40}, {200, 60}, 34, kWhite));
+    gui.displayText = &TextOf(UiFactory::Label(details, "BoxRackText", "", {170, -40}, {200, 60}, 34, kWhite));
+    gui.itemImage = UiFactory::Panel(details, "BoxItemImage", {-240, 20}, {100, 100}, kWhite).GetComponent<Image>();
+    gui.rackImage = UiFactory::Panel(details, "BoxRackImage", {280, -40}, {50, 50}, kWhite).GetComponent<Image>();
+    lm.boxDetailsGUI = &details;
+
+    GameObject* camera = player.Find("MainCamera");
+    lm.gameManager = &gm;
+    lm.playerCamera = camera->GetComponent<Camera>();
+    lm.firstPersonController = player.GetComponent<FirstPersonController>();
+    lm.cf2Canvas = touch.GetComponent<Canvas>();
+    lm.hudCanvas = hud.GetComponent<Canvas>();
+    GameObject* cf2 = touch.Find("Cf2");
+    lm.crosshair = cf2->Find("Crosshair")->GetComponent<Image>();
+    lm.crosshairTransform = cf2->Find("Crosshair");
+    lm.greenOuter = cf2->Find("CrosshairRing")->GetComponent<Image>();
+    lm.counterOutline = store.counterOutline;
+    lm.laptopTableOutline = store.laptopOutline;
+    lm.boardOutline = store.boardOutline;
+    lm.highlightEffect = store.trashOutline;
+    lm.checkoutTableColider = store.counterCollider;
+    lm.checkoutCamera = store.checkoutView;
+    lm.tashPoint = store.trashPoint;
+    lm.shopCAnvas = panels.Find("ShopPanel");
+    lm.shopBtn = hud.Find("Hud2")->Find("OpenShopBtn");
+    lm.layerMaskForPlayer = StoreBuilder::AimMask();
+    lm.raycastDistance = 4;
+    lm.cameraLocalHeight = kEyeHeight;
+    return lm;
+}
+
 GameObject& BuildLoadingPanel(Engine& engine, Loading& loading) {
     GameObject& canvas = UiFactory::Canvas(engine, "LoadingCanvas", 100);
     GameObject& panel =
@@ -645,12 +765,26 @@ void BuildGame(Engine& engine, SceneState& state) {
     BuildShopPanel(engine, panels, gm);
     BuildServicesPanel(panels, gm);
 
+    // The shop floor: shelves' price panels above the display, the store, the player and the
+    // controller that joins them.
+    GameObject& priceCanvas = UiFactory::Canvas(engine, "PricePanels", 5);
+    const StoreLayout& layout = *state.layout;
+    gm.shelfOfKindInShop = [layout = state.layout](core::ItemRacktype kind) { return layout->HasFixtureOf(kind); };
+    shopfloor::ShopfloorLinks::Current().openEnergyOffer = [ref = Ref<GameManager>(&gm)] {
+        if (ref) Open(ref->energyOfferPanel);
+    };
+
     // The heavy objects come on one after another under the loading panel.
-    GameObject& store = BuildStore(engine);
-    GameObject& player = BuildPlayer(engine, gm);
-    GameObject& hud = UiFactory::Canvas(engine, "HUD");
-    BuildHud(hud, gm, currency, panels);
-    for (GameObject* object : {&store, &player, &hud}) {
+    StoreBuilder::Built built = BuildStore(engine, layout, gm, priceCanvas);
+    GameObject& store = *built.root;
+    GameObject& player = BuildPlayer(engine, gm, layout);
+    GameObject& hud = UiFactory::Canvas(engine, "HUD", 1);
+    GameObject& touch = UiFactory::Canvas(engine, "TouchControls", 0);
+    BuildHud(touch, hud, gm, currency, panels);
+    // The controller comes on last: at its start it hands the player the controls.
+    GameObject& controller = BuildInteraction(engine, touch, hud, panels, gm, built, player).gameObject();
+    engine.CreateObject("ShelfReport").AddComponent<ShelfReport>();
+    for (GameObject* object : {&store, &player, &hud, &touch, &controller}) {
         object->SetActive(false);
         loading.objectsToOpen.emplace_back(object);
     }
@@ -671,7 +805,8 @@ const char* FirstSceneName() {
 }
 
 std::string DemoBotScript() {
-    return R"(# The game bot: a first run, from the first scene through the splash into the shop.
+    return R"(# The game bot: a first run, from the first scene through the splash into the shop, then
+# a starter box onto the metal rack, its price, and the empty box into the trash.
 log The bot starts the game
 # First scene and splash (about 7.5 s), then the shop's start-up (4 s).
 wait 13
@@ -691,8 +826,110 @@ press SettingsBtn
 press MediumQualityBtn
 press CloseSettings
 wait 1
+log The bot walks up to the starter boxes on the delivery table and picks up the Aqua Men
+move 0 1 0.4
+wait 0.3
+press PickUpBtn
+wait 1
+log The bot carries the box to the metal rack
+move 1 0 1.2
+move 0 1 2.2
+wait 0.5
+log The bot puts the twelve units on the rack's third row, one by one
+press PlaceBtn
+wait 0.2
+press PlaceBtn
+wait 0.2
+press PlaceBtn
+wait 0.2
+press PlaceBtn
+wait 0.2
+press PlaceBtn
+wait 0.2
+press PlaceBtn
+wait 0.2
+press PlaceBtn
+wait 0.2
+press PlaceBtn
+wait 0.2
+press PlaceBtn
+wait 0.2
+press PlaceBtn
+wait 0.2
+press PlaceBtn
+wait 0.2
+press PlaceBtn
+log The box is empty: its price panel opens by itself a second later
+wait 1.5
+log The bot raises the price by 30 cents and confirms it
+press PlusButton
+press PlusButton
+press PlusButton
+press PlusButton
+press PlusButton
+press PlusButton
+press PlusButton
+press PlusButton
+press PlusButton
+press PlusButton
+press PlusButton
+press PlusButton
+press PlusButton
+press PlusButton
+press PlusButton
+press PlusButton
+press PlusButton
+press PlusButton
+press PlusButton
+press PlusButton
+press PlusButton
+press PlusButton
+press PlusButton
+press PlusButton
+press PlusButton
+press PlusButton
+press PlusButton
+press PlusButton
+press PlusButton
+press PlusButton
+press ConfirmButton
+wait 0.5
+log The bot takes the empty box to the trash can
+move 1 0 1.28
+look 0 -115
+wait 0.3
+press TrashBtn
+wait 1.5
+look 0 115
+# Until the tutorial exists, this marks the player as returning, so the next start keeps the save.
+set-pref int StartGame 1
+wait 0.5
 log The bot is done
 )";
+}
+
+std::string ReturningDemoBotScript() {
+    return R"(# The game bot as a returning player: the shelves come back from their files, the used
+# starter box stays gone.
+log The bot comes back to its shop
+wait 13
+press LanguageOk
+wait 2
+log The bot walks to the metal rack it stocked last time
+move 1 0 1.2
+move 0 1 2.6
+wait 0.5
+log The bot looks at the goods: it could set their price again
+press SetPriceBtn
+wait 0.5
+press ConfirmButton
+wait 0.5
+log The bot is done
+)";
+}
+
+std::string DemoBotScriptFor(const platform::Prefs& prefs) {
+    return prefs.GetInt("StartGame") == 1 ? ReturningDemoBotScript() : DemoBotScript();
 }
 
 }  // namespace startup

@@ -5,6 +5,7 @@
 
 namespace platform {
 class Engine;
+class Prefs;
 }
 
 namespace startup {
@@ -12,7 +13,11 @@ namespace startup {
 void RegisterGameScenes(platform::Engine& engine);
 // The scene a run of the game starts in.
 const char* FirstSceneName();
-// What the built-in player bot does in the game, as a script.
+// What the built-in player bot does in the game, as a script: a first run, and a returning
+// player's run on the data folder the first run left.
 std::string DemoBotScript();
+std::string ReturningDemoBotScript();
+// The bot's run for the save in the settings store.
+std::string DemoBotScriptFor(const platform::Prefs& prefs);
 
 }  // namespace startup

@@ -50,8 +50,8 @@ TEST_F(GameManagerTest, FreshGameOffersNoLicenceAtLevelZeroAndLocksTheLaterGoods
         const auto& card = *gm.productDetailUis[i];
         EXPECT_EQ(card.myItemData, &gm.itemData[i]);
         EXPECT_EQ(card.LicenceLocked(), i >= 5) << "card " << i;
-        // No shelves stand in the store yet, so every unlocked card says so.
-        EXPECT_EQ(card.RackMissing(), i < 5) << "card " << i;
+        // The store has a shelf of every fixture kind, so no card asks for one.
+        EXPECT_FALSE(card.RackMissing()) << "card " << i;
     }
 }
 

@@ -153,7 +153,7 @@ TEST_F(StartupTest, TheGameScenesObjectsComeOnOneEveryTenthOfASecond) {
     harness->Step();
     const double start = engine.time.gameTime;
     std::vector<double> onAt;
-    const char* objects[] = {"Store", "Player", "HUD"};
+    const char* objects[] = {"Store", "Player", "HUD", "TouchControls", "LevelManager"};
     for (const char* name : objects) {
         ASSERT_EQ(engine.Find(name), nullptr) << name << " is on before its turn";
         ASSERT_TRUE(harness->StepUntil([&] { return engine.Find(name) != nullptr; }, 2)) << name;
@@ -198,7 +198,7 @@ TEST_F(DemoBotTest, PlaysTheFirstRunWithoutAFailedStepAndReachesTheShop) {
     EXPECT_EQ(h.Play(*script), 0);
     auto state = h.DumpState();
     EXPECT_EQ(state["prefs"]["cash"], 40.0);
-    EXPECT_EQ(state["prefs"]["energy"], 100);
+    EXPECT_EQ(state["prefs"]["energy"], 98) << "the bot priced its goods above the market price";
     EXPECT_EQ(state["prefs"]["sessionCount"], 1);
     EXPECT_EQ(state["prefs"]["Resolution"], 1) << "the bot picked the medium quality";
     bool cashShown = false;

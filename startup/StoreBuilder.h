@@ -1,0 +1,65 @@
+#pragma once
+// Builds the store of the game scene from its layout: the building with its walkable floor,
+// the fixtures with their shelf rows, the counter, laptop table, board, trash can, delivery
+// area and the starter boxes, each with the tag and layer the interaction controller's aim
+// dispatches on. Also makes the templates of every product's unit and box.
+#include <vector>
+
+#include "core/ItemData.h"
+#include "platform/Collider.h"
+#include "platform/Engine.h"
+#include "platform/GameObject.h"
+#include "platform/Layers.h"
+#include "platform/Outline.h"
+#include "shopfloor/ShelfDetails.h"
+#include "startup/StoreLayout.h"
+
+namespace startup {
+
+class StoreBuilder {
+public:
+    static constexpr int kFloorLayer = 8;
+    static constexpr int kWallLayer = 9;
+    static constexpr int kShelfLayer = 10;
+    static constexpr int kRackLayer = 11;      // fixtures, and units standing on shelves
+    static constexpr int kBoxLayer = 13;       // boxes lying or carried
+    static constexpr int kBoxUnitLayer = 14;   // units inside a box
+    static constexpr int kPlacingLayer = 15;   // a piece of furniture being placed
+    static constexpr float kBoardThickness = 0.04f;
+
+    // Tags of the blocks the aim recognises.
+    static constexpr const char* kTagWall = "Wall";
+
+    // What the rest of the scene links to.
+    struct Built {
+        platform::GameObject* root = nullptr;
+        platform::Outline* counterOutline = nullptr;
+        platform::Outline* laptopOutline = nullptr;
+        platform::Outline* boardOutline = nullptr;
+        platform::Outline* trashOutline = nullptr;
+        platform::Collider* counterCollider = nullptr;
+        platform::GameObject* checkoutView = nullptr;  // the counter's camera pose
+        platform::GameObject* trashPoint = nullptr;
+        platform::GameObject* deliveryArea = nullptr;
+        std::vector<shopfloor::ShelfDetails*> shelves;
+        std::vector<platform::GameObject*> starterBoxes;
+    };
+
+    // Gives the store's layers their names (the shelves, boxes and furniture find them by name).
+    static void NameLayers();
+    // The layers the player's aim ray sees: everything but fixtures' bodies, units and furniture
+    // on the move, so a row inside its fixture is hit rather than the fixture around it.
+    static platform::LayerMask AimMask();
+    // What stops the player walking: walls, fixtures and the store's furniture.
+    static platform::LayerMask WalkBlockMask();
+
+    // "unit_<product>" and "box_<product>" for every product (the names the catalogue gives).
+    static void RegisterTemplates(platform::Engine& engine, const std::vector<core::ItemData>& products);
+
+    // The store under a new root object. Starter boxes are bound to the products given (the
+    // game manager's list); price panels go onto priceCanvas.
+    static Built Build(platform::Engine& engine, const StoreLayout& layout, std::vector<core::ItemData>& products,
+                       platform::GameObject& priceCanvas);
+};
+
+}  // namespace startup

@@ -1,0 +1,280 @@
+#include "startup/StoreLayout.h"
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <set>
+
+#include "core/DataFileReader.h"
+
+namespace startup {
+
+namespace {
+
+using core::DataFileReader;
+using Json = DataFileReader::Json;
+using platform::Color;
+using platform::Vector3;
+
+struct KindName {
+    StoreBlockKind kind;
+    const char* text;
+    bool unique;  // the game needs exactly one
+};
+
+constexpr KindName kBlockKinds[] = {
+    {StoreBlockKind::Floor, "floor", true},        {StoreBlockKind::Wall, "wall", false},
+    {StoreBlockKind::Street, "street", false},     {StoreBlockKind::Entrance, "entrance", false},
+    {StoreBlockKind::Decor, "decor", false},       {StoreBlockKind::Counter, "counter", true},
+    {StoreBlockKind::Laptop, "laptop", true},      {StoreBlockKind::Board, "board", true},
+    {StoreBlockKind::Trash, "trash", true},        {StoreBlockKind::Delivery, "delivery", true},
+};
+
+bool Finite(float v) {
+    return std::isfinite(v);
+}
+
+bool ReadVector(DataFileReader& reader, const Json& entry, const char* field, Vector3& out, bool required = true) {
+    if (!entry.is_object()) return reader.Fail("the entry must be a JSON object");
+    auto it = entry.find(field);
+    if (it == entry.end()) return required ? reader.Fail(std::string("the field '") + field + "' is missing") : true;
+    if (!it->is_array() || it->size() != 3 || !std::all_of(it->begin(), it->end(), [](const Json& v) {
+            return v.is_number();
+        }))
+        return reader.Fail(std::string("'") + field + "' must be a list of three numbers");
+    out = {(*it)[0].get<float>(), (*it)[1].get<float>(), (*it)[2].get<float>()};
+    if (!Finite(out.x) || !Finite(out.y) || !Finite(out.z))
+        return reader.Fail(std::string("'") + field + "' must hold finite numbers");
+    return true;
+}
+
+bool ReadColor(DataFileReader& reader, const Json& entry, Color& out) {
+    Vector3 rgb{out.r, out.g, out.b};
+    if (!ReadVector(reader, entry, "color", rgb, false)) return false;
+    if (rgb.x < 0 || rgb.x > 1 || rgb.y < 0 || rgb.y > 1 || rgb.z < 0 || rgb.z > 1)
+        return reader.Fail("'color' values must lie between 0 and 1");
+    out = {rgb.x, rgb.y, rgb.z, 1};
+    return true;
+}
+
+bool ReadPositiveSize(DataFileReader& reader, const Json& entry, Vector3& out) {
+    if (!ReadVector(reader, entry, "size", out)) return false;
+    if (!(out.x > 0) || !(out.y > 0) || !(out.z > 0)) return reader.Fail("'size' must be above 0 in every direction");
+    return true;
+}
+
+// Names are what the scene's objects are called and found by: two entries with one name would
+// make one of them unreachable.
+bool ClaimName(DataFileReader& reader, std::map<std::string, std::string>& names, const std::string& name,
+               const std::string& entry) {
+    if (name.empty()) return reader.Fail("'name' must not be empty");
+    auto [it, added] = names.emplace(name, entry);
+    if (!added) return reader.Fail("the name '" + name + "' is already used by " + it->second);
+    return true;
+}
+
+std::string EntryName(const char* list, size_t index, const std::string& name) {
+    return std::string(list) + "[" + std::to_string(index) + "]" + (name.empty() ? "" : " (" + name + ")");
+}
+
+std::string NameOf(const Json& entry) {
+    if (entry.is_object())
+        if (auto it = entry.find("name"); it != entry.end() && it->is_string()) return it->get<std::string>();
+    return {};
+}
+
+bool ReadBlock(DataFileReader& reader, const Json& entry, StoreBlock& block) {
+    std::string kind;
+    if (!reader.OnlyFields(entry, {"name", "kind", "position", "size", "yaw", "color", "viewPosition", "viewEuler"}) ||
+        !reader.String(entry, "name", block.name) || !reader.String(entry, "kind", kind))
+        return false;
+    auto found = std::find_if(std::begin(kBlockKinds), std::end(kBlockKinds),
+                              [&](const KindName& k) { return kind == k.text; });
+    if (found == std::end(kBlockKinds)) return reader.Fail("unknown block kind '" + kind + "'");
+    block.kind = found->kind;
+    if (!ReadVector(reader, entry, "position", block.position) || !ReadPositiveSize(reader, entry, block.size) ||
+        !reader.Float(entry, "yaw", block.yaw, false) || !ReadColor(reader, entry, block.color))
+        return false;
+    const bool counter = block.kind == StoreBlockKind::Counter;
+    if (!counter && (entry.contains("viewPosition") || entry.contains("viewEuler")))
+        return reader.Fail("only the counter has a camera view");
+    if (counter && (!ReadVector(reader, entry, "viewPosition", block.viewPosition) ||
+                    !ReadVector(reader, entry, "viewEuler", block.viewEuler)))
+        return false;
+    return true;
+}
+
+bool ReadFixture(DataFileReader& reader, const Json& entry, StoreFixture& fixture) {
+    std::string kind;
+    if (!reader.OnlyFields(entry, {"name", "kind", "rackUniqueId", "position", "yaw", "width", "depth", "height",
+                                   "rowHeights", "color", "startingRack"}) ||
+        !reader.String(entry, "name", fixture.name) || !reader.String(entry, "kind", kind))
+        return false;
+    auto type = core::ItemRacktypeFromText(kind);
+    if (!type) return reader.Fail("unknown fixture kind '" + kind + "'");
+    if (*type == core::ItemRacktype::Cart) return reader.Fail("the cotton candy cart is not a store fixture");
+    fixture.kind = *type;
+    if (!reader.Int(entry, "rackUniqueId", fixture.rackUniqueId) || !ReadVector(reader, entry, "position", fixture.position) ||
+        !reader.Float(entry, "yaw", fixture.yaw, false) || !reader.Float(entry, "width", fixture.width) ||
+        !reader.Float(entry, "depth", fixture.depth) || !reader.Float(entry, "height", fixture.height) ||
+        !ReadColor(reader, entry, fixture.color) || !reader.String(entry, "startingRack", fixture.startingRack, false))
+        return false;
+    if (fixture.rackUniqueId < 1) return reader.Fail("'rackUniqueId' must be 1 or more");
+    if (!(fixture.width > 0.3f) || !(fixture.depth > 0.2f) || !(fixture.height > 0.3f))
+        return reader.Fail("'width', 'depth' and 'height' are too small for a fixture");
+    if (!fixture.startingRack.empty() && fixture.startingRack != "wooden" && fixture.startingRack != "metal")
+        return reader.Fail("'startingRack' must be \"wooden\" or \"metal\"");
+    auto rows = entry.find("rowHeights");
+    if (rows == entry.end() || !rows->is_array()) return reader.Fail("'rowHeights' must be a list of numbers");
+    if (rows->empty() || rows->size() > 4) return reader.Fail("a fixture carries 1 to 4 shelf rows");
+    float below = -1;
+    for (const Json& row : *rows) {
+        if (!row.is_number()) return reader.Fail("'rowHeights' must be a list of numbers");
+        const float h = row.get<float>();
+        if (!Finite(h) || h < 0 || h >= fixture.height) return reader.Fail("a row height must lie inside the fixture");
+        if (h <= below + 0.15f) return reader.Fail("rows must rise by more than 0.15, lowest first");
+        fixture.rowHeights.push_back(h);
+        below = h;
+    }
+    return true;
+}
+
+bool ReadBox(DataFileReader& reader, const Json& entry, StoreBox& box, const std::vector<core::ItemData>* products) {
+    std::string product;
+    if (!reader.OnlyFields(entry, {"name", "product", "units", "position", "yaw", "removalKey"}) ||
+        !reader.String(entry, "name", box.name) || !reader.String(entry, "product", product) ||
+        !reader.Int(entry, "units", box.units) || !ReadVector(reader, entry, "position", box.position) ||
+        !reader.Float(entry, "yaw", box.yaw, false) || !reader.String(entry, "removalKey", box.removalKey))
+        return false;
+    auto name = core::ItemsNameFromText(product);
+    if (!name) return reader.Fail("unknown product '" + product + "'");
+    box.product = *name;
+    if (box.removalKey.empty()) return reader.Fail("'removalKey' must not be empty");
+    if (box.units < 1) return reader.Fail("'units' must be 1 or more");
+    if (products) {
+        const auto index = static_cast<size_t>(box.product);
+        if (index >= products->size()) return reader.Fail("the catalogue has no " + product);
+        const core::ItemData& item = (*products)[index];
+        if (item.iscartItem) return reader.Fail(product + " is made at the cotton candy station, not boxed");
+        if (box.units > item.maxItemsinBox)
+            return reader.Fail("a box of " + product + " holds at most " + std::to_string(item.maxItemsinBox) +
+                               " units");
+    }
+    return true;
+}
+
+}  // namespace
+
+const char* StoreBlockKindText(StoreBlockKind kind) {
+    for (const KindName& k : kBlockKinds)
+        if (k.kind == kind) return k.text;
+    return "";
+}
+
+const StoreBlock* StoreLayout::FirstOf(StoreBlockKind kind) const {
+    for (const StoreBlock& b : blocks)
+        if (b.kind == kind) return &b;
+    return nullptr;
+}
+
+bool StoreLayout::HasFixtureOf(core::ItemRacktype kind) const {
+    return std::any_of(fixtures.begin(), fixtures.end(), [kind](const StoreFixture& f) { return f.kind == kind; });
+}
+
+std::optional<StoreLayout> StoreLayout::Load(const std::filesystem::path& file,
+                                             const std::vector<core::ItemData>* products, std::string* error) {
+    DataFileReader reader(file.string());
+    std::string text;
+    if (!reader.ReadText(file, text)) {
+        if (error) *error = reader.Error();
+        return std::nullopt;
+    }
+    return Parse(text, file.string(), products, error);
+}
+
+std::optional<StoreLayout> StoreLayout::Parse(const std::string& text, const std::string& source,
+                                              const std::vector<core::ItemData>* products, std::string* error) {
+    DataFileReader reader(source);
+    Json document;
+    const Json *blocks = nullptr, *fixtures = nullptr, *boxes = nullptr;
+    auto fail = [&]() -> std::optional<StoreLayout> {
+        if (error) *error = reader.Error();
+        return std::nullopt;
+    };
+    if (!reader.ParseText(text, document) ||
+        !reader.OnlyFields(document, {"notes", "player", "blocks", "fixtures", "boxes"}) ||
+        !reader.Array(document, "blocks", blocks) || !reader.Array(document, "fixtures", fixtures) ||
+        !reader.Array(document, "boxes", boxes))
+        return fail();
+
+    StoreLayout layout;
+    reader.SetEntry("player");
+    auto player = document.find("player");
+    if (player == document.end()) {
+        reader.Fail("the player's start is missing");
+        return fail();
+    }
+    if (!reader.OnlyFields(*player, {"position", "yaw"}) || !ReadVector(reader, *player, "position", layout.playerStart) ||
+        !reader.Float(*player, "yaw", layout.playerYaw, false))
+        return fail();
+
+    std::map<std::string, std::string> names;
+    std::map<StoreBlockKind, int> kinds;
+    for (size_t i = 0; i < blocks->size(); ++i) {
+        const Json& entry = (*blocks)[i];
+        const std::string entryName = EntryName("blocks", i, NameOf(entry));
+        reader.SetEntry(entryName);
+        StoreBlock block;
+        if (!ReadBlock(reader, entry, block) || !ClaimName(reader, names, block.name, entryName)) return fail();
+        ++kinds[block.kind];
+        layout.blocks.push_back(std::move(block));
+    }
+    reader.SetEntry("blocks");
+    for (const KindName& k : kBlockKinds) {
+        if (!k.unique || kinds[k.kind] == 1) continue;
+        reader.Fail(std::string("the store needs exactly one ") + k.text + ", the layout has " +
+                    std::to_string(kinds[k.kind]));
+        return fail();
+    }
+
+    std::set<int> rackIds;
+    std::map<std::string, int> starting;
+    for (size_t i = 0; i < fixtures->size(); ++i) {
+        const Json& entry = (*fixtures)[i];
+        const std::string entryName = EntryName("fixtures", i, NameOf(entry));
+        reader.SetEntry(entryName);
+        StoreFixture fixture;
+        if (!ReadFixture(reader, entry, fixture) || !ClaimName(reader, names, fixture.name, entryName)) return fail();
+        // The number is part of every row's identity and so of its saved goods.
+        if (!rackIds.insert(fixture.rackUniqueId).second) {
+            reader.Fail("the rackUniqueId " + std::to_string(fixture.rackUniqueId) + " is already used");
+            return fail();
+        }
+        if (!fixture.startingRack.empty()) ++starting[fixture.startingRack];
+        layout.fixtures.push_back(std::move(fixture));
+    }
+    reader.SetEntry("fixtures");
+    for (const char* rack : {"wooden", "metal"}) {
+        if (starting[rack] == 1) continue;
+        reader.Fail(std::string("the store starts with exactly one ") + rack + " rack, the layout has " +
+                    std::to_string(starting[rack]));
+        return fail();
+    }
+
+    std::set<std::string> keys;
+    for (size_t i = 0; i < boxes->size(); ++i) {
+        const Json& entry = (*boxes)[i];
+        const std::string entryName = EntryName("boxes", i, NameOf(entry));
+        reader.SetEntry(entryName);
+        StoreBox box;
+        if (!ReadBox(reader, entry, box, products) || !ClaimName(reader, names, box.name, entryName)) return fail();
+        if (!keys.insert(box.removalKey).second) {
+            reader.Fail("the removal key '" + box.removalKey + "' is already used");
+            return fail();
+        }
+        layout.boxes.push_back(std::move(box));
+    }
+    return layout;
+}
+
+}  // namespace startup

@@ -1,0 +1,78 @@
+#pragma once
+// The store of the game scene as authored data (data/store_layout.json): the building, the
+// fixtures with their shelf rows, the counter, laptop table, open/closed board, trash can and
+// delivery area, the boxes that lie in the store when a new game starts, and where the player
+// stands. Read and checked before the scene is built, so a bad edit stops the game with one
+// message naming the file and the entry instead of a store with a missing counter.
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/ItemData.h"
+#include "core/ItemRacktype.h"
+#include "core/ItemsName.h"
+#include "platform/Math.h"
+
+namespace startup {
+
+// What a block of the building is; the kind decides its tag, layer and what the game does with it.
+enum class StoreBlockKind { Floor, Wall, Street, Entrance, Decor, Counter, Laptop, Board, Trash, Delivery };
+
+struct StoreBlock {
+    std::string name;
+    StoreBlockKind kind = StoreBlockKind::Decor;
+    platform::Vector3 position;  // centre
+    platform::Vector3 size{1, 1, 1};
+    float yaw = 0;
+    platform::Color color;
+    // The counter's camera pose for serving customers (world position and Euler angles).
+    platform::Vector3 viewPosition, viewEuler;
+};
+
+struct StoreFixture {
+    std::string name;
+    core::ItemRacktype kind = core::ItemRacktype::Rack;
+    int rackUniqueId = 0;
+    platform::Vector3 position;  // on the floor, centre of the footprint
+    float yaw = 0;               // the rows face the fixture's local -z
+    float width = 1.8f, depth = 0.5f, height = 2;
+    std::vector<float> rowHeights;  // board heights from the floor, lowest first; 1 to 4 rows
+    platform::Color color;
+    // One of the two racks every store starts with: "wooden", "metal" or empty.
+    std::string startingRack;
+};
+
+struct StoreBox {
+    std::string name;
+    core::itemsName product = core::itemsName::Teddy_Bears;
+    int units = 0;
+    platform::Vector3 position;
+    float yaw = 0;
+    // The one-time removal key: once the box is used up it never comes back.
+    std::string removalKey;
+};
+
+struct StoreLayout {
+    static constexpr const char* kFile = "store_layout.json";
+
+    platform::Vector3 playerStart;
+    float playerYaw = 0;
+    std::vector<StoreBlock> blocks;
+    std::vector<StoreFixture> fixtures;
+    std::vector<StoreBox> boxes;
+
+    const StoreBlock* FirstOf(StoreBlockKind kind) const;
+    bool HasFixtureOf(core::ItemRacktype kind) const;
+
+    // The layout from the content folder's file; the products let starter boxes be checked
+    // against their box size (null skips that check).
+    static std::optional<StoreLayout> Load(const std::filesystem::path& file,
+                                           const std::vector<core::ItemData>* products, std::string* error);
+    static std::optional<StoreLayout> Parse(const std::string& text, const std::string& source,
+                                            const std::vector<core::ItemData>* products, std::string* error);
+};
+
+const char* StoreBlockKindText(StoreBlockKind kind);
+
+}  // namespace startup

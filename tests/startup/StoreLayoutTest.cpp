@@ -1,0 +1,257 @@
+// The store of the game scene as its layout file makes it: every target the aim dispatches on,
+// shelf rows with a slot layout for every GridType, starter boxes that are one-time; a bad
+// layout file stops the start with one message; and the bot's first and returning runs.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <nlohmann/json.hpp>
+#include <set>
+#include <string>
+
+#include "core/GridType.h"
+#include "core/ItemsName.h"
+#include "platform/ContentFolder.h"
+#include "platform/Engine.h"
+#include "platform/Files.h"
+#include "platform/Log.h"
+#include "runner/Script.h"
+#include "shopfloor/CheckIsDestoy.h"
+#include "shopfloor/GrabItem.h"
+#include "shopfloor/InteractableObject.h"
+#include "shopfloor/LevelManager.h"
+#include "shopfloor/ObjectCountinBox.h"
+#include "shopfloor/ShelfDetails.h"
+#include "shopfloor/ShelfRowBuilder.h"
+#include "startup/StoreLayout.h"
+#include "tests/startup/GameSceneFixture.h"
+
+using namespace platform;
+namespace fs = std::filesystem;
+using Json = nlohmann::ordered_json;
+using shopfloor::LevelManager;
+using shopfloor::ShelfDetails;
+
+namespace {
+
+Json ShippedLayout() {
+    return Json::parse(*Files::ReadAllText(ContentFolder::File(startup::StoreLayout::kFile)));
+}
+
+class StoreLayoutTest : public testgame::GameSceneTest {
+protected:
+    Engine& engine() { return harness->engine(); }
+    ShelfDetails* Row(const std::string& name) {
+        for (ShelfDetails* shelf : engine().FindObjectsOfType<ShelfDetails>(true))
+            if (shelf->gameObject().name == name) return shelf;
+        return nullptr;
+    }
+    // Plays a script from the first scene on; the number of failed lines.
+    int PlayFromTheFirstScene(const std::string& text) {
+        Open().engine().LoadScene(startup::FirstSceneName());
+        harness->Step();
+        runner::ScriptError error{};
+        auto script = runner::Script::Parse(text, &error);
+        EXPECT_TRUE(script) << error.line << ": " << error.message;
+        return script ? harness->Play(*script) : 1;
+    }
+};
+
+TEST_F(StoreLayoutTest, TheStoreHasEveryTargetTheAimDispatchesOnAndEveryFixtureKindTheFirstLicencesNeed) {
+    StartGameScene();
+    for (const char* tag : {LevelManager::kTagCheckout, LevelManager::kTagTrash, LevelManager::kTagLaptop,
+                            LevelManager::kTagShelf, LevelManager::kTagBoard, LevelManager::kTagBox})
+        EXPECT_FALSE(engine().FindGameObjectsWithTag(tag).empty()) << "nothing tagged " << tag;
+
+    // The aim sees rows, boxes and the store's furniture, never a fixture's body around its rows.
+    const LevelManager& aim = *LevelManager::Instance;
+    std::set<core::ItemRacktype> kinds;
+    std::set<std::string> ids;
+    const auto shelves = engine().FindObjectsOfType<ShelfDetails>(true);
+    ASSERT_EQ(shelves.size(), 19u);
+    for (ShelfDetails* shelf : shelves) {
+        kinds.insert(shelf->itemRackType);
+        EXPECT_TRUE(ids.insert(shelf->myUniqueId).second) << "two rows share the key " << shelf->myUniqueId;
+        EXPECT_TRUE(aim.layerMaskForPlayer.Contains(shelf->gameObject().layer)) << shelf->gameObject().name;
+        EXPECT_FALSE(aim.layerMaskForPlayer.Contains(shelf->gameObject().Parent()->layer));
+        ASSERT_EQ(shelf->Grids.size(), static_cast<size_t>(core::kGridTypeCount));
+        for (int g = 0; g < core::kGridTypeCount; ++g) {
+            const auto grid = static_cast<core::GridType>(g);
+            EXPECT_EQ(static_cast<int>(shelf->Grids[static_cast<size_t>(g)]->ChildCount()),
+                      shopfloor::ShelfRowBuilder::DefaultSlotCount(grid))
+                << shelf->gameObject().name << " " << core::GridTypeText(grid);
+        }
+    }
+    for (auto kind : {core::ItemRacktype::Plush, core::ItemRacktype::Rack, core::ItemRacktype::Glass_Display,
+                      core::ItemRacktype::SemiRack, core::ItemRacktype::Fridge})
+        EXPECT_TRUE(kinds.count(kind)) << "no shelf for " << core::ItemRacktypeText(kind);
+    ASSERT_NE(Row("MetalRackRow3"), nullptr);
+    EXPECT_EQ(Row("MetalRackRow3")->myUniqueId, "2243");
+    EXPECT_EQ(Row("WoodenRackRow1")->itemRackType, core::ItemRacktype::Plush);
+
+    // Each catalogue product fits a box of its own and some shelf of its kind carries it whole.
+    for (const core::ItemData& item : core::GameManager::Instance->itemData) {
+        if (item.iscartItem) continue;
+        EXPECT_TRUE(engine().HasTemplate(item.boxPrefab)) << item.boxPrefab;
+        EXPECT_TRUE(engine().HasTemplate(item.itemPrefab)) << item.itemPrefab;
+        EXPECT_GE(shopfloor::ShelfRowBuilder::DefaultSlotCount(item.gridype), item.maxItemsinBox)
+            << core::ItemsNameText(item.itemName);
+    }
+
+    // The controller has what its handlers and box buttons show.
+    for (const auto* ref : {&aim.placeBtn, &aim.openbtn, &aim.closebtn, &aim.throwBtn, &aim.trashBtn,
+                            &aim.setPriceBtn, &aim.returnPlacementBtn, &aim.handGestureToInteract, &aim.boxDetailsGUI,
+                            &aim.warningMsgPanel, &aim.warningMsgPanel1, &aim.warningMsgPanel2, &aim.checkoutCamera,
+                            &aim.tashPoint, &aim.interactCheckoutbtn, &aim.returnCheckOutBtn, &aim.shopCAnvas})
+        EXPECT_TRUE(*ref);
+    EXPECT_TRUE(aim.warningMsg && aim.warningMsg1 && aim.crosshair && aim.greenOuter && aim.counterOutline &&
+                aim.laptopTableOutline && aim.boardOutline && aim.highlightEffect && aim.checkoutTableColider);
+
+    // Starter boxes on a fresh device outlive the old version's clean-up two seconds in.
+    StepFor(2.5);
+    std::set<std::string> keys;
+    for (const auto* once : engine().FindObjectsOfType<shopfloor::CheckIsDestoy>(true)) {
+        keys.insert(once->value);
+        auto* box = once->gameObject().GetComponent<shopfloor::InteractableObject>();
+        ASSERT_NE(box, nullptr);
+        EXPECT_EQ(once->gameObject().layer, shopfloor::InteractableObject::kLayer);
+        EXPECT_EQ(box->objectCountinBox->itemCount, box->objectCountinBox->maxCount) << "starter boxes come full";
+    }
+    EXPECT_EQ(keys, (std::set<std::string>{"StarterBoxAquaMen", "StarterBoxBalls", "StarterBoxOrangeJuice"}));
+}
+
+TEST_F(StoreLayoutTest, AUsedUpStarterBoxNeverComesBack) {
+    Prefs().SetInt("StartGame", 1);
+    Prefs().SetInt("destroy1StarterBoxBalls", 1);
+    StartGameScene();
+    EXPECT_EQ(engine().Find("StarterBoxBalls"), nullptr);
+    EXPECT_NE(engine().Find("StarterBoxAquaMen"), nullptr);
+}
+
+// One bad layout each; the start stops with one error that names the file and the entry.
+struct BadLayout {
+    const char* what;
+    std::function<std::string(Json&)> edit;  // the file's text; empty for no file at all
+    std::string expected;                    // after "<file>: "
+};
+
+TEST_F(StoreLayoutTest, ABadLayoutFileStopsTheStartWithOneErrorNamingFileAndEntry) {
+    auto indexOf = [](const Json& list, const std::string& name) {
+        for (size_t i = 0; i < list.size(); ++i)
+            if (list[i]["name"] == name) return std::to_string(i);
+        return std::string("?");
+    };
+    const Json shipped = ShippedLayout();
+    const std::string metal = indexOf(shipped["fixtures"], "MetalRack");
+    const std::string counter = indexOf(shipped["blocks"], "Counter");
+    const BadLayout cases[] = {
+        {"missing", [](Json&) { return std::string(); }, "the file is missing"},
+        {"not JSON", [](Json&) { return std::string("{\"blocks\": [ {\"name\": "); }, "not valid JSON"},
+        {"unknown fixture kind",
+         [](Json& j) {
+             for (Json& f : j["fixtures"])
+                 if (f["name"] == "MetalRack") f["kind"] = "Shelf";
+             return j.dump(2);
+         },
+         "fixtures[" + metal + "] (MetalRack): unknown fixture kind 'Shelf'"},
+        {"duplicate name",
+         [](Json& j) {
+             j["boxes"][1]["name"] = "Counter";
+             return j.dump(2);
+         },
+         "boxes[1] (Counter): the name 'Counter' is already used by blocks[" + counter + "] (Counter)"},
+        {"duplicate fixture number",
+         [](Json& j) {
+             j["fixtures"][2]["rackUniqueId"] = j["fixtures"][0]["rackUniqueId"];
+             return j.dump(2);
+         },
+         "fixtures[2] (" + shipped["fixtures"][2]["name"].get<std::string>() + "): the rackUniqueId " +
+             std::to_string(shipped["fixtures"][0]["rackUniqueId"].get<int>()) + " is already used"},
+        {"more units than a box holds",
+         [](Json& j) {
+             j["boxes"][0]["units"] = 99;
+             return j.dump(2);
+         },
+         "boxes[0] (StarterBoxAquaMen): a box of Aqua_Men holds at most 12 units"},
+        {"no counter",
+         [](Json& j) {
+             Json kept = Json::array();
+             for (Json& b : j["blocks"])
+                 if (b["kind"] != "counter") kept.push_back(b);
+             j["blocks"] = kept;
+             return j.dump(2);
+         },
+         "blocks: the store needs exactly one counter, the layout has 0"},
+    };
+    for (const BadLayout& c : cases) {
+        SCOPED_TRACE(c.what);
+        const fs::path content = dir / "content" / c.what;
+        fs::create_directories(content);
+        for (const char* file : {"catalogue.json", "levels.json"})
+            fs::copy_file(ContentFolder::File(file), content / file, fs::copy_options::overwrite_existing);
+        Json layout = shipped;
+        const std::string text = c.edit(layout);
+        if (!text.empty()) {
+            ASSERT_TRUE(Files::WriteAllText(content / startup::StoreLayout::kFile, text));
+        }
+        ContentFolder::SetPath(content);
+        LogCapture log;
+        harness.reset();
+        Open().engine().LoadScene(startup::FirstSceneName());
+        harness->Step();
+        ContentFolder::SetPath({});
+        EXPECT_TRUE(harness->engine().QuitRequested());
+        EXPECT_EQ(log.Count(LogLevel::Error), 1u);
+        const std::string expected = (content / startup::StoreLayout::kFile).string() + ": " + c.expected;
+        EXPECT_TRUE(log.Contains(LogLevel::Error, expected)) << "expected " << expected;
+        EXPECT_EQ(harness->engine().ActiveScene(), "Boot") << "no scene past the first";
+    }
+}
+
+TEST_F(StoreLayoutTest, TheBotStocksTheMetalRackAndARestartShowsItsShelfAndNoUsedBox) {
+    ASSERT_EQ(startup::DemoBotScriptFor(Prefs()), startup::DemoBotScript());
+    {
+        LogCapture log;
+        EXPECT_EQ(PlayFromTheFirstScene(startup::DemoBotScriptFor(Prefs())), 0);
+        ShelfDetails* shelf = Row("MetalRackRow3");
+        ASSERT_NE(shelf, nullptr);
+        EXPECT_EQ(shelf->shelfData.ItemCount, 12);
+        EXPECT_EQ(shelf->shelfData.myitemName, core::itemsName::Aqua_Men);
+        EXPECT_EQ(shelf->OccupiedSlots(), 12);
+        EXPECT_NEAR(Prefs().GetFloat("priceAqua_Men"), 3.30f, 0.001f);
+        EXPECT_EQ(Prefs().GetInt("energy"), 98) << "a price above the market price costs energy";
+        EXPECT_EQ(TextOf("EnergyText"), "98");
+        EXPECT_EQ(Prefs().GetInt("destroy1StarterBoxAquaMen"), 1);
+        EXPECT_EQ(engine().Find("StarterBoxAquaMen"), nullptr) << "the empty box went into the trash";
+        EXPECT_TRUE(shopfloor::GrabItem::instance->HandsEmpty());
+        EXPECT_TRUE(Prefs().HasKey("p1Aqua_Men")) << "the price panel opened by itself once";
+        EXPECT_EQ(Prefs().GetInt("StartGame"), 1);
+        for (ShelfDetails* other : engine().FindObjectsOfType<ShelfDetails>(true))
+            if (other != shelf) {
+                EXPECT_TRUE(other->IsEmpty()) << other->gameObject().name;
+            }
+        // The shelf's file says so too.
+        const std::string path = Prefs().GetString(shelf->myUniqueId);
+        auto record = Json::parse(Files::ReadAllText(path).value_or("{}"));
+        EXPECT_EQ(record["ItemCount"], 12);
+        EXPECT_EQ(record["myitemName"], static_cast<int>(core::itemsName::Aqua_Men));
+        harness.reset();  // the app quits: the last report is written
+        EXPECT_TRUE(log.Contains("Shelf 2243 (MetalRackRow3): 12 x Aqua_Men at $3.30"));
+    }
+
+    ASSERT_EQ(startup::DemoBotScriptFor(Prefs()), startup::ReturningDemoBotScript());
+    LogCapture log;
+    EXPECT_EQ(PlayFromTheFirstScene(startup::DemoBotScriptFor(Prefs())), 0);
+    ShelfDetails* shelf = Row("MetalRackRow3");
+    ASSERT_NE(shelf, nullptr);
+    EXPECT_EQ(shelf->shelfData.ItemCount, 12);
+    EXPECT_EQ(shelf->OccupiedSlots(), 12) << "the units stand in their slots again";
+    EXPECT_EQ(shelf->priceText->text, "$3.30");
+    EXPECT_EQ(engine().Find("StarterBoxAquaMen"), nullptr);
+    EXPECT_NE(engine().Find("StarterBoxBalls"), nullptr);
+    EXPECT_TRUE(log.Contains("  Shelf 2243 (MetalRackRow3): 12 x Aqua_Men at $3.30"));
+    EXPECT_TRUE(log.Contains("  Starter boxes in the store: StarterBoxBalls, StarterBoxOrangeJuice"));
+    EXPECT_FALSE(log.Contains(LogLevel::Error, "script line"));
+}
+
+}  // namespace
