@@ -42,6 +42,7 @@
 #include "shopfloor/GrabItem.h"
 #include "shopfloor/Interact.h"
 #include "shopfloor/LevelManager.h"
+#include "shopfloor/ShelfDetails.h"
 #include "shopfloor/ShopfloorLinks.h"
 #include "startup/Loading.h"
 #include "startup/PreSplash.h"
@@ -72,8 +73,8 @@ const Color kPanelColor{0.12f, 0.16f, 0.28f, 0.96f};
 const Color kButtonColor{1.0f, 0.82f, 0.3f, 1};
 const Color kWhite = Color::White();
 
-// Reads the catalogue, the level table and the store's layout. A bad file stops the game: one message naming the file
-// and the entry, then the run ends, before any scene shows a half-built shop.
+// Reads the catalogue, the level table and the store's layout. A bad file stops the game: one message naming
+// the file and the entry, then the run ends, before any scene shows a half-built shop.
 bool EnsureContent(Engine& engine, SceneState& state) {
     if (state.content) return true;
     std::string error;
@@ -83,7 +84,8 @@ bool EnsureContent(Engine& engine, SceneState& state) {
         engine.RequestQuit();
         return false;
     }
-    auto layout = StoreLayout::Load(ContentFolder::File(StoreLayout::kFile), &content->catalogue.products, &error);
+    auto layout =
+        StoreLayout::Load(ContentFolder::File(StoreLayout::kFile), &content->catalogue.products, &error);
     if (!layout) {
         Log::Error("The game cannot start: {}", error);
         engine.RequestQuit();
@@ -221,7 +223,8 @@ void BuildSplash(Engine& engine) {
 // the game scene
 
 // The store from its layout, in daylight.
-StoreBuilder::Built BuildStore(Engine& engine, const StoreLayout& layout, GameManager& gm, GameObject& priceCanvas) {
+StoreBuilder::Built BuildStore(Engine& engine, const StoreLayout& layout, GameManager& gm,
+                               GameObject& priceCanvas) {
     RenderSettings& render = RenderSettings::Of(engine);
     render.skyColor = {0.55f, 0.75f, 0.95f, 1};
     render.ambientLight = {0.45f, 0.45f, 0.5f, 1};
@@ -607,26 +610,28 @@ void BuildServicesPanel(GameObject& panels, GameManager& gm) {
 }
 
 // A warning strip across the view; its text is the panel's child with the given name.
-GameObject& WarningPanel(GameObject& hud, const std::string& name, const std::string& textName, Vector2 position,
-                         const std::string& text) {
+GameObject& WarningPanel(GameObject& hud, const std::string& name, const std::string& textName,
+                         Vector2 position, const std::string& text) {
     GameObject& panel = UiFactory::Panel(hud, name, position, {1000, 90}, {0.55f, 0.08f, 0.08f, 0.85f});
     panel.GetComponent<Image>()->raycastTarget = false;
-    UiFactory::Label(panel, textName, text, {0, 0}, {980, 80}, 40, kWhite).GetComponent<Text>()->raycastTarget =
-        false;
+    UiFactory::Label(panel, textName, text, {0, 0}, {980, 80}, 40, kWhite)
+        .GetComponent<Text>()
+        ->raycastTarget = false;
     return Hidden(panel);
 }
 
 // The shop floor's controls and the interaction controller that shows them: the aim's buttons,
 // the box buttons, the warnings, the box details, the views of the counter.
-shopfloor::LevelManager& BuildInteraction(Engine& engine, GameObject& touch, GameObject& hud, GameObject& panels,
-                                          GameManager& gm, const StoreBuilder::Built& store, GameObject& player) {
+shopfloor::LevelManager& BuildInteraction(Engine& engine, GameObject& touch, GameObject& hud,
+                                          GameObject& panels, GameManager& gm,
+                                          const StoreBuilder::Built& store, GameObject& player) {
     GameObject& managerObject = engine.CreateObject("LevelManager");
     auto& lm = managerObject.AddComponent<shopfloor::LevelManager>();
     using shopfloor::LevelManager;
     auto button = [&](const char* name, const char* label, Vector2 at, void (LevelManager::*action)(),
                       Vector2 size = {250, 100}) -> GameObject& {
-        return Hidden(UiFactory::Button(
-            hud, name, label, at, size, On(lm, [action](LevelManager& m) { (m.*action)(); }), kButtonColor));
+        return Hidden(UiFactory::Button(hud, name, label, at, size,
+                                        On(lm, [action](LevelManager& m) { (m.*action)(); }), kButtonColor));
     };
 
     // The pick-up button plays its own grab sound rather than the click.
@@ -646,27 +651,32 @@ shopfloor::LevelManager& BuildInteraction(Engine& engine, GameObject& touch, Gam
     lm.closebtn = &button("CloseBtn", "Close box", {500, -300}, &LevelManager::Close);
     lm.throwBtn = &button("ThrowBtn", "Throw", {760, -300}, &LevelManager::ThrowObject);
     lm.trashBtn = &button("TrashBtn", "Trash", {760, 160}, &LevelManager::TrashObject);
-    lm.interactCheckoutbtn = &button("CheckoutBtn", "Use counter", {760, -120}, &LevelManager::IntreactWithCheckout);
+    lm.interactCheckoutbtn =
+        &button("CheckoutBtn", "Use counter", {760, -120}, &LevelManager::IntreactWithCheckout);
     lm.returnCheckOutBtn =
         &button("LeaveCheckoutBtn", "Leave counter", {760, -400}, &LevelManager::ReturntWithCheckout);
-    lm.interactWithLaptopBtn = &Hidden(UiFactory::Button(hud, "LaptopBtn", "Laptop", {760, -120}, {250, 100},
-                                                         On(lm, [](LevelManager& m) { m.OpenShop(false); }),
-                                                         kButtonColor));
+    lm.interactWithLaptopBtn =
+        &Hidden(UiFactory::Button(hud, "LaptopBtn", "Laptop", {760, -120}, {250, 100},
+                                  On(lm, [](LevelManager& m) { m.OpenShop(false); }), kButtonColor));
 
     lm.warningMsgPanel = &WarningPanel(hud, "WarningMsgPanel", "WarningMsg", {0, 160}, "");
     lm.warningMsg = lm.warningMsgPanel->Find("WarningMsg")->GetComponent<Text>();
     lm.warningMsgPanel1 = &WarningPanel(hud, "WarningMsgPanel1", "WarningMsg1", {0, 270}, "");
     lm.warningMsg1 = lm.warningMsgPanel1->Find("WarningMsg1")->GetComponent<Text>();
-    lm.warningMsgPanel2 =
-        &WarningPanel(hud, "WarningMsgPanel2", "WarningMsg2", {0, 270}, "The goods in the box were thrown away");
+    lm.warningMsgPanel2 = &WarningPanel(hud, "WarningMsgPanel2", "WarningMsg2", {0, 270},
+                                        "The goods in the box were thrown away");
 
-    GameObject& details = Hidden(UiFactory::Panel(hud, "BoxDetailsPanel", {0, -380}, {620, 170}, kPanelColor));
+    GameObject& details =
+        Hidden(UiFactory::Panel(hud, "BoxDetailsPanel", {0, -380}, {620, 170}, kPanelColor));
     auto& gui = details.AddComponent<shopfloor::BoxDetailsGUI>();
     gui.nameT = &TextOf(UiFactory::Label(details, "BoxItemName", "", {40, 40}, {460, 60}, 38, kWhite));
     gui.ItemCount = &TextOf(UiFactory::Label(details, "BoxItemCount", "", {-60, -40}, {200, 60}, 34, kWhite));
-    gui.displayText = &TextOf(UiFactory::Label(details, "BoxRackText", "", {170, -40}, {200, 60}, 34, kWhite));
-    gui.itemImage = UiFactory::Panel(details, "BoxItemImage", {-240, 20}, {100, 100}, kWhite).GetComponent<Image>();
-    gui.rackImage = UiFactory::Panel(details, "BoxRackImage", {280, -40}, {50, 50}, kWhite).GetComponent<Image>();
+    gui.displayText =
+        &TextOf(UiFactory::Label(details, "BoxRackText", "", {170, -40}, {200, 60}, 34, kWhite));
+    gui.itemImage =
+        UiFactory::Panel(details, "BoxItemImage", {-240, 20}, {100, 100}, kWhite).GetComponent<Image>();
+    gui.rackImage =
+        UiFactory::Panel(details, "BoxRackImage", {280, -40}, {50, 50}, kWhite).GetComponent<Image>();
     lm.boxDetailsGUI = &details;
 
     GameObject* camera = player.Find("MainCamera");
@@ -769,7 +779,12 @@ void BuildGame(Engine& engine, SceneState& state) {
     // controller that joins them.
     GameObject& priceCanvas = UiFactory::Canvas(engine, "PricePanels", 5);
     const StoreLayout& layout = *state.layout;
-    gm.shelfOfKindInShop = [layout = state.layout](core::ItemRacktype kind) { return layout->HasFixtureOf(kind); };
+    // Any row standing in the store counts, furniture bought later included.
+    gm.shelfOfKindInShop = [](core::ItemRacktype kind) {
+        for (const auto* shelf : Engine::Get().FindObjectsOfType<shopfloor::ShelfDetails>(true))
+            if (!shelf->iscart && shelf->itemRackType == kind) return true;
+        return false;
+    };
     shopfloor::ShopfloorLinks::Current().openEnergyOffer = [ref = Ref<GameManager>(&gm)] {
         if (ref) Open(ref->energyOfferPanel);
     };
@@ -833,7 +848,7 @@ press PickUpBtn
 wait 1
 log The bot carries the box to the metal rack
 move 1 0 1.2
-move 0 1 2.2
+move 0 1 2.0
 wait 0.5
 log The bot puts the twelve units on the rack's third row, one by one
 press PlaceBtn
@@ -917,7 +932,7 @@ press LanguageOk
 wait 2
 log The bot walks to the metal rack it stocked last time
 move 1 0 1.2
-move 0 1 2.6
+move 0 1 2.4
 wait 0.5
 log The bot looks at the goods: it could set their price again
 press SetPriceBtn

@@ -6,7 +6,7 @@
 namespace platform {
 class Engine;
 class Prefs;
-}
+}  // namespace platform
 
 namespace startup {
 

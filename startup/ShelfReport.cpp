@@ -22,8 +22,8 @@ std::vector<std::string> ShelfReport::Lines(platform::Engine& engine) {
         if (shelf->IsEmpty()) continue;
         ++stocked;
         const core::ItemData* product = shelf->Product();
-        lines.push_back("Shelf " + shelf->myUniqueId + " (" + shelf->gameObject().name + "): " +
-                        std::to_string(shelf->shelfData.ItemCount) + " x " +
+        lines.push_back("Shelf " + shelf->myUniqueId + " (" + shelf->gameObject().name +
+                        "): " + std::to_string(shelf->shelfData.ItemCount) + " x " +
                         std::string(core::ItemsNameText(shelf->shelfData.myitemName)) + " at " +
                         (product ? platform::Money::Format(product->price) : "no price"));
     }

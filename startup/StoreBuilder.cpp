@@ -173,7 +173,8 @@ void BuildBlock(Engine& engine, GameObject& store, const StoreBlock& block, Stor
 std::vector<shopfloor::ShelfSlotLayout> EveryLayout(float width, float depth) {
     std::vector<shopfloor::ShelfSlotLayout> layouts;
     for (int g = 0; g < core::kGridTypeCount; ++g)
-        layouts.push_back(shopfloor::ShelfRowBuilder::DefaultLayout(static_cast<core::GridType>(g), width, depth));
+        layouts.push_back(
+            shopfloor::ShelfRowBuilder::DefaultLayout(static_cast<core::GridType>(g), width, depth));
     return layouts;
 }
 
@@ -204,7 +205,8 @@ void BuildFixture(Engine& engine, GameObject& store, const StoreFixture& fixture
     for (int i = 0; i < rows; ++i) {
         const float board = fixture.rowHeights[static_cast<size_t>(i)];
         const float above = (i + 1 < rows ? fixture.rowHeights[static_cast<size_t>(i + 1)] : h) - board;
-        Shape(engine, root, "Board" + std::to_string(i + 1), {0, board - StoreBuilder::kBoardThickness / 2, 0},
+        Shape(engine, root, "Board" + std::to_string(i + 1),
+              {0, board - StoreBuilder::kBoardThickness / 2, 0},
               {w - 2 * side, StoreBuilder::kBoardThickness, d - side}, material);
         shopfloor::ShelfRowSettings row;
         row.name = fixture.name + "Row" + std::to_string(i + 1);
@@ -243,8 +245,8 @@ void StoreBuilder::NameLayers() {
 
 platform::LayerMask StoreBuilder::AimMask() {
     using platform::LayerMask;
-    return LayerMask::Of(platform::Layers::kDefault) | LayerMask::Of(kFloorLayer) | LayerMask::Of(kWallLayer) |
-           LayerMask::Of(kShelfLayer) | LayerMask::Of(kBoxLayer);
+    return LayerMask::Of(platform::Layers::kDefault) | LayerMask::Of(kFloorLayer) |
+           LayerMask::Of(kWallLayer) | LayerMask::Of(kShelfLayer) | LayerMask::Of(kBoxLayer);
 }
 
 platform::LayerMask StoreBuilder::WalkBlockMask() {
@@ -273,8 +275,8 @@ void StoreBuilder::RegisterTemplates(Engine& engine, const std::vector<core::Ite
             auto& outline = root.AddComponent<platform::Outline>();
             outline.SetEnabled(false);
             Shape(e, root, "Carton", {}, kBoxSize, Material::Create("Cardboard", {0.8f, 0.62f, 0.38f}));
-            GameObject& icon = Shape(e, root, "ProductIcon", {0, kBoxSize.y / 2 + 0.005f, 0}, {0.2f, 0.01f, 0.2f},
-                                     material);
+            GameObject& icon =
+                Shape(e, root, "ProductIcon", {0, kBoxSize.y / 2 + 0.005f, 0}, {0.2f, 0.01f, 0.2f}, material);
             auto& box = root.AddComponent<shopfloor::InteractableObject>();
             box.collider = &shape;
             box.highlighteffect = &outline;
@@ -301,14 +303,15 @@ void StoreBuilder::RegisterTemplates(Engine& engine, const std::vector<core::Ite
     }
 }
 
-StoreBuilder::Built StoreBuilder::Build(Engine& engine, const StoreLayout& layout, std::vector<core::ItemData>& products,
-                                        GameObject& priceCanvas) {
+StoreBuilder::Built StoreBuilder::Build(Engine& engine, const StoreLayout& layout,
+                                        std::vector<core::ItemData>& products, GameObject& priceCanvas) {
     NameLayers();
     Built built;
     GameObject& store = engine.CreateObject("Store");
     built.root = &store;
     for (const StoreBlock& block : layout.blocks) BuildBlock(engine, store, block, built);
-    for (const StoreFixture& fixture : layout.fixtures) BuildFixture(engine, store, fixture, priceCanvas, built);
+    for (const StoreFixture& fixture : layout.fixtures)
+        BuildFixture(engine, store, fixture, priceCanvas, built);
 
     for (const StoreBox& placed : layout.boxes) {
         const auto index = static_cast<size_t>(placed.product);

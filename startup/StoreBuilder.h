@@ -21,10 +21,10 @@ public:
     static constexpr int kFloorLayer = 8;
     static constexpr int kWallLayer = 9;
     static constexpr int kShelfLayer = 10;
-    static constexpr int kRackLayer = 11;      // fixtures, and units standing on shelves
-    static constexpr int kBoxLayer = 13;       // boxes lying or carried
-    static constexpr int kBoxUnitLayer = 14;   // units inside a box
-    static constexpr int kPlacingLayer = 15;   // a piece of furniture being placed
+    static constexpr int kRackLayer = 11;     // fixtures, and units standing on shelves
+    static constexpr int kBoxLayer = 13;      // boxes lying or carried
+    static constexpr int kBoxUnitLayer = 14;  // units inside a box
+    static constexpr int kPlacingLayer = 15;  // a piece of furniture being placed
     static constexpr float kBoardThickness = 0.04f;
 
     // Tags of the blocks the aim recognises.
@@ -58,8 +58,8 @@ public:
 
     // The store under a new root object. Starter boxes are bound to the products given (the
     // game manager's list); price panels go onto priceCanvas.
-    static Built Build(platform::Engine& engine, const StoreLayout& layout, std::vector<core::ItemData>& products,
-                       platform::GameObject& priceCanvas);
+    static Built Build(platform::Engine& engine, const StoreLayout& layout,
+                       std::vector<core::ItemData>& products, platform::GameObject& priceCanvas);
 };
 
 }  // namespace startup

@@ -23,24 +23,25 @@ struct KindName {
 };
 
 constexpr KindName kBlockKinds[] = {
-    {StoreBlockKind::Floor, "floor", true},        {StoreBlockKind::Wall, "wall", false},
-    {StoreBlockKind::Street, "street", false},     {StoreBlockKind::Entrance, "entrance", false},
-    {StoreBlockKind::Decor, "decor", false},       {StoreBlockKind::Counter, "counter", true},
-    {StoreBlockKind::Laptop, "laptop", true},      {StoreBlockKind::Board, "board", true},
-    {StoreBlockKind::Trash, "trash", true},        {StoreBlockKind::Delivery, "delivery", true},
+    {StoreBlockKind::Floor, "floor", true},    {StoreBlockKind::Wall, "wall", false},
+    {StoreBlockKind::Street, "street", false}, {StoreBlockKind::Entrance, "entrance", false},
+    {StoreBlockKind::Decor, "decor", false},   {StoreBlockKind::Counter, "counter", true},
+    {StoreBlockKind::Laptop, "laptop", true},  {StoreBlockKind::Board, "board", true},
+    {StoreBlockKind::Trash, "trash", true},    {StoreBlockKind::Delivery, "delivery", true},
 };
 
 bool Finite(float v) {
     return std::isfinite(v);
 }
 
-bool ReadVector(DataFileReader& reader, const Json& entry, const char* field, Vector3& out, bool required = true) {
+bool ReadVector(DataFileReader& reader, const Json& entry, const char* field, Vector3& out,
+                bool required = true) {
     if (!entry.is_object()) return reader.Fail("the entry must be a JSON object");
     auto it = entry.find(field);
-    if (it == entry.end()) return required ? reader.Fail(std::string("the field '") + field + "' is missing") : true;
-    if (!it->is_array() || it->size() != 3 || !std::all_of(it->begin(), it->end(), [](const Json& v) {
-            return v.is_number();
-        }))
+    if (it == entry.end())
+        return required ? reader.Fail(std::string("the field '") + field + "' is missing") : true;
+    if (!it->is_array() || it->size() != 3 ||
+        !std::all_of(it->begin(), it->end(), [](const Json& v) { return v.is_number(); }))
         return reader.Fail(std::string("'") + field + "' must be a list of three numbers");
     out = {(*it)[0].get<float>(), (*it)[1].get<float>(), (*it)[2].get<float>()};
     if (!Finite(out.x) || !Finite(out.y) || !Finite(out.z))
@@ -59,7 +60,8 @@ bool ReadColor(DataFileReader& reader, const Json& entry, Color& out) {
 
 bool ReadPositiveSize(DataFileReader& reader, const Json& entry, Vector3& out) {
     if (!ReadVector(reader, entry, "size", out)) return false;
-    if (!(out.x > 0) || !(out.y > 0) || !(out.z > 0)) return reader.Fail("'size' must be above 0 in every direction");
+    if (!(out.x > 0) || !(out.y > 0) || !(out.z > 0))
+        return reader.Fail("'size' must be above 0 in every direction");
     return true;
 }
 
@@ -85,15 +87,17 @@ std::string NameOf(const Json& entry) {
 
 bool ReadBlock(DataFileReader& reader, const Json& entry, StoreBlock& block) {
     std::string kind;
-    if (!reader.OnlyFields(entry, {"name", "kind", "position", "size", "yaw", "color", "viewPosition", "viewEuler"}) ||
+    if (!reader.OnlyFields(
+            entry, {"name", "kind", "position", "size", "yaw", "color", "viewPosition", "viewEuler"}) ||
         !reader.String(entry, "name", block.name) || !reader.String(entry, "kind", kind))
         return false;
     auto found = std::find_if(std::begin(kBlockKinds), std::end(kBlockKinds),
                               [&](const KindName& k) { return kind == k.text; });
     if (found == std::end(kBlockKinds)) return reader.Fail("unknown block kind '" + kind + "'");
     block.kind = found->kind;
-    if (!ReadVector(reader, entry, "position", block.position) || !ReadPositiveSize(reader, entry, block.size) ||
-        !reader.Float(entry, "yaw", block.yaw, false) || !ReadColor(reader, entry, block.color))
+    if (!ReadVector(reader, entry, "position", block.position) ||
+        !ReadPositiveSize(reader, entry, block.size) || !reader.Float(entry, "yaw", block.yaw, false) ||
+        !ReadColor(reader, entry, block.color))
         return false;
     const bool counter = block.kind == StoreBlockKind::Counter;
     if (!counter && (entry.contains("viewPosition") || entry.contains("viewEuler")))
@@ -106,18 +110,20 @@ bool ReadBlock(DataFileReader& reader, const Json& entry, StoreBlock& block) {
 
 bool ReadFixture(DataFileReader& reader, const Json& entry, StoreFixture& fixture) {
     std::string kind;
-    if (!reader.OnlyFields(entry, {"name", "kind", "rackUniqueId", "position", "yaw", "width", "depth", "height",
-                                   "rowHeights", "color", "startingRack"}) ||
+    if (!reader.OnlyFields(entry, {"name", "kind", "rackUniqueId", "position", "yaw", "width", "depth",
+                                   "height", "rowHeights", "color", "startingRack"}) ||
         !reader.String(entry, "name", fixture.name) || !reader.String(entry, "kind", kind))
         return false;
     auto type = core::ItemRacktypeFromText(kind);
     if (!type) return reader.Fail("unknown fixture kind '" + kind + "'");
     if (*type == core::ItemRacktype::Cart) return reader.Fail("the cotton candy cart is not a store fixture");
     fixture.kind = *type;
-    if (!reader.Int(entry, "rackUniqueId", fixture.rackUniqueId) || !ReadVector(reader, entry, "position", fixture.position) ||
+    if (!reader.Int(entry, "rackUniqueId", fixture.rackUniqueId) ||
+        !ReadVector(reader, entry, "position", fixture.position) ||
         !reader.Float(entry, "yaw", fixture.yaw, false) || !reader.Float(entry, "width", fixture.width) ||
         !reader.Float(entry, "depth", fixture.depth) || !reader.Float(entry, "height", fixture.height) ||
-        !ReadColor(reader, entry, fixture.color) || !reader.String(entry, "startingRack", fixture.startingRack, false))
+        !ReadColor(reader, entry, fixture.color) ||
+        !reader.String(entry, "startingRack", fixture.startingRack, false))
         return false;
     if (fixture.rackUniqueId < 1) return reader.Fail("'rackUniqueId' must be 1 or more");
     if (!(fixture.width > 0.3f) || !(fixture.depth > 0.2f) || !(fixture.height > 0.3f))
@@ -125,13 +131,15 @@ bool ReadFixture(DataFileReader& reader, const Json& entry, StoreFixture& fixtur
     if (!fixture.startingRack.empty() && fixture.startingRack != "wooden" && fixture.startingRack != "metal")
         return reader.Fail("'startingRack' must be \"wooden\" or \"metal\"");
     auto rows = entry.find("rowHeights");
-    if (rows == entry.end() || !rows->is_array()) return reader.Fail("'rowHeights' must be a list of numbers");
+    if (rows == entry.end() || !rows->is_array())
+        return reader.Fail("'rowHeights' must be a list of numbers");
     if (rows->empty() || rows->size() > 4) return reader.Fail("a fixture carries 1 to 4 shelf rows");
     float below = -1;
     for (const Json& row : *rows) {
         if (!row.is_number()) return reader.Fail("'rowHeights' must be a list of numbers");
         const float h = row.get<float>();
-        if (!Finite(h) || h < 0 || h >= fixture.height) return reader.Fail("a row height must lie inside the fixture");
+        if (!Finite(h) || h < 0 || h >= fixture.height)
+            return reader.Fail("a row height must lie inside the fixture");
         if (h <= below + 0.15f) return reader.Fail("rows must rise by more than 0.15, lowest first");
         fixture.rowHeights.push_back(h);
         below = h;
@@ -139,7 +147,8 @@ bool ReadFixture(DataFileReader& reader, const Json& entry, StoreFixture& fixtur
     return true;
 }
 
-bool ReadBox(DataFileReader& reader, const Json& entry, StoreBox& box, const std::vector<core::ItemData>* products) {
+bool ReadBox(DataFileReader& reader, const Json& entry, StoreBox& box,
+             const std::vector<core::ItemData>* products) {
     std::string product;
     if (!reader.OnlyFields(entry, {"name", "product", "units", "position", "yaw", "removalKey"}) ||
         !reader.String(entry, "name", box.name) || !reader.String(entry, "product", product) ||
@@ -157,8 +166,8 @@ bool ReadBox(DataFileReader& reader, const Json& entry, StoreBox& box, const std
         const core::ItemData& item = (*products)[index];
         if (item.iscartItem) return reader.Fail(product + " is made at the cotton candy station, not boxed");
         if (box.units > item.maxItemsinBox)
-            return reader.Fail("a box of " + product + " holds at most " + std::to_string(item.maxItemsinBox) +
-                               " units");
+            return reader.Fail("a box of " + product + " holds at most " +
+                               std::to_string(item.maxItemsinBox) + " units");
     }
     return true;
 }
@@ -178,11 +187,13 @@ const StoreBlock* StoreLayout::FirstOf(StoreBlockKind kind) const {
 }
 
 bool StoreLayout::HasFixtureOf(core::ItemRacktype kind) const {
-    return std::any_of(fixtures.begin(), fixtures.end(), [kind](const StoreFixture& f) { return f.kind == kind; });
+    return std::any_of(fixtures.begin(), fixtures.end(),
+                       [kind](const StoreFixture& f) { return f.kind == kind; });
 }
 
 std::optional<StoreLayout> StoreLayout::Load(const std::filesystem::path& file,
-                                             const std::vector<core::ItemData>* products, std::string* error) {
+                                             const std::vector<core::ItemData>* products,
+                                             std::string* error) {
     DataFileReader reader(file.string());
     std::string text;
     if (!reader.ReadText(file, text)) {
@@ -193,7 +204,8 @@ std::optional<StoreLayout> StoreLayout::Load(const std::filesystem::path& file,
 }
 
 std::optional<StoreLayout> StoreLayout::Parse(const std::string& text, const std::string& source,
-                                              const std::vector<core::ItemData>* products, std::string* error) {
+                                              const std::vector<core::ItemData>* products,
+                                              std::string* error) {
     DataFileReader reader(source);
     Json document;
     const Json *blocks = nullptr, *fixtures = nullptr, *boxes = nullptr;
@@ -214,7 +226,8 @@ std::optional<StoreLayout> StoreLayout::Parse(const std::string& text, const std
         reader.Fail("the player's start is missing");
         return fail();
     }
-    if (!reader.OnlyFields(*player, {"position", "yaw"}) || !ReadVector(reader, *player, "position", layout.playerStart) ||
+    if (!reader.OnlyFields(*player, {"position", "yaw"}) ||
+        !ReadVector(reader, *player, "position", layout.playerStart) ||
         !reader.Float(*player, "yaw", layout.playerYaw, false))
         return fail();
 
@@ -225,7 +238,8 @@ std::optional<StoreLayout> StoreLayout::Parse(const std::string& text, const std
         const std::string entryName = EntryName("blocks", i, NameOf(entry));
         reader.SetEntry(entryName);
         StoreBlock block;
-        if (!ReadBlock(reader, entry, block) || !ClaimName(reader, names, block.name, entryName)) return fail();
+        if (!ReadBlock(reader, entry, block) || !ClaimName(reader, names, block.name, entryName))
+            return fail();
         ++kinds[block.kind];
         layout.blocks.push_back(std::move(block));
     }
@@ -244,7 +258,8 @@ std::optional<StoreLayout> StoreLayout::Parse(const std::string& text, const std
         const std::string entryName = EntryName("fixtures", i, NameOf(entry));
         reader.SetEntry(entryName);
         StoreFixture fixture;
-        if (!ReadFixture(reader, entry, fixture) || !ClaimName(reader, names, fixture.name, entryName)) return fail();
+        if (!ReadFixture(reader, entry, fixture) || !ClaimName(reader, names, fixture.name, entryName))
+            return fail();
         // The number is part of every row's identity and so of its saved goods.
         if (!rackIds.insert(fixture.rackUniqueId).second) {
             reader.Fail("the rackUniqueId " + std::to_string(fixture.rackUniqueId) + " is already used");
@@ -267,7 +282,8 @@ std::optional<StoreLayout> StoreLayout::Parse(const std::string& text, const std
         const std::string entryName = EntryName("boxes", i, NameOf(entry));
         reader.SetEntry(entryName);
         StoreBox box;
-        if (!ReadBox(reader, entry, box, products) || !ClaimName(reader, names, box.name, entryName)) return fail();
+        if (!ReadBox(reader, entry, box, products) || !ClaimName(reader, names, box.name, entryName))
+            return fail();
         if (!keys.insert(box.removalKey).second) {
             reader.Fail("the removal key '" + box.removalKey + "' is already used");
             return fail();

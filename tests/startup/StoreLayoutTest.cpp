@@ -99,13 +99,15 @@ TEST_F(StoreLayoutTest, TheStoreHasEveryTargetTheAimDispatchesOnAndEveryFixtureK
     }
 
     // The controller has what its handlers and box buttons show.
-    for (const auto* ref : {&aim.placeBtn, &aim.openbtn, &aim.closebtn, &aim.throwBtn, &aim.trashBtn,
-                            &aim.setPriceBtn, &aim.returnPlacementBtn, &aim.handGestureToInteract, &aim.boxDetailsGUI,
-                            &aim.warningMsgPanel, &aim.warningMsgPanel1, &aim.warningMsgPanel2, &aim.checkoutCamera,
-                            &aim.tashPoint, &aim.interactCheckoutbtn, &aim.returnCheckOutBtn, &aim.shopCAnvas})
+    for (const auto* ref :
+         {&aim.placeBtn, &aim.openbtn, &aim.closebtn, &aim.throwBtn, &aim.trashBtn, &aim.setPriceBtn,
+          &aim.returnPlacementBtn, &aim.handGestureToInteract, &aim.boxDetailsGUI, &aim.warningMsgPanel,
+          &aim.warningMsgPanel1, &aim.warningMsgPanel2, &aim.checkoutCamera, &aim.tashPoint,
+          &aim.interactCheckoutbtn, &aim.returnCheckOutBtn, &aim.shopCAnvas})
         EXPECT_TRUE(*ref);
     EXPECT_TRUE(aim.warningMsg && aim.warningMsg1 && aim.crosshair && aim.greenOuter && aim.counterOutline &&
-                aim.laptopTableOutline && aim.boardOutline && aim.highlightEffect && aim.checkoutTableColider);
+                aim.laptopTableOutline && aim.boardOutline && aim.highlightEffect &&
+                aim.checkoutTableColider);
 
     // Starter boxes on a fresh device outlive the old version's clean-up two seconds in.
     StepFor(2.5);
@@ -115,7 +117,8 @@ TEST_F(StoreLayoutTest, TheStoreHasEveryTargetTheAimDispatchesOnAndEveryFixtureK
         auto* box = once->gameObject().GetComponent<shopfloor::InteractableObject>();
         ASSERT_NE(box, nullptr);
         EXPECT_EQ(once->gameObject().layer, shopfloor::InteractableObject::kLayer);
-        EXPECT_EQ(box->objectCountinBox->itemCount, box->objectCountinBox->maxCount) << "starter boxes come full";
+        EXPECT_EQ(box->objectCountinBox->itemCount, box->objectCountinBox->maxCount)
+            << "starter boxes come full";
     }
     EXPECT_EQ(keys, (std::set<std::string>{"StarterBoxAquaMen", "StarterBoxBalls", "StarterBoxOrangeJuice"}));
 }
@@ -206,6 +209,56 @@ TEST_F(StoreLayoutTest, ABadLayoutFileStopsTheStartWithOneErrorNamingFileAndEntr
         EXPECT_TRUE(log.Contains(LogLevel::Error, expected)) << "expected " << expected;
         EXPECT_EQ(harness->engine().ActiveScene(), "Boot") << "no scene past the first";
     }
+}
+
+TEST_F(StoreLayoutTest, APlayerWithABoxIsToldWhichRackItFitsAndTheCounterHasItsView) {
+    // The Aqua Men go on racks: the wooden rack (soft toys) refuses them, the metal rack takes them.
+    EXPECT_EQ(PlayFromTheFirstScene(R"(wait 13
+press LanguageOk
+move 0 1 0.4
+wait 0.3
+press PickUpBtn
+wait 1
+move -1 0 1.2
+move 0 1 2.0
+wait 0.3
+)"),
+              0);
+    EXPECT_TRUE(Shown("WarningMsgPanel"));
+    EXPECT_EQ(TextOf("WarningMsg"), LevelManager::kWrongRack);
+    EXPECT_FALSE(Shown("PlaceBtn"));
+    EXPECT_EQ(Row("WoodenRackRow3")->HitBox->color, LevelManager::kWrong);
+    runner::ScriptError error{};
+    EXPECT_EQ(harness->Play(*runner::Script::Parse("move 1 0 2.4\nwait 0.3\n", &error)), 0);
+    EXPECT_FALSE(Shown("WarningMsgPanel"));
+    EXPECT_TRUE(Shown("PlaceBtn"));
+    EXPECT_TRUE(Shown("ThrowBtn"));
+    EXPECT_EQ(Row("MetalRackRow3")->HitBox->color, LevelManager::kFits);
+
+    // Empty-handed at the counter: its button takes the camera to the counter's pose and back.
+    harness.reset();
+    fs::remove_all(dir);
+    EXPECT_EQ(PlayFromTheFirstScene(R"(wait 13
+press LanguageOk
+wait 1
+move 0 1 0.2
+look 257 0
+wait 0.2
+move 0 1 1.0
+look 0 -100
+wait 0.3
+press CheckoutBtn
+wait 1.5
+)"),
+              0);
+    GameObject* camera = engine().Find("MainCamera");
+    GameObject* pose = engine().Find("CheckoutCameraPosition");
+    ASSERT_TRUE(camera && pose);
+    EXPECT_LT((camera->Position() - pose->Position()).Magnitude(), 0.01f);
+    EXPECT_TRUE(Shown("LeaveCheckoutBtn"));
+    EXPECT_EQ(harness->Play(*runner::Script::Parse("press LeaveCheckoutBtn\nwait 1.5\n", &error)), 0);
+    EXPECT_GT((camera->Position() - pose->Position()).Magnitude(), 1.0f);
+    EXPECT_NEAR(camera->localPosition.y, 1.5f, 0.01f) << "back at eye height";
 }
 
 TEST_F(StoreLayoutTest, TheBotStocksTheMetalRackAndARestartShowsItsShelfAndNoUsedBox) {
