@@ -58,6 +58,23 @@ bool ParseLine(const std::string& raw, int lineNo, Script& script, ScriptError* 
     std::istringstream in(line);
     std::string word;
     in >> word;
+    if (word == "repeat") {
+        // "repeat N COMMAND": the command N times, as if written on N lines.
+        std::string count;
+        in >> count;
+        int n = 0;
+        auto [p, ec] = std::from_chars(count.data(), count.data() + count.size(), n);
+        if (ec != std::errc() || p != count.data() + count.size() || n < 1 || n > 10000)
+            return Fail(error, lineNo, "usage: repeat COUNT COMMAND (COUNT from 1 to 10000)");
+        std::string rest;
+        std::getline(in, rest);
+        rest = Trim(rest);
+        if (rest.empty() || rest.rfind("repeat", 0) == 0)
+            return Fail(error, lineNo, "usage: repeat COUNT COMMAND (one command, not another repeat)");
+        for (int i = 0; i < n; ++i)
+            if (!ParseLine(rest, lineNo, script, error)) return false;
+        return true;
+    }
     ScriptCommand cmd{};
     cmd.line = lineNo;
 

@@ -11,6 +11,7 @@
 //   look 30 -10                   turn the view by a drag of this many pixels
 //   set-pref int cash 40          write a settings-store value (int|float|string)
 //   log any text                  print a line into the run's log
+//   repeat 12 press PlaceBtn      one command several times
 //   quit                          stop the run here
 #include <optional>
 #include <string>

@@ -1007,18 +1007,14 @@ void LevelManager::OpenShopProducts1() {
 // --- staff ---
 
 void LevelManager::OpenPanelFemaleCahier() {
-    if (platform::Prefs::Current().GetInt("cashierUnlocked") == 0) {
-        Show(unlockCashierPanel, true);
-        return;
-    }
-    Show(hireCashiermaleBtn, false);
-    Show(hireCashierFemaleBtn, false);
-    if (GameObject* cashier = tempCahier.Get(); cashier && links.offerCashier) links.offerCashier(*cashier);
-    Show(hireCashiermalePanel, false);
-    Show(hireCashierFemalePanel, true);
+    OpenCashierPanel(hireCashierFemalePanel, hireCashiermalePanel);
 }
 
 void LevelManager::OpenPanelmaleCahier() {
+    OpenCashierPanel(hireCashiermalePanel, hireCashierFemalePanel);
+}
+
+void LevelManager::OpenCashierPanel(const Ref<GameObject>& shown, const Ref<GameObject>& hidden) {
     if (platform::Prefs::Current().GetInt("cashierUnlocked") == 0) {
         Show(unlockCashierPanel, true);
         return;
@@ -1026,8 +1022,8 @@ void LevelManager::OpenPanelmaleCahier() {
     Show(hireCashiermaleBtn, false);
     Show(hireCashierFemaleBtn, false);
     if (GameObject* cashier = tempCahier.Get(); cashier && links.offerCashier) links.offerCashier(*cashier);
-    Show(hireCashierFemalePanel, false);
-    Show(hireCashiermalePanel, true);
+    Show(hidden, false);
+    Show(shown, true);
 }
 
 void LevelManager::OpenPanelRestocker() {

@@ -268,6 +268,8 @@ private:
     bool Tutorial() const { return isTutorail; }
     double Now() const;
     static void Show(const Ref<GameObject>& object, bool on);
+    // Both cashier offers: the chosen one shows, the other hides, once cashiers are unlocked.
+    void OpenCashierPanel(const Ref<GameObject>& shown, const Ref<GameObject>& hidden);
     static void SetOutline(const Ref<platform::Outline>& outline, bool on);
 
     std::vector<GameObject*> wantedButtons_;

@@ -877,36 +877,7 @@ press PlaceBtn
 log The box is empty: its price panel opens by itself a second later
 wait 1.5
 log The bot raises the price by 30 cents and confirms it
-press PlusButton
-press PlusButton
-press PlusButton
-press PlusButton
-press PlusButton
-press PlusButton
-press PlusButton
-press PlusButton
-press PlusButton
-press PlusButton
-press PlusButton
-press PlusButton
-press PlusButton
-press PlusButton
-press PlusButton
-press PlusButton
-press PlusButton
-press PlusButton
-press PlusButton
-press PlusButton
-press PlusButton
-press PlusButton
-press PlusButton
-press PlusButton
-press PlusButton
-press PlusButton
-press PlusButton
-press PlusButton
-press PlusButton
-press PlusButton
+repeat 30 press PlusButton
 press ConfirmButton
 wait 0.5
 log The bot takes the empty box to the trash can

@@ -21,6 +21,18 @@ TEST(ScriptTest, ParsesEveryCommand) {
     EXPECT_EQ(script->commands[10].text, "hello there");
 }
 
+TEST(ScriptTest, RepeatWritesTheCommandOutAsManyTimes) {
+    ScriptError error{};
+    auto script = Script::Parse("wait 1\nrepeat 3 press PlaceBtn\nlog done\n", &error);
+    ASSERT_TRUE(script) << error.message;
+    ASSERT_EQ(script->commands.size(), 5u);
+    for (int i = 1; i <= 3; ++i) {
+        EXPECT_EQ(script->commands[i].kind, ScriptCommand::Kind::Press);
+        EXPECT_EQ(script->commands[i].text, "PlaceBtn");
+        EXPECT_EQ(script->commands[i].line, 2);
+    }
+}
+
 TEST(ScriptTest, BadLinesAreReportedWithTheirNumber) {
     struct Case {
         const char* text;
@@ -39,6 +51,11 @@ TEST(ScriptTest, BadLinesAreReportedWithTheirNumber) {
         {"set-pref int cash 99999999999\n", 1, "not a whole number"},
         {"set-pref float price nan\n", 1, "not a number"},
         {"# fine\n\nlook 1 inf\n", 3, "not a number"},
+        {"repeat 0 wait 1\n", 1, "usage: repeat"},
+        {"repeat three wait 1\n", 1, "usage: repeat"},
+        {"repeat 2\n", 1, "usage: repeat"},
+        {"repeat 2 repeat 2 wait 1\n", 1, "not another repeat"},
+        {"wait 1\nrepeat 2 fly\n", 2, "unknown command 'fly'"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
