@@ -109,13 +109,9 @@ bool ReadFurniture(DataFileReader& reader, const Json& entry, size_t index, Item
 }  // namespace
 
 std::optional<Catalogue> Catalogue::Load(const std::filesystem::path& file, std::string* error) {
-    DataFileReader reader(file.string());
-    std::string text;
-    if (!reader.ReadText(file, text)) {
-        if (error) *error = reader.Error();
-        return std::nullopt;
-    }
-    return Parse(text, file.string(), error);
+    auto text = DataFileReader::ReadFile(file, error);
+    if (!text) return std::nullopt;
+    return Parse(*text, file.string(), error);
 }
 
 std::optional<Catalogue> Catalogue::Parse(const std::string& text, const std::string& source,

@@ -6,6 +6,16 @@
 
 namespace core {
 
+std::optional<std::string> DataFileReader::ReadFile(const std::filesystem::path& file, std::string* error) {
+    DataFileReader reader(file.string());
+    std::string text;
+    if (!reader.ReadText(file, text)) {
+        if (error) *error = reader.Error();
+        return std::nullopt;
+    }
+    return text;
+}
+
 bool DataFileReader::Fail(const std::string& message) {
     if (error_.empty())
         error_ = entry_.empty() ? source_ + ": " + message : source_ + ": " + entry_ + ": " + message;

@@ -21,6 +21,8 @@ public:
 
     // The file's text; false (with the error kept) when it is missing or unreadable.
     bool ReadText(const std::filesystem::path& file, std::string& out);
+    // The whole text of a data file, or nullopt with *error naming the file.
+    static std::optional<std::string> ReadFile(const std::filesystem::path& file, std::string* error);
     // The text as a JSON object; false (with the error kept) when it is malformed.
     bool ParseText(const std::string& text, Json& out);
 

@@ -69,13 +69,9 @@ const LevelDetails& LevelData::At(int shopLevel) const {
 }
 
 std::optional<LevelData> LevelData::Load(const std::filesystem::path& file, std::string* error) {
-    DataFileReader reader(file.string());
-    std::string text;
-    if (!reader.ReadText(file, text)) {
-        if (error) *error = reader.Error();
-        return std::nullopt;
-    }
-    return Parse(text, file.string(), error);
+    auto text = DataFileReader::ReadFile(file, error);
+    if (!text) return std::nullopt;
+    return Parse(*text, file.string(), error);
 }
 
 std::optional<LevelData> LevelData::Parse(const std::string& text, const std::string& source,

@@ -194,13 +194,9 @@ bool StoreLayout::HasFixtureOf(core::ItemRacktype kind) const {
 std::optional<StoreLayout> StoreLayout::Load(const std::filesystem::path& file,
                                              const std::vector<core::ItemData>* products,
                                              std::string* error) {
-    DataFileReader reader(file.string());
-    std::string text;
-    if (!reader.ReadText(file, text)) {
-        if (error) *error = reader.Error();
-        return std::nullopt;
-    }
-    return Parse(text, file.string(), products, error);
+    auto text = DataFileReader::ReadFile(file, error);
+    if (!text) return std::nullopt;
+    return Parse(*text, file.string(), products, error);
 }
 
 std::optional<StoreLayout> StoreLayout::Parse(const std::string& text, const std::string& source,
