@@ -51,8 +51,7 @@ Vector3 Quaternion::EulerAngles() const {
     return {wrap(ex), wrap(ey), wrap(ez)};
 }
 
-Quaternion Slerp(Quaternion a, Quaternion b, float t) {
-    t = mathf::Clamp01(t);
+Quaternion SlerpUnclamped(Quaternion a, Quaternion b, float t) {
     float cosTheta = a.x * b.x + a.y * b.y + a.z * b.z + a.w * b.w;
     if (cosTheta < 0) {
         b = {-b.x, -b.y, -b.z, -b.w};
@@ -63,9 +62,15 @@ Quaternion Slerp(Quaternion a, Quaternion b, float t) {
                           a.w + (b.w - a.w) * t}
             .Normalized();
     }
-    float theta = std::acos(cosTheta), s = std::sin(theta);
+    // The weights stay valid outside [0, 1], so eases that overshoot turn past the target.
+    float theta = std::acos(std::min(cosTheta, 1.0f)), s = std::sin(theta);
     float wa = std::sin((1 - t) * theta) / s, wb = std::sin(t * theta) / s;
-    return {a.x * wa + b.x * wb, a.y * wa + b.y * wb, a.z * wa + b.z * wb, a.w * wa + b.w * wb};
+    return Quaternion{a.x * wa + b.x * wb, a.y * wa + b.y * wb, a.z * wa + b.z * wb, a.w * wa + b.w * wb}
+        .Normalized();
+}
+
+Quaternion Slerp(Quaternion a, Quaternion b, float t) {
+    return SlerpUnclamped(a, b, mathf::Clamp01(t));
 }
 
 float Angle(Quaternion a, Quaternion b) {

@@ -115,6 +115,8 @@ struct Quaternion {
 };
 
 Quaternion Slerp(Quaternion a, Quaternion b, float t);
+// Along the shorter arc, for any t (tweens with overshooting eases go past b).
+Quaternion SlerpUnclamped(Quaternion a, Quaternion b, float t);
 float Angle(Quaternion a, Quaternion b);
 
 struct Color {

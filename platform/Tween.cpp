@@ -116,24 +116,10 @@ Color Tween::Interpolate(Color a, Color b, float t) {
 }
 
 Quaternion Tween::Interpolate(Quaternion a, Quaternion b, float t) {
+    // Exact ends, so a finished tween lands on its target to the last bit.
     if (t == 0) return a;
     if (t == 1) return b;
-    float cosTheta = a.x * b.x + a.y * b.y + a.z * b.z + a.w * b.w;
-    Quaternion to = b;
-    if (cosTheta < 0) {
-        to = {-b.x, -b.y, -b.z, -b.w};
-        cosTheta = -cosTheta;
-    }
-    if (cosTheta > 0.9995f) {
-        return Quaternion{a.x + (to.x - a.x) * t, a.y + (to.y - a.y) * t, a.z + (to.z - a.z) * t,
-                          a.w + (to.w - a.w) * t}
-            .Normalized();
-    }
-    // The slerp weights stay valid outside [0, 1], so back and elastic eases overshoot the turn.
-    float theta = std::acos(std::min(cosTheta, 1.0f)), s = std::sin(theta);
-    float wa = std::sin((1 - t) * theta) / s, wb = std::sin(t * theta) / s;
-    return Quaternion{a.x * wa + to.x * wb, a.y * wa + to.y * wb, a.z * wa + to.z * wb, a.w * wa + to.w * wb}
-        .Normalized();
+    return SlerpUnclamped(a, b, t);
 }
 
 // ---- the running tween ----
