@@ -24,6 +24,7 @@
 #include "platform/Log.h"
 #include "platform/LookArea.h"
 #include "platform/MeshRenderer.h"
+#include "platform/PictureLibrary.h"
 #include "platform/PhysicsWorld.h"
 #include "platform/Prefs.h"
 #include "platform/RenderSettings.h"
@@ -92,6 +93,7 @@ bool EnsureContent(Engine& engine, SceneState& state) {
         return false;
     }
     StoreBuilder::RegisterTemplates(engine, content->catalogue.products);
+    content->catalogue.RegisterPictures(PictureLibrary::Of(engine));
     state.content = std::make_shared<const core::GameContent>(std::move(*content));
     state.layout = std::make_shared<const StoreLayout>(std::move(*layout));
     return true;

@@ -34,32 +34,8 @@ bool Finite(float v) {
     return std::isfinite(v);
 }
 
-bool ReadVector(DataFileReader& reader, const Json& entry, const char* field, Vector3& out,
-                bool required = true) {
-    if (!entry.is_object()) return reader.Fail("the entry must be a JSON object");
-    auto it = entry.find(field);
-    if (it == entry.end())
-        return required ? reader.Fail(std::string("the field '") + field + "' is missing") : true;
-    if (!it->is_array() || it->size() != 3 ||
-        !std::all_of(it->begin(), it->end(), [](const Json& v) { return v.is_number(); }))
-        return reader.Fail(std::string("'") + field + "' must be a list of three numbers");
-    out = {(*it)[0].get<float>(), (*it)[1].get<float>(), (*it)[2].get<float>()};
-    if (!Finite(out.x) || !Finite(out.y) || !Finite(out.z))
-        return reader.Fail(std::string("'") + field + "' must hold finite numbers");
-    return true;
-}
-
-bool ReadColor(DataFileReader& reader, const Json& entry, Color& out) {
-    Vector3 rgb{out.r, out.g, out.b};
-    if (!ReadVector(reader, entry, "color", rgb, false)) return false;
-    if (rgb.x < 0 || rgb.x > 1 || rgb.y < 0 || rgb.y > 1 || rgb.z < 0 || rgb.z > 1)
-        return reader.Fail("'color' values must lie between 0 and 1");
-    out = {rgb.x, rgb.y, rgb.z, 1};
-    return true;
-}
-
 bool ReadPositiveSize(DataFileReader& reader, const Json& entry, Vector3& out) {
-    if (!ReadVector(reader, entry, "size", out)) return false;
+    if (!reader.Vector(entry, "size", out)) return false;
     if (!(out.x > 0) || !(out.y > 0) || !(out.z > 0))
         return reader.Fail("'size' must be above 0 in every direction");
     return true;
@@ -95,15 +71,15 @@ bool ReadBlock(DataFileReader& reader, const Json& entry, StoreBlock& block) {
                               [&](const KindName& k) { return kind == k.text; });
     if (found == std::end(kBlockKinds)) return reader.Fail("unknown block kind '" + kind + "'");
     block.kind = found->kind;
-    if (!ReadVector(reader, entry, "position", block.position) ||
+    if (!reader.Vector(entry, "position", block.position) ||
         !ReadPositiveSize(reader, entry, block.size) || !reader.Float(entry, "yaw", block.yaw, false) ||
-        !ReadColor(reader, entry, block.color))
+        !reader.Colour(entry, "color", block.color, false))
         return false;
     const bool counter = block.kind == StoreBlockKind::Counter;
     if (!counter && (entry.contains("viewPosition") || entry.contains("viewEuler")))
         return reader.Fail("only the counter has a camera view");
-    if (counter && (!ReadVector(reader, entry, "viewPosition", block.viewPosition) ||
-                    !ReadVector(reader, entry, "viewEuler", block.viewEuler)))
+    if (counter && (!reader.Vector(entry, "viewPosition", block.viewPosition) ||
+                    !reader.Vector(entry, "viewEuler", block.viewEuler)))
         return false;
     return true;
 }
@@ -119,10 +95,10 @@ bool ReadFixture(DataFileReader& reader, const Json& entry, StoreFixture& fixtur
     if (*type == core::ItemRacktype::Cart) return reader.Fail("the cotton candy cart is not a store fixture");
     fixture.kind = *type;
     if (!reader.Int(entry, "rackUniqueId", fixture.rackUniqueId) ||
-        !ReadVector(reader, entry, "position", fixture.position) ||
+        !reader.Vector(entry, "position", fixture.position) ||
         !reader.Float(entry, "yaw", fixture.yaw, false) || !reader.Float(entry, "width", fixture.width) ||
         !reader.Float(entry, "depth", fixture.depth) || !reader.Float(entry, "height", fixture.height) ||
-        !ReadColor(reader, entry, fixture.color) ||
+        !reader.Colour(entry, "color", fixture.color, false) ||
         !reader.String(entry, "startingRack", fixture.startingRack, false))
         return false;
     if (fixture.rackUniqueId < 1) return reader.Fail("'rackUniqueId' must be 1 or more");
@@ -152,7 +128,7 @@ bool ReadBox(DataFileReader& reader, const Json& entry, StoreBox& box,
     std::string product;
     if (!reader.OnlyFields(entry, {"name", "product", "units", "position", "yaw", "removalKey"}) ||
         !reader.String(entry, "name", box.name) || !reader.String(entry, "product", product) ||
-        !reader.Int(entry, "units", box.units) || !ReadVector(reader, entry, "position", box.position) ||
+        !reader.Int(entry, "units", box.units) || !reader.Vector(entry, "position", box.position) ||
         !reader.Float(entry, "yaw", box.yaw, false) || !reader.String(entry, "removalKey", box.removalKey))
         return false;
     auto name = core::ItemsNameFromText(product);
@@ -223,7 +199,7 @@ std::optional<StoreLayout> StoreLayout::Parse(const std::string& text, const std
         return fail();
     }
     if (!reader.OnlyFields(*player, {"position", "yaw"}) ||
-        !ReadVector(reader, *player, "position", layout.playerStart) ||
+        !reader.Vector(*player, "position", layout.playerStart) ||
         !reader.Float(*player, "yaw", layout.playerYaw, false))
         return fail();
 

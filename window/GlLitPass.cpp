@@ -39,9 +39,19 @@ void GlRenderer::FillInstance(const DrawItem& item, float* out) {
     const Material& m = item.renderer->material ? *item.renderer->material : kDefault;
     std::copy_n(item.model.Data(), 16, out);
     std::copy_n(item.normal, 9, out + 16);
-    const float rest[11] = {m.color.r,        m.color.g,         m.color.b,        m.color.a,
-                            m.emission.r,     m.emission.g,      m.emission.b,     m.textureScale.x,
-                            m.textureScale.y, m.textureOffset.x, m.textureOffset.y};
+    // A picture is a cell of the atlas: the material's placement is taken inside the cell.
+    const float* c = item.cell;
+    const float rest[11] = {m.color.r,
+                            m.color.g,
+                            m.color.b,
+                            m.color.a,
+                            m.emission.r,
+                            m.emission.g,
+                            m.emission.b,
+                            m.textureScale.x * c[2],
+                            m.textureScale.y * c[3],
+                            c[0] + m.textureOffset.x * c[2],
+                            c[1] + m.textureOffset.y * c[3]};
     std::copy_n(rest, 11, out + 25);
 }
 
@@ -136,7 +146,12 @@ void GlRenderer::DrawCamera(Engine& engine, const Camera& camera, int width, int
         NormalMatrix(rotation, scale, item.normal);
         item.mirrored = scale.x * scale.y * scale.z < 0;
         const Material* m = r->material.get();
-        item.texture = (m && !m->texture.empty()) ? TextureFor(m->texture) : 0;
+        const Sprite sprite = (m && !m->texture.empty()) ? SpriteFor(m->texture) : Sprite{};
+        item.texture = sprite.texture;
+        item.cell[0] = sprite.u0;
+        item.cell[1] = sprite.v0;
+        item.cell[2] = sprite.u1 - sprite.u0;
+        item.cell[3] = sprite.v1 - sprite.v0;
         ChoosePointLights(item, center, radius);
         item.variant = Variant(item.texture != 0, pass_.fog, pass_.dirCount, item.pointCount);
         item.distance = Distance(position, pass_.eye);

@@ -9,6 +9,7 @@
 #include "platform/Log.h"
 #include "platform/RenderSettings.h"
 #include "window/GlPrograms.h"
+#include "window/PictureRasterizer.h"
 #include "window/GlShaderSources.h"
 
 namespace window {
@@ -23,6 +24,7 @@ GlRenderer::~GlRenderer() {
     for (auto& [name, tex] : textures_)
         if (tex) glDeleteTextures(1, &tex);
     glDeleteTextures(1, &whiteTexture_);
+    if (atlasTexture_) glDeleteTextures(1, &atlasTexture_);
     glDeleteVertexArrays(1, &lineVao_);
     glDeleteBuffers(1, &lineVbo_);
     glDeleteBuffers(1, &instanceVbo_);
@@ -82,6 +84,7 @@ void GlRenderer::Render(Engine& engine, int width, int height) {
     stats_ = {};
     if (!ready_ || width < 1 || height < 1) return;
     if (++frames_ % 600 == 0) PurgeMeshes();
+    UpdatePictures(engine);
     glViewport(0, 0, width, height);
     glDisable(GL_SCISSOR_TEST);
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);

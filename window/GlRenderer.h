@@ -15,6 +15,7 @@
 
 #include "platform/Math.h"
 #include "platform/Matrix4x4.h"
+#include "window/PictureAtlas.h"
 
 namespace platform {
 class Camera;
@@ -27,6 +28,8 @@ struct Mesh;
 }  // namespace platform
 
 namespace window {
+
+class PictureRasterizer;
 
 class GlRenderer {
 public:
@@ -46,6 +49,22 @@ public:
     // The GL texture for a name, loading it on first use; 0 when it cannot be found (logged
     // once per name).
     unsigned TextureFor(const std::string& name);
+
+    // Where a sprite's pixels are: a picture of the engine's PictureLibrary is a cell of the
+    // picture atlas, any other name a whole texture (TextureFor). texture 0: nothing to draw.
+    struct Sprite {
+        unsigned texture = 0;
+        float u0 = 0, v0 = 0, u1 = 1, v1 = 1;  // v1 is the top of the picture
+    };
+    Sprite SpriteFor(const std::string& name);
+    // Draws the engine's pictures into the atlas when they changed since the last time (at the
+    // start, once the game has named its pictures). Render calls it; a front-end that draws
+    // the interface alone may call it too.
+    void UpdatePictures(platform::Engine& engine);
+    // The fonts pictures are drawn with (before the first UpdatePictures); defaults are the
+    // system's colour emoji font and a bold text font.
+    void SetPictureFonts(std::string emojiFont, std::string textFont);
+    const PictureAtlas& Pictures() const { return atlas_; }
 
     // Draws one frame of the engine's scene into the current framebuffer.
     void Render(platform::Engine& engine, int width, int height);
@@ -105,6 +124,7 @@ private:
         uint8_t points[4];  // indices into points_, nearest first
         uint32_t pointKey;  // the same for objects lit by the same lamps
         int instance;       // its place in the instance buffer
+        float cell[4];      // the texture's part: u, v of its corner, then its width and height
     };
 
     const GpuMesh* MeshFor(const std::shared_ptr<const platform::Mesh>& mesh);
@@ -133,6 +153,13 @@ private:
     std::unordered_map<std::string, unsigned> textures_;
     std::unordered_set<std::string> missingTextures_;
     std::string textureFolder_;
+    std::string emojiFont_, textFont_;
+    bool pictureFontsSet_ = false;
+    std::unique_ptr<PictureRasterizer> rasterizer_;
+    PictureAtlas atlas_;
+    unsigned atlasTexture_ = 0;
+    const void* atlasLibrary_ = nullptr;
+    uint64_t atlasVersion_ = 0;
     bool warnedNoCamera_ = false;
     uint64_t frames_ = 0;
     uint64_t passes_ = 0;

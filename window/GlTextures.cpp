@@ -4,11 +4,15 @@
 #include <stb_image.h>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "platform/Engine.h"
 #include "platform/Log.h"
+#include "platform/PictureLibrary.h"
+#include "window/PictureRasterizer.h"
 
 namespace window {
 
@@ -74,6 +78,58 @@ unsigned GlRenderer::TextureFor(const std::string& name) {
                      tried.empty() ? " (no texture folder set)" : tried);
     textures_[name] = tex;
     return tex;
+}
+
+// ---- pictures ----
+
+void GlRenderer::SetPictureFonts(std::string emojiFont, std::string textFont) {
+    emojiFont_ = std::move(emojiFont);
+    textFont_ = std::move(textFont);
+    pictureFontsSet_ = true;
+    rasterizer_.reset();
+}
+
+void GlRenderer::UpdatePictures(Engine& engine) {
+    if (!ready_) return;
+    const PictureLibrary& library = PictureLibrary::Of(engine);
+    if (atlasTexture_ && atlasLibrary_ == &library && atlasVersion_ == library.Version()) return;
+    const auto start = std::chrono::steady_clock::now();
+    if (!rasterizer_)
+        rasterizer_ = pictureFontsSet_ ? std::make_unique<PictureRasterizer>(emojiFont_, textFont_)
+                                       : std::make_unique<PictureRasterizer>();
+    const int fromFont = atlas_.Build(library, *rasterizer_);
+    if (!atlasTexture_) glGenTextures(1, &atlasTexture_);
+    glBindTexture(GL_TEXTURE_2D, atlasTexture_);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, atlas_.Width(), atlas_.Height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                 atlas_.Pixels().data());
+    // A few mip levels only: the cells' margins keep neighbours apart that far down.
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 3);
+    glGenerateMipmap(GL_TEXTURE_2D);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    atlasLibrary_ = &library;
+    atlasVersion_ = library.Version();
+    const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    Log::Info("Pictures: {} drawn into a {} x {} atlas in {:.1f} ms, {} from the emoji font", atlas_.Count(),
+              atlas_.Width(), atlas_.Height(), ms, fromFont);
+}
+
+GlRenderer::Sprite GlRenderer::SpriteFor(const std::string& name) {
+    Sprite s;
+    if (name.empty()) return s;
+    if (const PictureAtlas::Cell* cell = atlasTexture_ ? atlas_.Find(name) : nullptr) {
+        s.texture = atlasTexture_;
+        s.u0 = cell->u0;
+        s.v0 = cell->v0;
+        s.u1 = cell->u1;
+        s.v1 = cell->v1;
+        return s;
+    }
+    s.texture = TextureFor(name);
+    return s;
 }
 
 }  // namespace window
