@@ -82,6 +82,33 @@ unsigned GlRenderer::TextureFor(const std::string& name) {
 
 // ---- pictures ----
 
+namespace {
+
+// Each pixel of the half-size image is the average of four, weighted by their alpha so that
+// transparent pixels lend no colour to a picture's edge.
+void HalveImage(const std::vector<uint8_t>& in, int w, int h, std::vector<uint8_t>& out) {
+    const int hw = w / 2, hh = h / 2;
+    out.assign(static_cast<size_t>(hw) * static_cast<size_t>(hh) * 4, 0);
+    for (int y = 0; y < hh; ++y)
+        for (int x = 0; x < hw; ++x) {
+            unsigned sum[3] = {0, 0, 0}, alpha = 0;
+            for (int dy = 0; dy < 2; ++dy)
+                for (int dx = 0; dx < 2; ++dx) {
+                    const uint8_t* p = &in[(static_cast<size_t>(2 * y + dy) * static_cast<size_t>(w) +
+                                            static_cast<size_t>(2 * x + dx)) *
+                                           4];
+                    for (int i = 0; i < 3; ++i) sum[i] += p[i] * (p[3] + 1u);
+                    alpha += p[3];
+                }
+            uint8_t* q = &out[(static_cast<size_t>(y) * static_cast<size_t>(hw) + static_cast<size_t>(x)) * 4];
+            const unsigned weight = alpha + 4;
+            for (int i = 0; i < 3; ++i) q[i] = static_cast<uint8_t>(sum[i] / weight);
+            q[3] = static_cast<uint8_t>(alpha / 4);
+        }
+}
+
+}  // namespace
+
 void GlRenderer::SetPictureFonts(std::string emojiFont, std::string textFont) {
     emojiFont_ = std::move(emojiFont);
     textFont_ = std::move(textFont);
@@ -101,11 +128,20 @@ void GlRenderer::UpdatePictures(Engine& engine) {
     if (!atlasTexture_) glGenTextures(1, &atlasTexture_);
     glBindTexture(GL_TEXTURE_2D, atlasTexture_);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, atlas_.Width(), atlas_.Height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                 atlas_.Pixels().data());
-    // A few mip levels only: the cells' margins keep neighbours apart that far down.
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 3);
-    glGenerateMipmap(GL_TEXTURE_2D);
+    // The smaller levels are averaged here rather than by the driver: a software driver
+    // compiles a shader for that on first use, which costs more than the averaging. A few
+    // levels only: the cells' margins keep neighbours apart that far down.
+    std::vector<uint8_t> level = atlas_.Pixels(), smaller;
+    int w = atlas_.Width(), h = atlas_.Height(), levels = 0;
+    for (;; ++levels) {
+        glTexImage2D(GL_TEXTURE_2D, levels, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, level.data());
+        if (levels == 3 || w < 2 || h < 2) break;
+        HalveImage(level, w, h, smaller);
+        level.swap(smaller);
+        w /= 2;
+        h /= 2;
+    }
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, levels);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
