@@ -29,6 +29,8 @@ void GlRenderer::ComputePass(Engine& engine, const Camera& camera, int width, in
     PassValues& v = pass_;
     const GameObject& eye = camera.gameObject();
     v.eye = eye.Position();
+    v.right = eye.Right();
+    v.metresPerPixel = 2.0f * std::tan(camera.FieldOfView() * kDeg2Rad * 0.5f) / static_cast<float>(height);
     const float aspect = static_cast<float>(width) / static_cast<float>(height);
     v.viewProj =
         Matrix4x4::Perspective(camera.FieldOfView(), aspect, camera.NearClipPlane(), camera.FarClipPlane()) *

@@ -220,6 +220,8 @@ void GlRenderer::DrawCamera(Engine& engine, const Camera& camera, int width, int
     glDisable(GL_STENCIL_TEST);
     glStencilMask(0xFF);
     DrawLines(engine, camera);
+    // Labels are hidden by what is solid in front of them, not by glass.
+    if (&camera == Camera::Main()) QueryLabels(engine, camera);
 
     if (!transparent_.empty()) {
         glEnable(GL_BLEND);

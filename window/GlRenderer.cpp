@@ -30,6 +30,7 @@ GlRenderer::~GlRenderer() {
     glDeleteBuffers(1, &instanceVbo_);
     for (LitProgram& p : lit_)
         if (p.program) glDeleteProgram(p.program);
+    if (!queries_.empty()) glDeleteQueries(static_cast<GLsizei>(queries_.size()), queries_.data());
     glDeleteProgram(outlineProgram_);
     glDeleteProgram(lineProgram_);
 }
@@ -91,6 +92,7 @@ void GlRenderer::Render(Engine& engine, int width, int height) {
     glDepthMask(GL_TRUE);
     glStencilMask(0xFF);
 
+    labels_.clear();
     CollectOutlined(engine);
     cameras_.clear();
     for (const Camera* cam : Camera::LiveInAllEngines())

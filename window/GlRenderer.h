@@ -24,6 +24,7 @@ class GameObject;
 class LineRenderer;
 class MeshRenderer;
 class Outline;
+class Text;
 struct Mesh;
 }  // namespace platform
 
@@ -66,6 +67,13 @@ public:
     void SetPictureFonts(std::string emojiFont, std::string textFont);
     const PictureAtlas& Pictures() const { return atlas_; }
 
+    // A world label (a Text outside any canvas) that the last frame's main camera saw mostly
+    // behind the scene: a price tag behind a box or a rack's back. False for labels the frame
+    // did not test.
+    bool WorldLabelHidden(const platform::Text& text);
+    // The labels that float in the world: enabled, with words, under no canvas.
+    static std::vector<platform::Text*> WorldLabels(platform::Engine& engine);
+
     // Draws one frame of the engine's scene into the current framebuffer.
     void Render(platform::Engine& engine, int width, int height);
 
@@ -104,6 +112,8 @@ private:
         int pointBudget = 0;
         bool fog = false;
         float fogRange[2], fogColor[3];
+        platform::Vector3 right;  // the camera's
+        float metresPerPixel = 0;  // across the view, one metre in front of the camera
     };
     struct PointLight {
         platform::Vector3 position;
@@ -140,7 +150,11 @@ private:
     void Draw(const DrawItem* items, int count);
     void DrawOutlines(int width, int height);
     void DrawLines(platform::Engine& engine, const platform::Camera& camera);
+    // One band through the points, widths in metres (or in pixels, kept on screen).
+    void AddBand(const platform::Vector3* points, int count, bool loop, platform::Color startColor,
+                 platform::Color endColor, float startWidth, float endWidth, bool widthInPixels);
     void CollectOutlined(platform::Engine& engine);
+    void QueryLabels(platform::Engine& engine, const platform::Camera& camera);
 
     bool ready_ = false;
     std::vector<LitProgram> lit_;
@@ -173,8 +187,22 @@ private:
     std::vector<PointLight> points_;
     std::vector<float> instances_;
     std::vector<const DrawItem*> outlinedItems_;
+    struct OutlineFrame {
+        platform::Matrix4x4 model;  // the unit cube onto the box
+        platform::Color color;
+        float width;  // pixels
+    };
+    std::vector<OutlineFrame> outlineFrames_;
+    std::vector<platform::Vector3> linePoints_;
     std::vector<float> lineVertices_;
     std::vector<int> lineStarts_, lineCounts_;
+    struct LabelQuery {
+        const platform::Text* text;
+        unsigned all, inFront;
+        float visible = -1;  // share of its pixels in front of the scene; -1 until read
+    };
+    std::vector<LabelQuery> labels_;
+    std::vector<unsigned> queries_;
     platform::Vector4 frustum_[6];
     Stats stats_;
 };

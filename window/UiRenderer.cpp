@@ -169,7 +169,7 @@ void UiRenderer::Render(const UiSystem* ui, int width, int height, float deltaTi
     if (ui) {
         ImDrawList& list = *ImGui::GetBackgroundDrawList();
         // World labels first: they belong to the scene, so the interface covers them.
-        DrawWorldLabels(list, *ui, width, height);
+        DrawWorldLabels(list, width, height, textures);
         for (const UiElementInfo& e : ui->VisibleElements()) {
             DrawElement(list, e, *ui, height, textures);
             ++lastElements_;
@@ -179,14 +179,14 @@ void UiRenderer::Render(const UiSystem* ui, int width, int height, float deltaTi
     ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
 }
 
-void UiRenderer::DrawWorldLabels(ImDrawList& list, const UiSystem& ui, int width, int height) {
+void UiRenderer::DrawWorldLabels(ImDrawList& list, int width, int height, GlRenderer* scene) {
     Engine* engine = Engine::Current();
     Camera* camera = Camera::Main();
     if (!engine || !camera) return;
     const float pixelsPerMetreAtOne =
         static_cast<float>(height) / (2.0f * std::tan(camera->FieldOfView() * kDeg2Rad * 0.5f));
-    for (Text* text : engine->FindObjectsOfType<Text>()) {
-        if (text->text.empty() || !text->enabled() || ui.CanvasOf(text->gameObject())) continue;
+    for (Text* text : GlRenderer::WorldLabels(*engine)) {
+        if (scene && scene->WorldLabelHidden(*text)) continue;
         Vector3 p = camera->WorldToScreenPoint(text->gameObject().Position());
         if (p.z <= camera->NearClipPlane() || p.z > camera->FarClipPlane()) continue;
         const float px = text->worldHeight * pixelsPerMetreAtOne / p.z;
