@@ -58,12 +58,7 @@ void GlRenderer::QueryLabels(Engine& engine, const Camera& camera) {
         queries_.resize(needed);
         glGenQueries(static_cast<GLsizei>(needed - have), queries_.data() + have);
     }
-    glUseProgram(lineProgram_);
-    glUniformMatrix4fv(lViewProj_, 1, GL_FALSE, pass_.viewProj.Data());
-    glBindVertexArray(lineVao_);
-    glBindBuffer(GL_ARRAY_BUFFER, lineVbo_);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(lineVertices_.size() * sizeof(float)),
-                 lineVertices_.data(), GL_STREAM_DRAW);
+    BindLineVertices();
     glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
     glDepthMask(GL_FALSE);
     glDisable(GL_CULL_FACE);

@@ -39,6 +39,15 @@ void GlRenderer::AddBand(const Vector3* points, int count, bool loop, Color star
     lineCounts_.push_back(n * 2);
 }
 
+void GlRenderer::BindLineVertices() {
+    glUseProgram(lineProgram_);
+    glUniformMatrix4fv(lViewProj_, 1, GL_FALSE, pass_.viewProj.Data());
+    glBindVertexArray(lineVao_);
+    glBindBuffer(GL_ARRAY_BUFFER, lineVbo_);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(lineVertices_.size() * sizeof(float)),
+                 lineVertices_.data(), GL_STREAM_DRAW);
+}
+
 void GlRenderer::DrawLines(Engine& engine, const Camera& camera) {
     lineVertices_.clear();
     lineStarts_.clear();
@@ -68,12 +77,7 @@ void GlRenderer::DrawLines(Engine& engine, const Camera& camera) {
         ++stats_.outlines;
     }
     if (lineStarts_.empty()) return;
-    glUseProgram(lineProgram_);
-    glUniformMatrix4fv(lViewProj_, 1, GL_FALSE, pass_.viewProj.Data());
-    glBindVertexArray(lineVao_);
-    glBindBuffer(GL_ARRAY_BUFFER, lineVbo_);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(lineVertices_.size() * sizeof(float)),
-                 lineVertices_.data(), GL_STREAM_DRAW);
+    BindLineVertices();
     glDisable(GL_CULL_FACE);
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);

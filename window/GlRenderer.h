@@ -150,6 +150,8 @@ private:
     void Draw(const DrawItem* items, int count);
     void DrawOutlines(int width, int height);
     void DrawLines(platform::Engine& engine, const platform::Camera& camera);
+    // The line shader with lineVertices_ uploaded, ready to draw.
+    void BindLineVertices();
     // One band through the points, widths in metres (or in pixels, kept on screen).
     void AddBand(const platform::Vector3* points, int count, bool loop, platform::Color startColor,
                  platform::Color endColor, float startWidth, float endWidth, bool widthInPixels);
