@@ -233,7 +233,10 @@ StoreBuilder::Built BuildStore(Engine& engine, const StoreLayout& layout, GameMa
     StoreBuilder::Built store = StoreBuilder::Build(engine, layout, gm.itemData, priceCanvas);
     GameObject& sun = engine.CreateObject("Sun", store.root);
     sun.localRotation = Quaternion::Euler(50, -30, 0);
-    sun.AddComponent<Light>().intensity = 1.1f;
+    Light& light = sun.AddComponent<Light>();
+    light.intensity = 1.1f;
+    // The store's main light: its shadows show when the quality and the player's setting allow.
+    light.castShadows = true;
     return store;
 }
 

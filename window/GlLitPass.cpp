@@ -55,6 +55,18 @@ void GlRenderer::FillInstance(const DrawItem& item, float* out) {
     std::copy_n(rest, 11, out + 25);
 }
 
+void GlRenderer::PointInstanceAttributes(size_t base) {
+    const GLsizei stride = kFloatsPerInstance * sizeof(float);
+    // Model matrix columns, normal matrix columns, colour, emission, texture placement.
+    const int sizes[10] = {4, 4, 4, 4, 3, 3, 3, 4, 3, 4};
+    size_t offset = 0;
+    for (int a = 0; a < 10; ++a) {
+        glVertexAttribPointer(static_cast<GLuint>(kFirstInstanceAttribute + a), sizes[a], GL_FLOAT, GL_FALSE,
+                              stride, reinterpret_cast<const void*>(base + offset));
+        offset += static_cast<size_t>(sizes[a]) * sizeof(float);
+    }
+}
+
 void GlRenderer::Draw(const DrawItem* items, int count) {
     const DrawItem& item = items[0];
     LitProgram* p = Bind(item.variant);
@@ -77,16 +89,7 @@ void GlRenderer::Draw(const DrawItem* items, int count) {
     if (item.texture) glBindTexture(GL_TEXTURE_2D, item.texture);
     glBindVertexArray(item.mesh->vao);
     glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
-    const GLsizei stride = kFloatsPerInstance * sizeof(float);
-    const size_t base = static_cast<size_t>(item.instance) * kFloatsPerInstance * sizeof(float);
-    // Model matrix columns, normal matrix columns, colour, emission, texture placement.
-    const int sizes[10] = {4, 4, 4, 4, 3, 3, 3, 4, 3, 4};
-    size_t offset = 0;
-    for (int a = 0; a < 10; ++a) {
-        glVertexAttribPointer(static_cast<GLuint>(kFirstInstanceAttribute + a), sizes[a], GL_FLOAT, GL_FALSE,
-                              stride, reinterpret_cast<const void*>(base + offset));
-        offset += static_cast<size_t>(sizes[a]) * sizeof(float);
-    }
+    PointInstanceAttributes(static_cast<size_t>(item.instance) * kFloatsPerInstance * sizeof(float));
     glDrawElementsInstanced(GL_TRIANGLES, item.mesh->indexCount, GL_UNSIGNED_INT, nullptr, count);
     stats_.drawn += count;
     ++stats_.batches;
@@ -153,7 +156,7 @@ void GlRenderer::DrawCamera(Engine& engine, const Camera& camera, int width, int
         item.cell[2] = sprite.u1 - sprite.u0;
         item.cell[3] = sprite.v1 - sprite.v0;
         ChoosePointLights(item, center, radius);
-        item.variant = Variant(item.texture != 0, pass_.fog, pass_.dirCount, item.pointCount);
+        item.variant = Variant(item.texture != 0, pass_.fog, pass_.dirCount, item.pointCount, pass_.shadow);
         item.distance = Distance(position, pass_.eye);
         auto outline = outlined_.find(r);
         item.outline = outline == outlined_.end() ? nullptr : outline->second;

@@ -33,6 +33,13 @@ GlRenderer::~GlRenderer() {
     if (!queries_.empty()) glDeleteQueries(static_cast<GLsizei>(queries_.size()), queries_.data());
     glDeleteProgram(outlineProgram_);
     glDeleteProgram(lineProgram_);
+    if (shadowProgram_) glDeleteProgram(shadowProgram_);
+    glDeleteBuffers(1, &shadowInstanceVbo_);
+    if (shadowTexture_) glDeleteTextures(1, &shadowTexture_);
+    if (shadowFbo_) glDeleteFramebuffers(1, &shadowFbo_);
+    if (msaaFbo_) glDeleteFramebuffers(1, &msaaFbo_);
+    if (msaaColor_) glDeleteRenderbuffers(1, &msaaColor_);
+    if (msaaDepth_) glDeleteRenderbuffers(1, &msaaDepth_);
 }
 
 bool GlRenderer::Init(std::string* error) {
@@ -48,11 +55,19 @@ bool GlRenderer::Init(std::string* error) {
     oColor_ = glGetUniformLocation(outlineProgram_, "uColor");
     oCameraPos_ = glGetUniformLocation(outlineProgram_, "uCameraPos");
     lViewProj_ = glGetUniformLocation(lineProgram_, "uViewProj");
+    // Without the depth-only shader the store simply has no shadows.
+    std::string shadowError;
+    shadowProgram_ = Link(kShadowVertex, kShadowFragment, &shadowError);
+    if (shadowProgram_)
+        shadowViewProj_ = glGetUniformLocation(shadowProgram_, "uViewProj");
+    else
+        Log::Warning("No shadows: {}", shadowError);
 
     const uint8_t white[4] = {255, 255, 255, 255};
     whiteTexture_ = MakeTexture(1, 1, white);
 
     glGenBuffers(1, &instanceVbo_);
+    glGenBuffers(1, &shadowInstanceVbo_);
     glGenVertexArrays(1, &lineVao_);
     glGenBuffers(1, &lineVbo_);
     glBindVertexArray(lineVao_);
@@ -86,6 +101,7 @@ void GlRenderer::Render(Engine& engine, int width, int height) {
     if (!ready_ || width < 1 || height < 1) return;
     if (++frames_ % 600 == 0) PurgeMeshes();
     UpdatePictures(engine);
+    BindSceneTarget(engine, width, height);
     glViewport(0, 0, width, height);
     glDisable(GL_SCISSOR_TEST);
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
@@ -99,6 +115,8 @@ void GlRenderer::Render(Engine& engine, int width, int height) {
         if (LiveHere(*cam, engine)) cameras_.push_back(cam);
     std::stable_sort(cameras_.begin(), cameras_.end(),
                      [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
+    RenderShadowMap(engine);
+    glViewport(0, 0, width, height);
     for (const Camera* cam : cameras_) DrawCamera(engine, *cam, width, height);
     if (cameras_.empty()) {
         Color sky = RenderSettings::Of(engine).SkyColor();
@@ -109,6 +127,7 @@ void GlRenderer::Render(Engine& engine, int width, int height) {
     } else {
         warnedNoCamera_ = false;
     }
+    ResolveSceneTarget(width, height);
     glBindVertexArray(0);
     glUseProgram(0);
     glDisable(GL_STENCIL_TEST);

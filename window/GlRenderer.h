@@ -21,6 +21,7 @@ namespace platform {
 class Camera;
 class Engine;
 class GameObject;
+class Light;
 class LineRenderer;
 class MeshRenderer;
 class Outline;
@@ -100,7 +101,7 @@ private:
         bool failed = false;
         uint64_t pass = 0;  // the camera pass whose frame values it holds
         int model, viewProj, normalMat, texST, tex, color, emission, ambient, cameraPos, dirDir, dirColor,
-            pointPos, pointColor, fog, fogColor;
+            pointPos, pointColor, fog, fogColor, shadowMatrix, shadowMap, shadowTexel;
     };
     // What one camera sees this frame, computed once and handed to every variant it binds.
     struct PassValues {
@@ -112,6 +113,7 @@ private:
         int pointBudget = 0;
         bool fog = false;
         float fogRange[2], fogColor[3];
+        int shadow = 0;           // the shadow variant its objects use
         platform::Vector3 right;  // the camera's
         float metresPerPixel = 0;  // across the view, one metre in front of the camera
     };
@@ -146,6 +148,14 @@ private:
     bool Visible(platform::Vector3 center, float radius) const;
     void ChoosePointLights(DrawItem& item, platform::Vector3 center, float radius) const;
     static void FillInstance(const DrawItem& item, float* out);
+    // The per-object attributes of the bound mesh, read from the bound instance buffer at base.
+    static void PointInstanceAttributes(size_t base);
+    const platform::Light* ShadowLight(platform::Engine& engine) const;
+    bool EnsureShadowMap(int size);
+    void RenderShadowMap(platform::Engine& engine);
+    // The framebuffer the cameras draw into: multisampled when the quality asks for it.
+    void BindSceneTarget(platform::Engine& engine, int width, int height);
+    void ResolveSceneTarget(int width, int height);
     // Draws count items that share mesh, shader, texture and lamps in one call.
     void Draw(const DrawItem* items, int count);
     void DrawOutlines(int width, int height);
@@ -160,7 +170,22 @@ private:
 
     bool ready_ = false;
     std::vector<LitProgram> lit_;
-    unsigned outlineProgram_ = 0, lineProgram_ = 0;
+    unsigned outlineProgram_ = 0, lineProgram_ = 0, shadowProgram_ = 0;
+    int shadowViewProj_ = -1;
+    // Shadows: the map of this frame, its light and quality (0 none, 1 hard, 2 soft).
+    unsigned shadowFbo_ = 0, shadowTexture_ = 0, shadowInstanceVbo_ = 0;
+    int shadowSize_ = 0;
+    bool shadowMapFailed_ = false;
+    int shadowQuality_ = 0;
+    const platform::Light* shadowLight_ = nullptr;
+    platform::Matrix4x4 shadowMatrix_;
+    float shadowTexel_ = 0;
+    std::vector<DrawItem> casters_;
+    std::vector<float> shadowInstances_;
+    // Multisampling: the scene is drawn into msaaFbo_ and resolved onto the window.
+    unsigned sceneFbo_ = 0, msaaFbo_ = 0, msaaColor_ = 0, msaaDepth_ = 0;
+    int msaaWidth_ = 0, msaaHeight_ = 0, msaaSamples_ = 0;
+    bool msaaFailed_ = false;
     int oModel_ = -1, oViewProj_ = -1, oNormalMat_ = -1, oViewport_ = -1, oWidth_ = -1, oColor_ = -1,
         oCameraPos_ = -1, lViewProj_ = -1;
     unsigned whiteTexture_ = 0;
@@ -187,6 +212,7 @@ private:
     std::vector<const platform::Camera*> cameras_;
     std::vector<DrawItem> opaque_, transparent_;
     std::vector<PointLight> points_;
+    std::vector<const platform::Light*> lights_;
     std::vector<float> instances_;
     std::vector<const DrawItem*> outlinedItems_;
     struct OutlineFrame {

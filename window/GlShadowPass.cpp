@@ -1,0 +1,175 @@
+// Shadows of the store's main light: once a frame, the depth of everything the main camera
+// could see, drawn from the light into a square map that covers the ground in front of the
+// camera; the lit shader then looks each pixel up in it. The quality preset decides hard or
+// soft shadows and the map's size, the player's setting whether there are any.
+#include "window/GlRenderer.h"
+#include "window/GlRendererInternal.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/Camera.h"
+#include "platform/GameObject.h"
+#include "platform/Light.h"
+#include "platform/Log.h"
+#include "platform/Material.h"
+#include "platform/MeshRenderer.h"
+#include "platform/RenderSettings.h"
+
+namespace window {
+
+using namespace platform;
+
+namespace {
+
+// The shadows cover this far ahead of the camera (or the preset's shadow distance if shorter):
+// a shop is small, and a tighter map keeps the shadows of small goods sharp.
+constexpr float kShadowReach = 22;
+// Height of the slab of the world the map holds, above and below its centre.
+constexpr float kShadowDepth = 60;
+
+}  // namespace
+
+const Light* GlRenderer::ShadowLight(Engine& engine) const {
+    for (const Light* l : Light::LiveInAllEngines())
+        if (LiveHere(*l, engine) && l->type == LightType::Directional && l->intensity > 0 && l->castShadows)
+            return l;
+    return nullptr;
+}
+
+bool GlRenderer::EnsureShadowMap(int size) {
+    if (shadowTexture_ && shadowSize_ == size) return true;
+    if (!shadowTexture_) {
+        glGenTextures(1, &shadowTexture_);
+        glGenFramebuffers(1, &shadowFbo_);
+    }
+    glBindTexture(GL_TEXTURE_2D, shadowTexture_);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT,
+                 nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_BORDER);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_BORDER);
+    // Outside the map nothing is in shadow.
+    const float border[4] = {1, 1, 1, 1};
+    glTexParameterfv(GL_TEXTURE_2D, GL_TEXTURE_BORDER_COLOR, border);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+    glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowTexture_, 0);
+    glDrawBuffer(GL_NONE);
+    glReadBuffer(GL_NONE);
+    const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo_);
+    shadowSize_ = size;
+    if (!complete) {
+        if (!shadowMapFailed_) Log::Warning("The shadow map cannot be drawn on this OpenGL driver; no shadows");
+        shadowMapFailed_ = true;
+        return false;
+    }
+    return true;
+}
+
+void GlRenderer::RenderShadowMap(Engine& engine) {
+    shadowQuality_ = 0;
+    const RenderSettings& rs = RenderSettings::Of(engine);
+    const Camera* camera = Camera::Main();
+    const Light* light = rs.ShadowsOn() ? ShadowLight(engine) : nullptr;
+    if (!light || !camera || !LiveHere(*camera, engine) || shadowMapFailed_ || !shadowProgram_) return;
+    const bool soft = rs.shadows == ShadowQuality::All;
+    const int size = soft ? 2048 : 1024;
+    if (!EnsureShadowMap(size)) return;
+
+    // A square of the ground ahead of the camera, seen straight along the light. Its centre
+    // moves in whole texels, so shadow edges keep still while the player walks.
+    const GameObject& eye = camera->gameObject();
+    const float reach = std::clamp(rs.shadowDistance, 1.0f, kShadowReach);
+    const float half = reach * 0.6f;
+    Vector3 ahead = eye.Forward();
+    ahead.y = 0;
+    ahead = ahead.SqrMagnitude() > 1e-6f ? ahead.Normalized() : Vector3::Zero();
+    const Vector3 centre = eye.Position() + ahead * (reach * 0.4f);
+    const Quaternion lightRotation = light->gameObject().Rotation();
+    const Matrix4x4 view = Matrix4x4::View(Vector3::Zero(), lightRotation);
+    Vector3 c = view.MultiplyPoint(centre);
+    const float texel = 2 * half / static_cast<float>(size);
+    c.x = std::round(c.x / texel) * texel;
+    c.y = std::round(c.y / texel) * texel;
+    Matrix4x4 ortho;
+    ortho.At(0, 0) = 1 / half;
+    ortho.At(1, 1) = 1 / half;
+    ortho.At(2, 2) = 1 / kShadowDepth;
+    ortho.At(0, 3) = -c.x / half;
+    ortho.At(1, 3) = -c.y / half;
+    ortho.At(2, 3) = -c.z / kShadowDepth;
+    const Matrix4x4 lightViewProj = ortho * view;
+    // From clip space to the map's 0..1 coordinates and depth.
+    Matrix4x4 toMap;
+    for (int i = 0; i < 3; ++i) {
+        toMap.At(i, i) = 0.5f;
+        toMap.At(i, 3) = 0.5f;
+    }
+    shadowMatrix_ = toMap * lightViewProj;
+    shadowTexel_ = 1.0f / static_cast<float>(size);
+
+    // Everything solid the main camera draws and the map's box holds.
+    casters_.clear();
+    for (const MeshRenderer* r : MeshRenderer::LiveInAllEngines()) {
+        if (!LiveHere(*r, engine) || !camera->DrawsLayer(r->gameObject().layer)) continue;
+        if (r->material && r->material->Transparent()) continue;
+        const auto& mesh = r->GetMesh();
+        if (!mesh || !mesh->Drawable()) continue;
+        const GameObject& o = r->gameObject();
+        const Vector3 scale = o.LossyScale();
+        DrawItem item{};
+        item.model = Matrix4x4::TRS(o.Position(), o.Rotation(), scale);
+        const Vector3 inMap = lightViewProj.MultiplyPoint(item.model.MultiplyPoint(mesh->bounds.center));
+        const float radius = mesh->bounds.extents.Magnitude() *
+                             std::max({std::fabs(scale.x), std::fabs(scale.y), std::fabs(scale.z)}) / half;
+        if (std::fabs(inMap.x) > 1 + radius || std::fabs(inMap.y) > 1 + radius) continue;
+        item.mesh = MeshFor(mesh);
+        if (!item.mesh) continue;
+        item.renderer = r;
+        casters_.push_back(item);
+    }
+    std::sort(casters_.begin(), casters_.end(),
+              [](const DrawItem& a, const DrawItem& b) { return a.mesh < b.mesh; });
+    shadowInstances_.resize(casters_.size() * kFloatsPerInstance);
+    for (size_t i = 0; i < casters_.size(); ++i)
+        std::copy_n(casters_[i].model.Data(), 16, shadowInstances_.data() + i * kFloatsPerInstance);
+
+    glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
+    glViewport(0, 0, size, size);
+    glDepthMask(GL_TRUE);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    // Both sides, pushed back a little along their slope, so lit faces do not shadow themselves.
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(1.5f, 3.0f);
+    glUseProgram(shadowProgram_);
+    glUniformMatrix4fv(shadowViewProj_, 1, GL_FALSE, lightViewProj.Data());
+    glBindBuffer(GL_ARRAY_BUFFER, shadowInstanceVbo_);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(shadowInstances_.size() * sizeof(float)),
+                 shadowInstances_.data(), GL_STREAM_DRAW);
+    for (size_t i = 0; i < casters_.size();) {
+        size_t j = i + 1;
+        while (j < casters_.size() && casters_[j].mesh == casters_[i].mesh) ++j;
+        glBindVertexArray(casters_[i].mesh->vao);
+        glBindBuffer(GL_ARRAY_BUFFER, shadowInstanceVbo_);
+        PointInstanceAttributes(i * kFloatsPerInstance * sizeof(float));
+        glDrawElementsInstanced(GL_TRIANGLES, casters_[i].mesh->indexCount, GL_UNSIGNED_INT, nullptr,
+                                static_cast<GLsizei>(j - i));
+        i = j;
+    }
+    glDisable(GL_POLYGON_OFFSET_FILL);
+    glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo_);
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, shadowTexture_);
+    glActiveTexture(GL_TEXTURE0);
+    shadowLight_ = light;
+    shadowQuality_ = soft ? 2 : 1;
+}
+
+}  // namespace window
