@@ -185,6 +185,28 @@ bool ReadFixturePictures(DataFileReader& reader, const Json& document, Catalogue
     return true;
 }
 
+// Pictures the panels show beside numbers and hints (the energy sign, the pointing hand).
+bool ReadInterfacePictures(DataFileReader& reader, const Json& document, Catalogue& catalogue) {
+    catalogue.interfacePictures.clear();
+    if (!document.contains("interface")) return true;
+    const Json* pictures = nullptr;
+    if (!reader.Array(document, "interface", pictures)) return false;
+    for (size_t i = 0; i < pictures->size(); ++i) {
+        const Json& entry = (*pictures)[i];
+        reader.SetEntry("interface[" + std::to_string(i) + "]");
+        std::string name;
+        if (!reader.OnlyFields(entry, {"name", "emoji", "initials", "color"}) || !reader.String(entry, "name", name))
+            return false;
+        if (name.empty()) return reader.Fail("'name' must not be empty");
+        if (catalogue.interfacePictures.count(name)) return reader.Fail(name + " is listed twice");
+        Color color{0.6f, 0.6f, 0.6f, 1};
+        PictureSource picture;
+        if (!ReadPicture(reader, entry, name, color, picture)) return false;
+        catalogue.interfacePictures[name] = picture;
+    }
+    return true;
+}
+
 }  // namespace
 
 std::optional<Catalogue> Catalogue::Load(const std::filesystem::path& file, std::string* error) {
@@ -204,7 +226,7 @@ std::optional<Catalogue> Catalogue::Parse(const std::string& text, const std::st
         return std::nullopt;
     };
     if (!reader.ParseText(text, document) ||
-        !reader.OnlyFields(document, {"notes", "products", "furniture", "fixtures"}) ||
+        !reader.OnlyFields(document, {"notes", "products", "furniture", "fixtures", "interface"}) ||
         !reader.Array(document, "products", products) || !reader.Array(document, "furniture", furniture))
         return fail();
 
@@ -229,8 +251,9 @@ std::optional<Catalogue> Catalogue::Parse(const std::string& text, const std::st
         if (!ReadFurniture(reader, (*furniture)[i], i, item, seenFurniture)) return fail();
         catalogue.furniture.push_back(std::move(item));
     }
-    return ReadFixturePictures(reader, document, catalogue) ? std::optional<Catalogue>(std::move(catalogue))
-                                                            : fail();
+    if (!ReadFixturePictures(reader, document, catalogue) || !ReadInterfacePictures(reader, document, catalogue))
+        return fail();
+    return catalogue;
 }
 
 std::string Catalogue::RackSprite(ItemRacktype kind) {
@@ -246,6 +269,7 @@ void Catalogue::RegisterPictures(PictureLibrary& library) const {
     for (const ItemData& item : furniture) add(item);
     for (size_t k = 0; k < fixturePictures.size(); ++k)
         library.Add(RackSprite(static_cast<ItemRacktype>(k)), fixturePictures[k]);
+    for (const auto& [name, picture] : interfacePictures) library.Add(PictureLibrary::SpriteName(name), picture);
 }
 
 }  // namespace core

@@ -3,6 +3,7 @@
 // (data/catalogue.json) and checked as they load: every product at the index of its value, no
 // product twice or missing, prices and box sizes that make sense.
 #include <filesystem>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -23,6 +24,8 @@ struct Catalogue {
     std::vector<ItemData> furniture;
     // The picture of each fixture kind, indexed by its value.
     std::vector<platform::PictureSource> fixturePictures;
+    // Pictures of the interface by name ("energy", "hand"), shown as "picture:" + name.
+    std::map<std::string, platform::PictureSource> interfacePictures;
 
     // The sprite of a fixture kind's picture, "picture:rack_" + the kind.
     static std::string RackSprite(ItemRacktype kind);

@@ -6,6 +6,7 @@
 #include "platform/Button.h"
 #include "platform/Component.h"
 #include "platform/GameObject.h"
+#include "platform/Image.h"
 #include "platform/Ref.h"
 #include "platform/Text.h"
 
@@ -17,12 +18,14 @@ public:
     platform::Ref<platform::Text> nameText;
     platform::Ref<platform::Text> unitPriceTxt;
     platform::Ref<platform::Text> displayText;  // the fixture kind's short label
+    platform::Ref<platform::Image> productImage;  // the product's picture
+    platform::Ref<platform::Image> rackImage;     // the fixture kind's picture
     platform::Ref<platform::GameObject> lockItem;
     platform::Ref<platform::GameObject> lockItemrackNotAvailable;
     platform::Ref<platform::Button> btn;
 
-    // Shows the entry's name ("Teddy Bears", or a furniture piece's own name), unit cost and
-    // fixture label.
+    // Shows the entry's name ("Teddy Bears", or a furniture piece's own name), unit cost,
+    // fixture label and pictures.
     void SetItem(const ItemData* item);
     // Exactly one reason, or none, keeps the entry from being ordered.
     void SetLocks(bool licenceLocked, bool rackMissing);

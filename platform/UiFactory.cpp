@@ -4,6 +4,8 @@
 #include "platform/Canvas.h"
 #include "platform/Engine.h"
 #include "platform/Image.h"
+#include "platform/PictureLibrary.h"
+#include "platform/Slider.h"
 #include "platform/Text.h"
 #include "platform/UiRect.h"
 
@@ -49,6 +51,23 @@ GameObject& UiFactory::Button(GameObject& parent, const std::string& name, const
     if (onClick) button.onClick.AddListener(std::move(onClick));
     Label(o, name + "Label", label, {0, 0}, size, static_cast<int>(size.y * 0.45f));
     return o;
+}
+
+Slider& UiFactory::Slider(GameObject& parent, const std::string& name, Vector2 position, Vector2 size, Color track,
+                         Color fill, Color handle) {
+    GameObject& o = Panel(parent, name, position, size, track);
+    Image& fillImage = *Panel(o, name + "Fill", {0, 0}, size, fill).GetComponent<Image>();
+    fillImage.type = ImageType::Filled;
+    fillImage.fillMethod = FillMethod::Horizontal;
+    fillImage.raycastTarget = false;
+    // Taller than the track, so the finger sees what it drags.
+    const float knob = size.y * 1.5f;
+    GameObject& knobObject = Panel(o, name + "Handle", {0, 0}, {knob, knob}, handle, PictureLibrary::kDisc);
+    knobObject.GetComponent<Image>()->raycastTarget = false;
+    auto& slider = o.AddComponent<platform::Slider>();
+    slider.fillImage = &fillImage;
+    slider.handle = &knobObject;
+    return slider;
 }
 
 }  // namespace platform

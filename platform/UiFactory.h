@@ -11,6 +11,7 @@ namespace platform {
 
 class Engine;
 class GameObject;
+class Slider;
 
 class UiFactory {
 public:
@@ -24,6 +25,10 @@ public:
     static GameObject& Button(GameObject& parent, const std::string& name, const std::string& label,
                               Vector2 position, Vector2 size, std::function<void()> onClick = {},
                               Color color = Color::White());
+    // A horizontal slider: the track is the element's own image, the fill a child image that
+    // follows the value, and a round handle (a child named name + "Handle") rides at the value.
+    static platform::Slider& Slider(GameObject& parent, const std::string& name, Vector2 position, Vector2 size,
+                                    Color track, Color fill, Color handle = Color::White());
 };
 
 }  // namespace platform

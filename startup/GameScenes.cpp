@@ -139,17 +139,11 @@ GameObject& Hidden(GameObject& o) {
     return o;
 }
 
-// A slider: its track is the element's own image, the fill a child image.
+// A slider of the settings: a track, its fill and a round handle.
 Slider& MakeSlider(GameObject& parent, const std::string& name, Vector2 position, float minValue,
                    float maxValue) {
-    GameObject& track = UiFactory::Panel(parent, name, position, {420, 40}, {0.3f, 0.3f, 0.35f, 1});
-    GameObject& fill = UiFactory::Panel(track, name + "Fill", {0, 0}, {420, 40}, kButtonColor);
-    Image& fillImage = *fill.GetComponent<Image>();
-    fillImage.type = ImageType::Filled;
-    fillImage.fillMethod = FillMethod::Horizontal;
-    fillImage.raycastTarget = false;
-    Slider& slider = track.AddComponent<Slider>();
-    slider.fillImage = &fillImage;
+    Slider& slider =
+        UiFactory::Slider(parent, name, position, {420, 40}, {0.3f, 0.3f, 0.35f, 1}, kButtonColor, kWhite);
     slider.SetMaxValue(maxValue);
     slider.SetMinValue(minValue);
     return slider;
@@ -170,9 +164,14 @@ void RegisterTemplates(Engine& engine, const std::shared_ptr<SceneState>& state)
         rect.pivot = {0.5f, 1};
         card.AddComponent<Image>().color = {0.95f, 0.95f, 0.9f, 1};
         auto& entry = card.AddComponent<core::ProductDetailUi>();
-        entry.nameText = &TextOf(UiFactory::Label(card, "ProductName", "", {-270, 0}, {420, 90}, 36));
+        entry.productImage =
+            UiFactory::Panel(card, "ProductImage", {-440, 0}, {84, 84}, kWhite).GetComponent<Image>();
+        entry.productImage->raycastTarget = false;
+        entry.nameText = &TextOf(UiFactory::Label(card, "ProductName", "", {-200, 0}, {380, 90}, 36));
         entry.unitPriceTxt = &TextOf(UiFactory::Label(card, "UnitPrice", "", {80, 0}, {200, 90}, 34));
-        entry.displayText = &TextOf(UiFactory::Label(card, "RackLabel", "", {260, 0}, {160, 90}, 30));
+        entry.displayText = &TextOf(UiFactory::Label(card, "RackLabel", "", {270, 0}, {140, 90}, 30));
+        entry.rackImage = UiFactory::Panel(card, "RackImage", {180, 0}, {50, 50}, kWhite).GetComponent<Image>();
+        entry.rackImage->raycastTarget = false;
         entry.btn =
             UiFactory::Button(card, "AddToCartBtn", "Add", {420, 0}, {140, 80}).GetComponent<Button>();
         GameObject& lock = UiFactory::Panel(card, "LockItem", {0, 0}, {1000, 100}, {0.1f, 0.1f, 0.1f, 0.75f});
@@ -251,10 +250,11 @@ GameObject& BuildPlayer(Engine& engine, GameManager& gm, const StoreLayout& layo
     camera.tag = "MainCamera";
     camera.localPosition = {0, kEyeHeight, 0};
     camera.AddComponent<Camera>();
-    // The hands hold a box low and to the right, clear of the crosshair's ray.
+    // The hands hold a box low and a little to the right, clear of the crosshair's ray and of
+    // the box buttons at the right edge of the view.
     GameObject& hand = engine.CreateObject("Hand", &camera);
     GameObject& hold = engine.CreateObject("HoldPoint", &hand);
-    hold.localPosition = {0.32f, -0.38f, 0.8f};
+    hold.localPosition = {0.14f, -0.42f, 0.85f};
     auto& hands = player.AddComponent<shopfloor::GrabItem>();
     hands.hand = &hand;
     hands.locationForItemInhand = &hold;
@@ -287,17 +287,20 @@ void BuildHud(GameObject& touch, GameObject& hud, GameManager& gm, core::Currenc
     look.GetComponent<UiRect>()->StretchToParent();
     look.AddComponent<LookArea>();
     GameObject& stick =
-        UiFactory::Panel(cf2, "Joystick", {-700, -300}, {300, 300}, {1, 1, 1, 0.25f}, "joystick");
+        UiFactory::Panel(cf2, "Joystick", {-700, -300}, {300, 300}, {1, 1, 1, 0.25f}, PictureLibrary::kDisc);
     stick.AddComponent<Joystick>();
     // The ring fills around the crosshair while it rests on something to use.
-    Image& ring = *UiFactory::Panel(cf2, "CrosshairRing", {0, 0}, {46, 46}, {0.3f, 1, 0.4f, 0.9f}, "ring")
+    Image& ring = *UiFactory::Panel(cf2, "CrosshairRing", {0, 0}, {46, 46}, {0.3f, 1, 0.4f, 0.9f},
+                                    PictureLibrary::kRing)
                        .GetComponent<Image>();
     ring.raycastTarget = false;
     ring.type = ImageType::Filled;
     ring.fillMethod = FillMethod::Radial360;
     ring.SetFillAmount(0);
     ring.gameObject().SetActive(false);
-    UiFactory::Panel(cf2, "Crosshair", {0, 0}, {16, 16}, kWhite).GetComponent<Image>()->raycastTarget = false;
+    UiFactory::Panel(cf2, "Crosshair", {0, 0}, {14, 14}, kWhite, PictureLibrary::kDisc)
+        .GetComponent<Image>()
+        ->raycastTarget = false;
     gm.cf2 = &cf2;
 
     // Balances, top left.
@@ -309,8 +312,11 @@ void BuildHud(GameObject& touch, GameObject& hud, GameManager& gm, core::Currenc
                          .GetComponent<Button>();
     addCash.interactable = false;
     currency.addCashBtn = &addCash;
+    UiFactory::Panel(hud1, "EnergyIcon", {50, 20}, {50, 50}, kWhite, PictureLibrary::SpriteName("energy"))
+        .GetComponent<Image>()
+        ->raycastTarget = false;
     currency.energyText =
-        &TextOf(UiFactory::Label(hud1, "EnergyText", "0", {130, 20}, {160, 70}, 48, kWhite));
+        &TextOf(UiFactory::Label(hud1, "EnergyText", "0", {140, 20}, {140, 70}, 48, kWhite));
     auto& addEnergy =
         *UiFactory::Button(hud1, "AddEnergyBtn", "+", {250, 20}, {60, 60},
                            On(gm, [](GameManager& g) { Open(g.energyOfferPanel); }), kButtonColor)
@@ -350,7 +356,7 @@ void BuildHud(GameObject& touch, GameObject& hud, GameManager& gm, core::Currenc
     UiFactory::Button(hud2, "SettingsBtn", "Settings", {0, -100}, {170, 70}, showOnly("SettingsPanel"),
                       kButtonColor);
     auto dot = [](GameObject& parent, const std::string& name) -> GameObject& {
-        GameObject& d = UiFactory::Panel(parent, name, {0, 0}, {26, 26}, {0.9f, 0.1f, 0.1f, 1}, "dot");
+        GameObject& d = UiFactory::Panel(parent, name, {0, 0}, {26, 26}, {0.9f, 0.1f, 0.1f, 1}, PictureLibrary::kDisc);
         auto* rect = d.GetComponent<UiRect>();
         rect->anchor = {1, 1};
         d.GetComponent<Image>()->raycastTarget = false;
@@ -575,7 +581,7 @@ void BuildShopPanel(Engine& engine, GameObject& panels, GameManager& gm) {
     gm.content = &contentObject;
     gm.productUISpawnPointinPanel = &contentObject;
     gm.handAnimOnproduct =
-        &Hidden(UiFactory::Panel(panel, "HandAnimOnproduct", {-560, 300}, {80, 80}, kWhite, "hand"));
+        &Hidden(UiFactory::Panel(panel, "HandAnimOnproduct", {-560, 300}, {80, 80}, kWhite, PictureLibrary::SpriteName("hand")));
     AddCloseButton(panel, "CloseShop", size);
 }
 

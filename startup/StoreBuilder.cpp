@@ -39,28 +39,6 @@ namespace {
 constexpr Vector3 kBoxSize{0.5f, 0.35f, 0.4f};
 constexpr float kUnitSize = 0.1f;
 
-// Each product's units and boxes in a colour of their own, so goods tell apart on a shelf.
-Color ProductColor(core::itemsName product) {
-    const float hue = std::fmod(static_cast<float>(static_cast<int>(product)) * 0.137f, 1.0f) * 6;
-    const float f = hue - std::floor(hue);
-    const float hi = 0.9f, lo = 0.25f;
-    const float up = lo + (hi - lo) * f, down = hi - (hi - lo) * f;
-    switch (static_cast<int>(hue)) {
-        case 0:
-            return {hi, up, lo};
-        case 1:
-            return {down, hi, lo};
-        case 2:
-            return {lo, hi, up};
-        case 3:
-            return {lo, down, hi};
-        case 4:
-            return {up, lo, hi};
-        default:
-            return {hi, lo, down};
-    }
-}
-
 GameObject& Shape(Engine& engine, GameObject& parent, const std::string& name, Vector3 centre, Vector3 size,
                   const std::shared_ptr<Material>& material) {
     GameObject& o = engine.CreateObject(name, &parent);
@@ -231,6 +209,50 @@ void BuildFixture(Engine& engine, GameObject& store, const StoreFixture& fixture
     }
 }
 
+// A flat card showing a picture, facing its object's -z (where a shopper stands).
+GameObject& Card(Engine& engine, GameObject& parent, const std::string& name, Vector3 centre, float yaw,
+                 float size, const std::shared_ptr<Material>& picture) {
+    GameObject& card = engine.CreateObject(name, &parent);
+    card.localPosition = centre;
+    card.localRotation = Quaternion::Euler(0, yaw, 0);
+    card.localScale = {size, size, 1};
+    card.AddComponent<MeshRenderer>(PrimitiveType::Quad, picture);
+    return card;
+}
+
+// One unit as it stands on a shelf: a ball is a ball, a bottle or tub a cylinder with its
+// label, anything else a small packed box with the product's picture on its front.
+void BuildUnit(GameObject& unit, const core::ItemData& product, const std::shared_ptr<Material>& body,
+               const std::shared_ptr<Material>& picture) {
+    Engine& engine = unit.engine();
+    unit.AddComponent<shopfloor::ItemDetail>();
+    GameObject& mesh = engine.CreateObject("UnitMesh", &unit);
+    switch (product.unitShape) {
+        case core::UnitShape::Sphere:
+            mesh.localPosition = {0, kUnitSize / 2, 0};
+            mesh.localScale = {kUnitSize, kUnitSize, kUnitSize};
+            mesh.AddComponent<MeshRenderer>(PrimitiveType::Sphere, body);
+            return;
+        case core::UnitShape::Cylinder: {
+            const float height = kUnitSize * 1.3f;
+            mesh.localPosition = {0, height / 2, 0};
+            // The cylinder primitive is two units tall.
+            mesh.localScale = {kUnitSize * 0.8f, height / 2, kUnitSize * 0.8f};
+            mesh.AddComponent<MeshRenderer>(PrimitiveType::Cylinder, body);
+            Card(engine, unit, "UnitPicture", {0, height * 0.55f, -kUnitSize * 0.41f}, 0, kUnitSize * 0.62f,
+                 picture);
+            return;
+        }
+        case core::UnitShape::Box:
+            break;
+    }
+    const Vector3 size{kUnitSize, kUnitSize * 1.2f, kUnitSize * 0.7f};
+    mesh.localPosition = {0, size.y / 2, 0};
+    mesh.localScale = size;
+    mesh.AddComponent<MeshRenderer>(PrimitiveType::Cube, body);
+    Card(engine, unit, "UnitPicture", {0, size.y / 2, -size.z / 2 - 0.002f}, 0, kUnitSize * 0.85f, picture);
+}
+
 }  // namespace
 
 void StoreBuilder::NameLayers() {
@@ -255,28 +277,35 @@ platform::LayerMask StoreBuilder::WalkBlockMask() {
 }
 
 void StoreBuilder::RegisterTemplates(Engine& engine, const std::vector<core::ItemData>& products) {
+    auto cardboard = Material::Create("Cardboard", {0.8f, 0.62f, 0.38f});
     for (size_t index = 0; index < products.size(); ++index) {
         const core::ItemData& product = products[index];
         if (product.iscartItem) continue;  // flavours are made at the station, never boxed
-        auto material = Material::Create(product.itemPrefab, ProductColor(product.itemName));
-        engine.RegisterTemplate(product.itemPrefab, [material](GameObject& unit) {
-            unit.AddComponent<shopfloor::ItemDetail>();
-            GameObject& mesh = unit.engine().CreateObject("UnitMesh", &unit);
-            mesh.localPosition = {0, kUnitSize / 2, 0};
-            mesh.localScale = {kUnitSize, kUnitSize, kUnitSize};
-            mesh.AddComponent<MeshRenderer>(PrimitiveType::Cube, material);
+        auto material = Material::Create(product.itemPrefab, product.color);
+        // The picture on white, as printed on a label.
+        auto picture = Material::Create(product.ItemImage, Color::White(), product.ItemImage);
+        engine.RegisterTemplate(product.itemPrefab, [product, material, picture](GameObject& unit) {
+            BuildUnit(unit, product, material, picture);
         });
         const int units = product.maxItemsinBox;
-        engine.RegisterTemplate(product.boxPrefab, [index, units, material](GameObject& root) {
+        engine.RegisterTemplate(product.boxPrefab, [index, units, cardboard, picture](GameObject& root) {
             Engine& e = root.engine();
             root.layer = kBoxLayer;
             auto& shape = root.AddComponent<platform::BoxCollider>(Vector3{}, kBoxSize);
             root.AddComponent<platform::Rigidbody>().mass = 2;
             auto& outline = root.AddComponent<platform::Outline>();
             outline.SetEnabled(false);
-            Shape(e, root, "Carton", {}, kBoxSize, Material::Create("Cardboard", {0.8f, 0.62f, 0.38f}));
-            GameObject& icon =
-                Shape(e, root, "ProductIcon", {0, kBoxSize.y / 2 + 0.005f, 0}, {0.2f, 0.01f, 0.2f}, material);
+            Shape(e, root, "Carton", {}, kBoxSize, cardboard);
+            // The product's picture printed on every side, so a box on the floor says what it holds.
+            const float side = kBoxSize.y * 0.7f;
+            const float gap = 0.003f;
+            Card(e, root, "PictureFront", {0, 0, -kBoxSize.z / 2 - gap}, 0, side, picture);
+            Card(e, root, "PictureBack", {0, 0, kBoxSize.z / 2 + gap}, 180, side, picture);
+            Card(e, root, "PictureLeft", {-kBoxSize.x / 2 - gap, 0, 0}, 90, side, picture);
+            Card(e, root, "PictureRight", {kBoxSize.x / 2 + gap, 0, 0}, -90, side, picture);
+            // The lid's picture goes when the box opens.
+            GameObject& icon = Card(e, root, "ProductIcon", {0, kBoxSize.y / 2 + gap, 0}, 0, kBoxSize.z * 0.75f, picture);
+            icon.localRotation = Quaternion::Euler(90, 0, 0);
             auto& box = root.AddComponent<shopfloor::InteractableObject>();
             box.collider = &shape;
             box.highlighteffect = &outline;

@@ -17,7 +17,7 @@ void GlRenderer::BindSceneTarget(Engine& engine, int width, int height) {
     sceneFbo_ = 0;
     GLint most = 0;
     glGetIntegerv(GL_MAX_SAMPLES, &most);
-    const int samples = std::min(RenderSettings::Of(engine).Quality().antiAliasing, static_cast<int>(most));
+    const int samples = std::min(RenderSettings::Of(engine).antiAliasing, static_cast<int>(most));
     if (samples > 1 && !msaaFailed_) {
         if (!msaaFbo_ || msaaWidth_ != width || msaaHeight_ != height || msaaSamples_ != samples) {
             if (!msaaFbo_) {

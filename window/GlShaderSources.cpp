@@ -165,7 +165,7 @@ void main() {
 #if SHADOW > 0
     float sun = SunLight();
     // Light bounced about the shop still reaches the shadows.
-    light += vSun * mix(0.35, 1.0, sun);
+    light += vSun * mix(0.55, 1.0, sun);
     shine += vSunShine * sun;
 #endif
     vec3 color = albedo.rgb * light + shine + vEmission;

@@ -323,6 +323,26 @@ TEST_F(GameManagerTest, SensitivityDefaultsToThreeAndAHalfAndFollowsTheSlider) {
     EXPECT_FLOAT_EQ(gm.fps->LookSensitivity(), 6);
 }
 
+TEST_F(GameManagerTest, TheShadowSettingSwitchesTheStoresShadowsAndIsKept) {
+    SeedReturningPlayer(40);
+    Prefs().SetInt("shadow", 1);
+    GameManager& gm = StartGameScene();
+    RenderSettings& render = RenderSettings::Of(*Engine::Current());
+    EXPECT_TRUE(gm.shadow);
+    EXPECT_TRUE(render.shadowsWanted);
+    ASSERT_TRUE(Press("SettingsBtn"));
+    ASSERT_TRUE(Press("ShadowBtn"));
+    EXPECT_FALSE(render.shadowsWanted);
+    EXPECT_FALSE(render.ShadowsOn());
+    EXPECT_EQ(Prefs().GetInt("shadow"), 0);
+    ASSERT_TRUE(Press("ShadowBtn"));
+    EXPECT_TRUE(render.shadowsWanted);
+    EXPECT_EQ(Prefs().GetInt("shadow"), 1);
+    // The quality still has its say: Low draws no shadows whatever the setting.
+    gm.SetResolution(0);
+    EXPECT_FALSE(render.ShadowsOn());
+}
+
 TEST_F(GameManagerTest, TheLanguageCycleWrapsBothWaysAndStoresTheChoice) {
     Prefs().SetInt("localid", 10);
     SeedReturningPlayer(0);
