@@ -16,12 +16,14 @@
 #include "platform/PhysicsWorld.h"
 #include "platform/Rigidbody.h"
 #include "platform/TweenSystem.h"
+#include "shopfloor/BoxDetailsGUI.h"
 #include "shopfloor/GrabItem.h"
 #include "shopfloor/GridLayout3D.h"
 #include "shopfloor/Interact.h"
 #include "shopfloor/InteractableObject.h"
 #include "shopfloor/ObjectCountinBox.h"
 #include "shopfloor/TouchonUICheck.h"
+#include "tests/StandIns.h"
 
 using namespace shelftest;
 using platform::Color;
@@ -91,30 +93,39 @@ public:
         lm_->hireCashierFemalePanel = &Hidden(Element(hud, "hireCashierFemalePanel"));
         lm_->hireRestockerPanel = &Hidden(Element(hud, "hireRestockerPanel"));
 
-        auto& links = lm_->links;
-        links.carriedBox = [this] { return hands_; };
-        links.isBox = [this](GameObject& o) { return boxes_.count(&o) > 0; };
-        links.hireableCashier = [this](GameObject& o, bool& male) {
-            male = o.name == "CashierMale";
-            return !cashierHired_;
-        };
-        links.hireableRestocker = [](GameObject&) { return true; };
-        links.cashierServing = [this] { return cashierServing_; };
-        links.setCanCheckOut = [this](bool on) { canCheckOut_ = on; };
-        links.tutorialCheckouts = [this] { return tutorialCheckouts_; };
-        links.counterArrowShown = [this] { return counterArrow_; };
-        links.cottonCandyUnlocked = [this] { return cartUnlocked_; };
-        links.showCottonCandyUnlock = [this] { calls_.push_back("cart unlock panel"); };
-        links.countCartBottles = [this] { return cartBottles_; };
-        links.showNoBottles = [this] { calls_.push_back("no bottles"); };
-        links.offerCashier = [this](GameObject& o) { calls_.push_back("offer " + o.name); };
-        links.showTutorialHint = [this](shopfloor::TutorialHint hint, bool on) {
-            if (on) hints_.insert(static_cast<int>(hint));
-        };
-        links.placeUnit = [this](ShelfDetails& shelf) {
-            placedAt_.push_back(engine_->time.fixedTime);
-            shelf.PlaceUnit(Unit(itemsName::Teddy_Bears), Item(itemsName::Teddy_Bears));
-        };
+        lm_->layerMaskForPlayer =
+            platform::LayerMask::Of(kAimLayer) | platform::LayerMask::Of(InteractableObject::kLayer);
+        lm_->boxDetailsGUI->AddComponent<shopfloor::BoxDetailsGUI>();
+
+        // The parts the controller asks that the game does not have yet.
+        GameObject& parts = engine_->CreateObject("StandIns");
+        checkout_ = &parts.AddComponent<standins::Checkout>();
+        cottonCandy_ = &parts.AddComponent<standins::CottonCandy>();
+        clock_ = &parts.AddComponent<standins::Clock>();
+        queue_ = &parts.AddComponent<standins::Queue>();
+        tutorial_ = &parts.AddComponent<standins::Tutorial>();
+        furniture_ = &parts.AddComponent<standins::Furniture>();
+
+        // Real boxes: they rest on a floor below the aim's height.
+        // A device past the clean-up of old boxes, so teddy boxes stay.
+        platform::Prefs::Current().SetInt(InteractableObject::kLegacyKey, 1);
+        engine_->RegisterTemplate(kBoxTemplate, [](GameObject& root) {
+            auto& shape = root.AddComponent<platform::BoxCollider>(Vector3{}, Vector3{0.5f, 0.4f, 0.5f});
+            root.AddComponent<platform::Rigidbody>();
+            auto& box = root.AddComponent<InteractableObject>();
+            box.collider = &shape;
+            box.highlighteffect = &root.AddComponent<platform::Outline>();
+            GameObject& inside = root.engine().CreateObject("Goods", &root);
+            auto& goods = inside.AddComponent<shopfloor::ObjectCountinBox>();
+            auto& grid = inside.AddComponent<shopfloor::GridLayout3D>();
+            grid.spacing = {0.1f, 0.1f, 0.1f};
+            goods._GridLayout3D = &grid;
+            goods.myRotaion = {0, 90, 0};
+            box.objectCountinBox = &goods;
+        });
+        GameObject& floor = engine_->CreateObject("Floor");
+        floor.localPosition = {0, -0.25f, 0};
+        floor.AddComponent<platform::BoxCollider>(Vector3{}, Vector3{400, 0.2f, 400});
 
         plushStocked_ = &Row(ItemRacktype::Plush, 1, 0);
         plushEmpty_ = &Row(ItemRacktype::Plush, 2, 2);
@@ -123,12 +134,12 @@ public:
         Target("Board", LevelManager::kTagBoard, 8);
         Target("Counter", LevelManager::kTagCheckout, 10);
         Target("Trash", LevelManager::kTagTrash, 12);
-        Target("CashierMale", LevelManager::kTagCashier, 14);
-        Target("CashierFemale", LevelManager::kTagCashier, 16);
-        Target("Restocker", LevelManager::kTagRestocker, 18);
+        Target("CashierMale", LevelManager::kTagCashier, 14).AddComponent<standins::Staff>().male = true;
+        Target("CashierFemale", LevelManager::kTagCashier, 16).AddComponent<standins::Staff>();
+        Target("Restocker", LevelManager::kTagRestocker, 18).AddComponent<standins::Staff>();
         Target("Cart", LevelManager::kTagCottonCandy, 20);
         Target("RewardBox", LevelManager::kTagRewardBox, 22);
-        boxes_.insert(&Target("Box", LevelManager::kTagBox, 24));
+        targets_["Box"] = &NewBox(itemsName::Teddy_Bears, 2, 2, 24).gameObject();
         Target("Label", LevelManager::kTagPriceTag, 26);
         Target("Wall", "Untagged", 28);
         // A wall off the aim's layers stands in front of the laptop's twin: the ray passes it.
@@ -144,11 +155,24 @@ public:
         ASSERT_TRUE(
             plushStocked_->PlaceUnit(Unit(itemsName::Teddy_Bears), Item(itemsName::Teddy_Bears)).Placed());
         ASSERT_TRUE(rackStocked_->PlaceUnit(Unit(itemsName::Balls), Item(itemsName::Balls)).Placed());
+        // The player's hands come after the controller's start, as the loading panel brings
+        // them: the controller shares its box buttons with them at its next physics step.
+        GameObject& hand = engine_->CreateObject("Hand", &eye);
+        GameObject& hold = engine_->CreateObject("Hold", &hand);
+        hold.localPosition = {0, 0.3f, 0.6f};
+        hands_ = &fps_->gameObject().AddComponent<GrabItem>();
+        hands_->hand = &hand;
+        hands_->locationForItemInhand = &hold;
         // Past the start's second look at the controls, which would otherwise land mid-test.
         Seconds(1.1);
+        ASSERT_EQ(hands_->throwBtn, lm_->throwBtn);
     }
 
+    static constexpr const char* kBoxTemplate = "TestBox";
+
     static constexpr float kNowhere = -50;
+    static constexpr float kBoxX = 40;        // where the boxes of the box tests lie
+    static constexpr float kHeldBoxX = -80;   // where a box to be held appears, off every aim
 
     std::vector<std::pair<std::string, platform::Ref<GameObject>*>> Buttons() {
         LevelManager& l = *lm_;
@@ -220,8 +244,59 @@ public:
         for (int i = 0; i < n; ++i) engine_->Frame(kStep);
     }
     void Seconds(double s) { Steps(static_cast<int>(s / kStep + 0.5)); }
-    CarriedBox Box(itemsName product, bool open, int units = 4) {
-        return {targets_.at("Box"), &Item(product), open, units, false};
+    InteractableObject& NewBox(itemsName product, int units, int capacity, float x = kBoxX) {
+        GameObject* object = engine_->Instantiate(kBoxTemplate, Vector3{x, 0.05f, 2}, Quaternion::Identity());
+        auto* box = object->GetComponent<InteractableObject>();
+        box->objectCountinBox->itemDataList = &Item(product);
+        box->objectCountinBox->itemCount = units;
+        box->objectCountinBox->maxCount = capacity;
+        Steps(2);
+        return *box;
+    }
+    // A box of four teddies in the player's hands, open or shut, taken the way the pick-up
+    // button takes it; the box buttons it brings up are put away, as the aim is under test.
+    void HoldTeddies(bool open) {
+        EmptyHands();
+        InteractableObject& box = NewBox(itemsName::Teddy_Bears, 4, 4, kHeldBoxX);
+        box.isSelected = true;
+        hands_->ClearCooltime();
+        ASSERT_TRUE(box.Interact());
+        Seconds(0.6);
+        ASSERT_TRUE(hands_->itemIsInHand);
+        if (!open) hands_->CloseHeld();
+        for (auto* b : {&lm_->openbtn, &lm_->closebtn, &lm_->throwBtn}) (*b)->SetActive(false);
+    }
+    // The times at which units reached the teddy shelf over the next seconds.
+    std::vector<double> PlacementsDuring(double seconds) {
+        std::vector<double> at;
+        int count = plushEmpty_->shelfData.ItemCount;
+        for (int i = 0; i < static_cast<int>(seconds / kStep + 0.5); ++i) {
+            Steps(1);
+            if (plushEmpty_->shelfData.ItemCount != count) at.push_back(engine_->time.fixedTime);
+            count = plushEmpty_->shelfData.ItemCount;
+        }
+        return at;
+    }
+    void EmptyHands() {
+        if (GameObject* held = hands_->itemInHand.Get()) engine_->Destroy(held);
+        hands_->EmptyHands();
+    }
+    // What the stand-ins were told, in the order checkout, cotton candy station, day clock.
+    std::vector<std::string> Told() const {
+        std::vector<std::string> out = checkout_->told;
+        out.insert(out.end(), cottonCandy_->told.begin(), cottonCandy_->told.end());
+        out.insert(out.end(), clock_->told.begin(), clock_->told.end());
+        return out;
+    }
+    void ClearTold() {
+        checkout_->told.clear();
+        cottonCandy_->told.clear();
+        clock_->told.clear();
+    }
+    std::set<int> Hints() const {
+        std::set<int> out;
+        for (auto hint : tutorial_->hintsShown) out.insert(static_cast<int>(hint));
+        return out;
     }
     bool Lit(const ShelfDetails& shelf) const { return shelf.HitBox->enabled(); }
 
@@ -234,15 +309,13 @@ public:
     ShelfDetails* plushEmpty_ = nullptr;
     ShelfDetails* rackStocked_ = nullptr;
     std::map<std::string, GameObject*> targets_;
-    std::set<GameObject*> boxes_;
-    CarriedBox hands_;
-    bool cashierHired_ = false, cashierServing_ = false, canCheckOut_ = false, counterArrow_ = false;
-    bool cartUnlocked_ = true;
-    int cartBottles_ = 3;
-    int tutorialCheckouts_ = 0;
-    std::vector<std::string> calls_;
-    std::set<int> hints_;
-    std::vector<double> placedAt_;
+    GrabItem* hands_ = nullptr;
+    standins::Checkout* checkout_ = nullptr;
+    standins::CottonCandy* cottonCandy_ = nullptr;
+    standins::Clock* clock_ = nullptr;
+    standins::Queue* queue_ = nullptr;
+    standins::Tutorial* tutorial_ = nullptr;
+    standins::Furniture* furniture_ = nullptr;
 };
 
 using Names = std::set<std::string>;
@@ -333,7 +406,10 @@ TEST_F(LevelManagerTest, EachTargetShowsItsButtonsOutlineAndCrosshair) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         lm_->throwBtn->SetActive(false);
-        hands_ = c.hands == Empty ? CarriedBox{} : Box(itemsName::Teddy_Bears, c.hands == OpenTeddy);
+        if (c.hands == Empty)
+            EmptyHands();
+        else
+            HoldTeddies(c.hands == OpenTeddy);
         lm_->isTutorail = c.tutorial;
         AimAt(*c.target ? all.at(c.target)->localPosition.x : kNowhere);
         Steps(3);
@@ -387,7 +463,7 @@ TEST_F(LevelManagerTest, CrosshairRingFillsOnATargetAndEmptiesAway) {
 }
 
 TEST_F(LevelManagerTest, HeldPlaceButtonPlacesEveryHalfSecondUntilReleased) {
-    hands_ = Box(itemsName::Teddy_Bears, true);
+    HoldTeddies(true);
     AimAt(*plushEmpty_);
     Steps(3);
     ASSERT_TRUE(lm_->placeBtn->ActiveSelf());
@@ -396,14 +472,14 @@ TEST_F(LevelManagerTest, HeldPlaceButtonPlacesEveryHalfSecondUntilReleased) {
     button.SetHeld(true);
     Steps(1);
     const double pressed = engine_->time.fixedTime;
-    Seconds(1.6);
+    std::vector<double> placedAt = PlacementsDuring(1.6);
     button.SetHeld(false);
     Seconds(1);
 
-    ASSERT_EQ(placedAt_.size(), 3u);
-    EXPECT_NEAR(placedAt_[0] - pressed, 0.5, 1e-6);
-    EXPECT_NEAR(placedAt_[1] - placedAt_[0], 0.5, 1e-6);
-    EXPECT_NEAR(placedAt_[2] - placedAt_[1], 0.5, 1e-6);
+    ASSERT_EQ(placedAt.size(), 3u);
+    EXPECT_NEAR(placedAt[0] - pressed, 0.5, 1e-6);
+    EXPECT_NEAR(placedAt[1] - placedAt[0], 0.5, 1e-6);
+    EXPECT_NEAR(placedAt[2] - placedAt[1], 0.5, 1e-6);
     EXPECT_EQ(plushEmpty_->shelfData.ItemCount, 3);
     EXPECT_FALSE(lm_->isButtonHeld);
 }
@@ -415,24 +491,20 @@ TEST_F(LevelManagerTest, HeldPlacementStopsWhenTheAimLeavesOrTheBoxIsClosed) {
     };
     const std::vector<Case> cases = {
         {"aim leaves the shelf", [](LevelManagerTest& t) { t.AimAt(kNowhere); }},
-        {"the box closes", [](LevelManagerTest& t) { t.hands_.open = false; }},
-        {"the hands are emptied", [](LevelManagerTest& t) { t.hands_ = {}; }},
+        {"the box closes", [](LevelManagerTest& t) { t.hands_->CloseHeld(); }},
+        {"the hands are emptied", [](LevelManagerTest& t) { t.EmptyHands(); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        placedAt_.clear();
-        hands_ = Box(itemsName::Teddy_Bears, true);
+        HoldTeddies(true);
         AimAt(*plushEmpty_);
         Steps(3);
         lm_->OnPointerDown();
-        Seconds(0.6);
-        EXPECT_EQ(placedAt_.size(), 1u);
+        EXPECT_EQ(PlacementsDuring(0.6).size(), 1u);
         c.during(*this);
-        Seconds(1.5);
-        EXPECT_EQ(placedAt_.size(), 1u);
+        EXPECT_EQ(PlacementsDuring(1.5).size(), 0u);
         lm_->OnPointerUp();
-        while (plushEmpty_->TakeTopUnit()) {
-        }
+        while (GameObject* unit = plushEmpty_->TakeTopUnit()) engine_->Destroy(unit);
     }
 }
 
@@ -457,7 +529,7 @@ TEST_F(LevelManagerTest, TimedWarningsShowForTwoSecondsAndDropOverlaps) {
     EXPECT_FALSE(lm_->warningMsgPanel2->ActiveSelf());
 
     // The aimed warning goes as soon as the aim leaves the shelf.
-    hands_ = Box(itemsName::Teddy_Bears, false);
+    HoldTeddies(false);
     AimAt(*plushEmpty_);
     Steps(3);
     EXPECT_TRUE(lm_->warningMsgPanel->ActiveSelf());
@@ -507,14 +579,14 @@ TEST_F(LevelManagerTest, ViewsMoveTheCameraAndGiveEverythingBack) {
         Seconds(0.5);
         EXPECT_TRUE(back.ActiveSelf());
         if (v.flag == &LevelManager::inCheckout) {
-            EXPECT_TRUE(canCheckOut_);
+            EXPECT_TRUE(checkout_->canCheckOut);
         }
 
         (lm_->*v.leave)();
         EXPECT_EQ(camera_->FieldOfView(), 60);
         Seconds(1.2);
         EXPECT_FALSE(lm_->*v.flag);
-        EXPECT_FALSE(canCheckOut_);
+        EXPECT_FALSE(checkout_->canCheckOut);
         EXPECT_FALSE(back.ActiveSelf());
         EXPECT_TRUE(lm_->cf2Canvas->enabled());
         EXPECT_TRUE(fps_->enabled());
@@ -538,25 +610,25 @@ TEST_F(LevelManagerTest, ViewsAreRefusedWhenTheirConditionsFail) {
     };
     const std::vector<Case> cases = {
         {"counter with a box in hand",
-         [](LevelManagerTest& t) { t.hands_ = t.Box(itemsName::Teddy_Bears, true); },
+         [](LevelManagerTest& t) { t.HoldTeddies(true); },
          &LevelManager::IntreactWithCheckout, ""},
         {"counter in the tutorial without its arrow", [](LevelManagerTest& t) { t.lm_->isTutorail = true; },
          &LevelManager::IntreactWithCheckout, ""},
         {"counter without its camera pose", [](LevelManagerTest& t) { t.lm_->checkoutCamera = nullptr; },
          &LevelManager::IntreactWithCheckout, ""},
-        {"locked cart", [](LevelManagerTest& t) { t.cartUnlocked_ = false; },
+        {"locked cart", [](LevelManagerTest& t) { t.cottonCandy_->unlocked = false; },
          &LevelManager::IntreactWithCottonCandy, "cart unlock panel"},
-        {"cart without bottles", [](LevelManagerTest& t) { t.cartBottles_ = 0; },
+        {"cart without bottles", [](LevelManagerTest& t) { t.cottonCandy_->bottles = 0; },
          &LevelManager::IntreactWithCottonCandy, "no bottles"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        calls_.clear();
-        hands_ = {};
+        ClearTold();
+        EmptyHands();
         lm_->isTutorail = false;
         lm_->checkoutCamera = checkoutPose_;
-        cartUnlocked_ = true;
-        cartBottles_ = 3;
+        cottonCandy_->unlocked = true;
+        cottonCandy_->bottles = 3;
         c.arrange(*this);
         const Vector3 before = camera_->gameObject().Position();
         (lm_->*c.enter)();
@@ -565,14 +637,14 @@ TEST_F(LevelManagerTest, ViewsAreRefusedWhenTheirConditionsFail) {
         EXPECT_FALSE(lm_->atCottonCandy);
         EXPECT_EQ(camera_->gameObject().Position(), before);
         EXPECT_TRUE(lm_->cf2Canvas->enabled());
-        EXPECT_EQ(calls_, *c.call ? std::vector<std::string>{c.call} : std::vector<std::string>{});
+        EXPECT_EQ(Told(), *c.call ? std::vector<std::string>{c.call} : std::vector<std::string>{});
     }
 }
 
 TEST_F(LevelManagerTest, TutorialCounterIsLeftOnlyAfterItsCheckouts) {
     lm_->isTutorail = true;
     lm_->isTutorialChecOut = true;
-    counterArrow_ = true;
+    tutorial_->counterArrow = true;
     lm_->IntreactWithCheckout();
     EXPECT_TRUE(lm_->isTutorial2Customer);
     Seconds(2);
@@ -582,7 +654,7 @@ TEST_F(LevelManagerTest, TutorialCounterIsLeftOnlyAfterItsCheckouts) {
     Seconds(1.2);
     EXPECT_TRUE(lm_->inCheckout);
 
-    tutorialCheckouts_ = 3;
+    checkout_->tutorialCheckouts = 3;
     lm_->leavecheckouttutorial = true;
     lm_->ReturntWithCheckout();
     Seconds(1.2);
@@ -680,7 +752,7 @@ TEST_F(LevelManagerTest, HirePanelsNeedTheStaffUnlocked) {
             EXPECT_EQ(shown(), unlocked ? c.unlockedShows : c.lockedShows);
         }
     }
-    EXPECT_EQ(calls_, (std::vector<std::string>{"offer CashierMale", "offer CashierMale"}));
+    EXPECT_EQ(Told(), (std::vector<std::string>{"offer CashierMale", "offer CashierMale"}));
     EXPECT_FALSE(lm_->hireCashiermaleBtn->ActiveSelf());
 }
 
@@ -696,13 +768,15 @@ TEST_F(LevelManagerTest, SetPriceOpensTheAimedShelfsPanelAndConfirmGivesTheViewB
     Steps(3);
     EXPECT_FALSE(lm_->setPriceBtn->ActiveSelf());
 
-    shopfloor::ShopfloorLinks::Current().priceConfirmed(*plushStocked_);
+    // The shelf's panel confirms the price through the controller's published instance.
+    currency_->energyTotal = 1000;
+    plushStocked_->setPriceElement->ReturnSetPrice();
     EXPECT_TRUE(lm_->cf2Canvas->enabled());
     EXPECT_EQ(lm_->SelectedShelfDetails.Get(), nullptr);
 }
 
 TEST_F(LevelManagerTest, TutorialStepFlagsOpenTheirTargetsAndShowTheirHints) {
-    using shopfloor::TutorialHint;
+    using TutorialHint = LevelManager::TutorialHint;
     struct Case {
         const char* target;
         bool LevelManager::*step;
@@ -726,21 +800,23 @@ TEST_F(LevelManagerTest, TutorialStepFlagsOpenTheirTargetsAndShowTheirHints) {
     lm_->isTutorail = true;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.target);
-        hints_.clear();
+        tutorial_->hintsShown.clear();
         lm_->throwBtn->SetActive(false);
-        hands_ = c.boxInHand ? Box(itemsName::Teddy_Bears, true) : CarriedBox{};
+        if (c.boxInHand)
+            HoldTeddies(true);
+        else
+            EmptyHands();
         lm_->*c.step = true;
         AimAt(c.target);
         Steps(3);
         EXPECT_EQ(Shown(), c.shown);
-        EXPECT_EQ(hints_, std::set<int>{static_cast<int>(c.hint)});
+        EXPECT_EQ(Hints(), std::set<int>{static_cast<int>(c.hint)});
         lm_->*c.step = false;
     }
 }
 
 TEST_F(LevelManagerTest, TouchesOnTheInterfaceKeepTheCheckoutOff) {
-    std::vector<bool> seen;
-    lm_->links.setPointerOverUI = [&seen](bool on) { seen.push_back(on); };
+    std::vector<bool>& seen = checkout_->pointerOverUI;
     lm_->PointerOverUI();
     Seconds(0.06);
     lm_->PointerOverUI();  // a second tap restarts the 0.1 s
@@ -762,8 +838,8 @@ TEST_F(LevelManagerTest, AimRestsWhileFurnitureIsMoved) {
     AimAt("Board");
     Steps(3);
     ASSERT_EQ(Shown(), Names{"shopOpenCloseBtn"});
-    bool picked = true;
-    lm_->links.furniturePicked = [&picked] { return picked; };
+    bool& picked = furniture_->picked;
+    picked = true;
     for (auto* b : {&lm_->openbtn, &lm_->closebtn, &lm_->throwBtn}) (*b)->SetActive(true);
     AimAt("Laptop");
     Steps(3);
@@ -785,12 +861,8 @@ TEST_F(LevelManagerTest, StartsSecondLookAtTheControlsLeavesAViewAlone) {
 }
 
 TEST_F(LevelManagerTest, CounterViewTellsWhyNoCustomerComes) {
-    bool open = false;
-    int inside = 0;
-    lm_->links.storeOpen = [&open] { return open; };
-    lm_->links.customersInside = [&inside] { return inside; };
-    lm_->links.showStoreClosedMessage = [this] { calls_.push_back("store closed"); };
-    lm_->links.showNoGoodsNotice = [this] { calls_.push_back("no goods"); };
+    bool& open = clock_->open;
+    int& inside = queue_->inside;
     game_->dealWithCustomer = &Hidden(engine_->CreateObject("DealWithCustomer"));
     game_->dealWithCustomerText = &game_->dealWithCustomer->AddComponent<platform::Text>();
     platform::Prefs::Current().SetInt("totalCustomersEntertained", 3);
@@ -809,14 +881,14 @@ TEST_F(LevelManagerTest, CounterViewTellsWhyNoCustomerComes) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        calls_.clear();
+        ClearTold();
         open = c.open;
         inside = c.inside;
         if (!c.goods)
             for (ShelfDetails* s : {plushStocked_, rackStocked_})
                 while (GameObject* unit = s->TakeTopUnit()) engine_->Destroy(unit);
         lm_->IntreactWithCheckout();
-        EXPECT_EQ(calls_, c.calls);
+        EXPECT_EQ(Told(), c.calls);
         // A first day's objective: customers served out of five.
         EXPECT_TRUE(game_->dealWithCustomer->ActiveSelf());
         EXPECT_EQ(game_->dealWithCustomerText->text, "3 / 5 ");
@@ -832,8 +904,6 @@ TEST_F(LevelManagerTest, CounterViewTellsWhyNoCustomerComes) {
 // buttons with the aim choosing the target.
 class LevelManagerBoxTest : public LevelManagerTest {
 public:
-    static constexpr const char* kBoxTemplate = "TestBox";
-    static constexpr float kBoxX = 40;
     static constexpr int kRackLayer = 10;
     static constexpr int kBoxUnitLayer = 14;
 
@@ -841,60 +911,19 @@ public:
         LevelManagerTest::SetUp();
         ASSERT_TRUE(platform::Layers::SetName(kRackLayer, GrabItem::kRackLayer));
         ASSERT_TRUE(platform::Layers::SetName(kBoxUnitLayer, GrabItem::kBoxUnitLayer));
-        // A device past the clean-up of old boxes, so teddy boxes stay.
-        platform::Prefs::Current().SetInt(InteractableObject::kLegacyKey, 1);
         currency_->energyTotal = 1000;
-        lm_->layerMaskForPlayer =
-            platform::LayerMask::Of(kAimLayer) | platform::LayerMask::Of(InteractableObject::kLayer);
-        engine_->RegisterTemplate(kBoxTemplate, [](GameObject& root) {
-            auto& shape = root.AddComponent<platform::BoxCollider>(Vector3{}, Vector3{0.5f, 0.4f, 0.5f});
-            root.AddComponent<platform::Rigidbody>();
-            auto& box = root.AddComponent<InteractableObject>();
-            box.collider = &shape;
-            box.highlightEffect = &root.AddComponent<platform::Outline>();
-            GameObject& inside = root.engine().CreateObject("Goods", &root);
-            auto& goods = inside.AddComponent<shopfloor::ObjectCountinBox>();
-            auto& grid = inside.AddComponent<shopfloor::GridLayout3D>();
-            grid.spacing = {0.1f, 0.1f, 0.1f};
-            goods._GridLayout3D = &grid;
-            goods.myRotaion = {0, 90, 0};
-            box.objectCountinBox = &goods;
-        });
-        GameObject& floor = engine_->CreateObject("Floor");
-        floor.localPosition = {0, -0.25f, 0};
-        floor.AddComponent<platform::BoxCollider>(Vector3{}, Vector3{400, 0.2f, 400});
-
-        GameObject& eye = camera_->gameObject();
-        GameObject& hand = engine_->CreateObject("Hand", &eye);
-        GameObject& hold = engine_->CreateObject("Hold", &hand);
-        hold.localPosition = {0, 0.3f, 0.6f};
-        hands_ = &fps_->gameObject().AddComponent<GrabItem>();
-        hands_->hand = &hand;
-        hands_->locationForItemInhand = &hold;
         boxCamera_ = &engine_->CreateObject("BoxCamera").AddComponent<platform::Camera>();
         lm_->boxCamera = boxCamera_;
         lm_->tashPoint = &engine_->CreateObject("TrashPoint");
         lm_->tashPoint->localPosition = {12, 0.5f, 3};
         pickUp_ = &engine_->CreateObject("PickUpBtn").AddComponent<shopfloor::Interact>();
-        // The controller links hands that appear after its start at its next physics step.
-        Steps(1);
-        ASSERT_EQ(hands_->throwBtn, lm_->throwBtn);
+        lm_->LinkHands();  // the hands take the box camera too
     }
     void TearDown() override {
         LevelManagerTest::TearDown();
         platform::Layers::ResetNames();
     }
 
-    InteractableObject& NewBox(itemsName product, int units, int capacity) {
-        GameObject* object =
-            engine_->Instantiate(kBoxTemplate, Vector3{kBoxX, 0.05f, 2}, Quaternion::Identity());
-        auto* box = object->GetComponent<InteractableObject>();
-        box->objectCountinBox->itemDataList = &Item(product);
-        box->objectCountinBox->itemCount = units;
-        box->objectCountinBox->maxCount = capacity;
-        Steps(2);
-        return *box;
-    }
     // The player aims at the box, presses the pick-up button and waits until it is in hand.
     void PickUp(InteractableObject& box) {
         AimAt(box.gameObject().Position().x);
@@ -914,7 +943,6 @@ public:
         return shelf.setPriceElement->gameObject().ActiveSelf();
     }
 
-    GrabItem* hands_ = nullptr;
     platform::Camera* boxCamera_ = nullptr;
     shopfloor::Interact* pickUp_ = nullptr;
 };
@@ -1071,7 +1099,7 @@ TEST_F(LevelManagerBoxTest, ThrownBoxFliesAlongTheAimAndComesToRestOnTheFloor) {
     EXPECT_NEAR(rest.y, 0.05f, 0.05f) << "lying on the floor";
     EXPECT_EQ(Goods(box).itemCount, 2);
     // On the first level the player is sent on to the counter.
-    EXPECT_EQ(hints_.count(static_cast<int>(shopfloor::TutorialHint::GoToCounter)), 1u);
+    EXPECT_EQ(Hints().count(static_cast<int>(LevelManager::TutorialHint::GoToCounter)), 1u);
 }
 
 TEST_F(LevelManagerBoxTest, TrashedBoxWithGoodsWarnsAndLosesThem) {
@@ -1112,8 +1140,7 @@ TEST_F(LevelManagerBoxTest, ThrowAndTrashRefusedKeepTheBoxInHand) {
     };
     InteractableObject& box = NewBox(itemsName::Teddy_Bears, 2, 2);
     PickUp(box);
-    bool moving = false;
-    lm_->links.furniturePicked = [&moving] { return moving; };
+    bool& moving = furniture_->picked;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         boxCamera_->SetEnabled(true);
