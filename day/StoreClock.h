@@ -15,7 +15,7 @@ public:
 
     virtual bool StoreOpen() const = 0;
     virtual void ShowStoreClosedMessage() = 0;
-    virtual bool DayOut() const = 0;  // the day was ended
+    virtual bool DayOut() const = 0;            // the day was ended
     virtual std::string TimerText() const = 0;  // e.g. "9:00"
     virtual std::string AmPmText() const = 0;   // "AM" or "PM"
 };

@@ -17,8 +17,8 @@
 #include "presentation/Vibration.h"
 #include "rewards/AdsManager.h"
 #include "shopfloor/InteractableObject.h"
-#include "shopfloor/ObjectCountinBox.h"
 #include "shopfloor/LevelManager.h"
+#include "shopfloor/ObjectCountinBox.h"
 #include "tutorial/TutorialProgress.h"
 
 namespace shopfloor {
@@ -265,9 +265,8 @@ GrabItem::PlaceResult GrabItem::PlaceUnit(ShelfDetails* shelf) {
     ShelfPlacement placement = shelf->PlaceUnit(*unit, *product);
     result.refusal = placement.refusal;
     if (placement.firstUnit)
-        LogEvent(std::string("placeitem_") +
-                                 std::string(core::ItemsNameText(product->itemName)) + "_day" +
-                                 std::to_string(std::max(0, core::StoredValue::Int(kDayCountKey, 0))));
+        LogEvent(std::string("placeitem_") + std::string(core::ItemsNameText(product->itemName)) + "_day" +
+                 std::to_string(std::max(0, core::StoredValue::Int(kDayCountKey, 0))));
     if (!placement.Placed()) {
         Warn(ShelfRefusalMessage(placement.refusal));
         return result;

@@ -14,7 +14,8 @@ void ItemDetail::OnEnable() {
     // Outside the checkout tutorial a teddy on the counter is an ordinary good: its tutorial
     // highlight and pointing hand go.
     if (!isTedy || !isCheckOut) return;
-    if (const auto* tutorial = tutorial::TutorialProgress::Find(); tutorial && tutorial->CheckoutRunning()) return;
+    if (const auto* tutorial = tutorial::TutorialProgress::Find(); tutorial && tutorial->CheckoutRunning())
+        return;
     if (highlightEffect) engine().Destroy(highlightEffect.Get());
     if (handAnim) engine().Destroy(handAnim.Get());
 }

@@ -108,7 +108,8 @@ void LevelManager::PointerOverUI() {
 
 platform::Routine LevelManager::ClearPointerOverUI() {
     co_await platform::WaitSeconds(kPointerOverUiSeconds);
-    if (customers::CheckoutCounter* checkout = customers::CheckoutCounter::Find()) checkout->SetPointerOverUI(false);
+    if (customers::CheckoutCounter* checkout = customers::CheckoutCounter::Find())
+        checkout->SetPointerOverUI(false);
 }
 
 void LevelManager::HeldPlacement() {
@@ -179,11 +180,13 @@ void LevelManager::ProcessRestocker(GameObject& hit) {
 }
 
 void LevelManager::ProcessCheckout() {
-    if (const auto* checkout = customers::CheckoutCounter::Find(); checkout && checkout->CashierServing()) return;
+    if (const auto* checkout = customers::CheckoutCounter::Find(); checkout && checkout->CashierServing())
+        return;
     if (Tutorial() && !isTutorialChecOut) return;
     rayTrigWithCheckout = true;
     if (inCheckout) return;  // outline and counter button stay off
-    if (Tutorial() && TutorialCheckouts() <= kTutorialCheckoutsToLeave) ShowHint(TutorialHint::Checkout, true);
+    if (Tutorial() && TutorialCheckouts() <= kTutorialCheckoutsToLeave)
+        ShowHint(TutorialHint::Checkout, true);
     ChangeCrosshair();
     Light(counterOutline.Get());
     if (HandsEmpty()) Want(interactCheckoutbtn);

@@ -178,7 +178,8 @@ void LevelManager::SetPrice() {
         Log::Warning("LevelManager: set price without a shelf under the crosshair");
         return;
     }
-    rewards::AdsManager::LogEventIfRunning(Tutorial() ? "setprice_panel_Opend_tutorial" : "setprice_panel_Opend");
+    rewards::AdsManager::LogEventIfRunning(Tutorial() ? "setprice_panel_Opend_tutorial"
+                                                      : "setprice_panel_Opend");
     shelf->ShowPricePanel();
     UiFactory::Show(setPriceBtn, false);
     SetTouchControls(false);

@@ -108,7 +108,8 @@ void LevelManager::OpenCashierPanel(const Ref<GameObject>& shown, const Ref<Game
     UiFactory::Show(hireCashiermaleBtn, false);
     UiFactory::Show(hireCashierFemaleBtn, false);
     if (GameObject* cashier = tempCahier.Get())
-        if (customers::CheckoutCounter* checkout = customers::CheckoutCounter::Find()) checkout->OfferCashier(*cashier);
+        if (customers::CheckoutCounter* checkout = customers::CheckoutCounter::Find())
+            checkout->OfferCashier(*cashier);
     UiFactory::Show(hidden, false);
     UiFactory::Show(shown, true);
 }

@@ -85,7 +85,8 @@ void LevelManager::IntreactWithCheckout() {
     tempPosCam = eye.Position();
     tempRotCam = eye.Rotation();
     inCheckout = true;
-    if (customers::CheckoutCounter* checkout = customers::CheckoutCounter::Find()) checkout->SetCanCheckOut(true);
+    if (customers::CheckoutCounter* checkout = customers::CheckoutCounter::Find())
+        checkout->SetCanCheckOut(true);
     UiFactory::Show(interactCheckoutbtn, false);
     SetTouchControls(false);
     SetFirstPerson(false);
@@ -103,7 +104,8 @@ void LevelManager::IntreactWithCheckout() {
     if (!storeOpen && inside == 0 && goods) {
         if (clock) clock->ShowStoreClosedMessage();
     } else if (!goods) {
-        if (customers::CheckoutCounter* checkout = customers::CheckoutCounter::Find()) checkout->ShowNoGoodsNotice();
+        if (customers::CheckoutCounter* checkout = customers::CheckoutCounter::Find())
+            checkout->ShowNoGoodsNotice();
     }
     if (checkoutTableColider) checkoutTableColider->SetEnabled(false);
     presentation::SoundManager::Play(&presentation::SoundManager::cashCounter);
@@ -235,7 +237,8 @@ platform::Routine LevelManager::LerpCameraToTransform(Vector3 targetPosition, Qu
         }
     } else {
         inCheckout = false;
-        if (customers::CheckoutCounter* checkout = customers::CheckoutCounter::Find()) checkout->SetCanCheckOut(false);
+        if (customers::CheckoutCounter* checkout = customers::CheckoutCounter::Find())
+            checkout->SetCanCheckOut(false);
         UiFactory::Show(interactCheckoutbtn, false);
         UiFactory::Show(checkoutCamera, false);
         UiFactory::Show(returnCheckOutBtn, false);

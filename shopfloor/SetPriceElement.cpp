@@ -10,10 +10,10 @@
 #include "platform/Log.h"
 #include "platform/Money.h"
 #include "platform/Prefs.h"
-#include "shopfloor/ShelfDetails.h"
 #include "presentation/SoundManager.h"
 #include "rewards/AdsManager.h"
 #include "shopfloor/LevelManager.h"
+#include "shopfloor/ShelfDetails.h"
 #include "tutorial/TutorialProgress.h"
 
 namespace shopfloor {
@@ -213,7 +213,8 @@ void SetPriceElement::ReturnSetPrice() {
     if (tutorial::TutorialProgress::IsRunning()) {
         tutorial::TutorialProgress::Instance->PriceConfirmed();
     } else if (ItemData) {
-        rewards::AdsManager::LogEventIfRunning("set_price" + std::string(core::ItemsNameText(ItemData->itemName)));
+        rewards::AdsManager::LogEventIfRunning("set_price" +
+                                               std::string(core::ItemsNameText(ItemData->itemName)));
     }
 
     core::CurrencyManager* currency = core::CurrencyManager::Instance.Get();

@@ -7,7 +7,8 @@ namespace shopfloor {
 namespace {
 
 void SetPointerOverUI(bool on) {
-    if (customers::CheckoutCounter* checkout = customers::CheckoutCounter::Find()) checkout->SetPointerOverUI(on);
+    if (customers::CheckoutCounter* checkout = customers::CheckoutCounter::Find())
+        checkout->SetPointerOverUI(on);
 }
 
 }  // namespace

@@ -26,7 +26,8 @@ protected:
             meshes_[name] = platform::Mesh::Create(name, {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}, {0, 1, 2});
             assets.AddMesh(name, meshes_[name]);
         }
-        for (const char* name : {"cardboard", "plastic"}) assets.AddMaterial(name, platform::Material::Create(name));
+        for (const char* name : {"cardboard", "plastic"})
+            assets.AddMaterial(name, platform::Material::Create(name));
     }
     ItemDetail& Look(itemsName product, bool ball, bool onCounter) {
         GameObject& unit = Unit(product);

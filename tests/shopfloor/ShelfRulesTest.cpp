@@ -3,8 +3,8 @@
 #include <vector>
 
 #include "ShopfloorFixture.h"
-#include "tests/StandIns.h"
 #include "platform/Guid.h"
+#include "tests/StandIns.h"
 
 using namespace shelftest;
 using shopfloor::PriceSeed;
