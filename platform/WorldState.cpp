@@ -18,6 +18,10 @@ bool WorldState::Add(const std::string& name, Section section) {
     return Sections().emplace(name, std::move(section)).second;
 }
 
+void WorldState::Remove(const std::string& name) {
+    Sections().erase(name);
+}
+
 std::vector<std::string> WorldState::Names() {
     std::vector<std::string> names;
     for (const auto& [name, section] : Sections()) names.push_back(name);

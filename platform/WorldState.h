@@ -29,6 +29,8 @@ public:
     // Registers a section. Safe from a static initialiser; false (and the first one kept) when
     // the name is taken, so two subsystems can never write one field.
     static bool Add(const std::string& name, Section section);
+    // Takes a section back (a subsystem that goes away, a test's own section).
+    static void Remove(const std::string& name);
     static std::vector<std::string> Names();
     // The fixed fields with every section written over or after them.
     static Json Report(Engine& engine, Json fixed);
