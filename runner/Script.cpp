@@ -145,7 +145,9 @@ void ParseExpect(std::istringstream& in, ScriptCommand& cmd) {
             e.value = v;
         } else if (e.prefType == "string") {
             e.value = Unquote(e.written);
-        } else if (e.prefType != "missing" || !e.written.empty()) {
+        } else if (e.prefType == "missing" && e.written.empty()) {
+            e.written = "missing";
+        } else {
             throw LineError(kUsage);
         }
         e.subject = Expectation::Subject::Pref;
@@ -155,10 +157,12 @@ void ParseExpect(std::istringstream& in, ScriptCommand& cmd) {
         e.written = Rest(in);
         if (state == "visible" || state == "hidden") {
             if (!e.written.empty()) throw LineError(kUsage);
+            e.written = state;
             e.subject = state == "visible" ? Expectation::Subject::UiVisible : Expectation::Subject::UiHidden;
         } else if (state == "text") {
             e.subject = Expectation::Subject::UiText;
             e.value = Unquote(e.written);
+            e.written = "text " + e.written;
         } else {
             throw LineError(kUsage);
         }

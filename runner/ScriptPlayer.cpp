@@ -330,8 +330,8 @@ Routine ScriptPlayer::WalkTo(const ScriptCommand& cmd) {
     }
     stick_ = {};
     if (!inReach())
-        Fail(cmd, what + "the player got stuck " + fmt::format("{:.1f}", FlatDistanceTo(goalBox, body.Position())) +
-                      " m away");
+        Fail(cmd, what + "the player stopped " + fmt::format("{:.1f}", FlatDistanceTo(goalBox, body.Position())) +
+                      " m from it, out of reach");
     co_await NextFrame();
 }
 
@@ -347,10 +347,10 @@ void ScriptPlayer::Expect(const ScriptCommand& cmd) {
             const Prefs& prefs = Prefs::Current();
             const std::optional<PrefType> type = prefs.TypeOf(e.name);
             if (e.prefType == "missing") {
-                if (type) fail("it set");
+                if (type) fail("it is set");
                 return;
             }
-            if (!type) return fail("it missing");
+            if (!type) return fail("it is missing");
             nlohmann::ordered_json actual;
             if (*type == PrefType::Int)
                 actual = prefs.GetInt(e.name);
@@ -361,9 +361,10 @@ void ScriptPlayer::Expect(const ScriptCommand& cmd) {
             const bool typeMatches = (e.prefType == "int" && *type == PrefType::Int) ||
                                      (e.prefType == "float" && *type == PrefType::Float) ||
                                      (e.prefType == "string" && *type == PrefType::String);
+            if (!typeMatches) return fail(Describe(actual) + " (not " + (e.prefType == "int" ? "an " : "a ") + e.prefType + ")");
             const bool same = e.prefType == "float" ? std::abs(actual.get<double>() - e.value.get<double>()) < 0.0005
                                                     : actual == e.value;
-            if (!typeMatches || !same) fail(Describe(actual));
+            if (!same) fail(Describe(actual));
             return;
         }
         case Subject::UiVisible:
@@ -377,11 +378,11 @@ void ScriptPlayer::Expect(const ScriptCommand& cmd) {
                         shown = std::move(el);
                         break;
                     }
-            if (e.subject == Subject::UiVisible && !shown) fail("it hidden");
-            if (e.subject == Subject::UiHidden && shown) fail("it visible");
+            if (e.subject == Subject::UiVisible && !shown) fail("it is hidden");
+            if (e.subject == Subject::UiHidden && shown) fail("it is visible");
             if (e.subject == Subject::UiText) {
                 if (!shown)
-                    fail("it hidden");
+                    fail("it is hidden");
                 else if (!shown->hasText || shown->text != e.value.get<std::string>())
                     fail(shown->hasText ? "\"" + shown->text + "\"" : "no text");
             }

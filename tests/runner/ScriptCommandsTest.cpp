@@ -132,6 +132,8 @@ TEST_F(ScriptCommandsTest, ExpectLinesPassOrStopTheRunNamingTheLine) {
         {"expect pref string name \"Toy Box\"", 0},
         {"expect pref string name Toys", 1},
         {"expect pref int name 1", 1},
+        {"expect pref float name 1", 1},
+        {"expect pref string demoTaps 0", 1},
         {"expect pref missing nothing", 0},
         {"expect pref missing demoTaps", 1},
         {"expect pref int nothing 0", 1},
