@@ -3,57 +3,17 @@
 #include <algorithm>
 #include <cmath>
 
-#include <fmt/format.h>
-
 #include "platform/Camera.h"
-#include "platform/Collider.h"
 #include "platform/Engine.h"
-#include "platform/FirstPersonController.h"
 #include "platform/Input.h"
 #include "platform/Log.h"
-#include "platform/MeshRenderer.h"
-#include "platform/NavMesh.h"
 #include "platform/Prefs.h"
 #include "platform/UiSystem.h"
-#include "runner/WorldDump.h"
 
 namespace runner {
 
 using namespace platform;
 using Kind = ScriptCommand::Kind;
-
-namespace {
-
-constexpr float kRadToDeg = 57.29578f;
-// How far off the walkable floor an object's nearest point may lie and still be walked to.
-constexpr float kFloorSearch = 3.0f;
-
-float FlatDistance(Vector3 a, Vector3 b) {
-    return Vector2{a.x - b.x, a.z - b.z}.Magnitude();
-}
-
-// The point of the box nearest to p.
-Vector3 Closest(const Bounds& b, Vector3 p) {
-    Vector3 lo = b.Min(), hi = b.Max();
-    return {std::clamp(p.x, lo.x, hi.x), std::clamp(p.y, lo.y, hi.y), std::clamp(p.z, lo.z, hi.z)};
-}
-
-float FlatDistanceTo(const Bounds& b, Vector3 p) {
-    return FlatDistance(Closest(b, p), p);
-}
-
-std::string Describe(const nlohmann::ordered_json& v) {
-    return v.is_string() ? "\"" + v.get<std::string>() + "\"" : v.dump();
-}
-
-// Numbers match to half a cent (money and counts alike); everything else exactly.
-bool SameValue(const nlohmann::ordered_json& actual, const nlohmann::ordered_json& expected) {
-    if (actual.is_number() && expected.is_number())
-        return std::abs(actual.get<double>() - expected.get<double>()) < 0.005;
-    return actual == expected;
-}
-
-}  // namespace
 
 void ScriptPlayer::Play(Script script) {
     routine_.Stop();
@@ -225,181 +185,6 @@ Routine ScriptPlayer::Touch(const ScriptCommand& cmd, Vector2 from, Vector2 to, 
     }
     input->EndTouch(kScriptFinger);
     co_await NextFrame();
-}
-
-FirstPersonController* ScriptPlayer::Player(const ScriptCommand& cmd) {
-    Engine* engine = Engine::Current();
-    FirstPersonController* player = engine ? engine->FindObjectOfType<FirstPersonController>() : nullptr;
-    if (!player) Fail(cmd, "there is no player in the scene");
-    return player;
-}
-
-GameObject* ScriptPlayer::Target(const ScriptCommand& cmd) {
-    Engine* engine = Engine::Current();
-    GameObject* target = engine ? engine->Find(cmd.text) : nullptr;
-    if (!target) Fail(cmd, "there is no object named '" + cmd.text + "' in the scene");
-    return target;
-}
-
-Bounds ScriptPlayer::ObjectBounds(const GameObject& object) {
-    std::optional<Bounds> box;
-    auto add = [&](const Bounds& b) {
-        if (box)
-            box->Encapsulate(b);
-        else
-            box = b;
-    };
-    for (const Collider* c : object.GetComponentsInChildren<Collider>()) add(c->Bounds());
-    if (!box)
-        for (const MeshRenderer* r : object.GetComponentsInChildren<MeshRenderer>()) add(r->WorldBounds());
-    return box.value_or(Bounds(object.Position(), Vector3::Zero()));
-}
-
-void ScriptPlayer::Aim(const ScriptCommand& cmd) {
-    FirstPersonController* player = Player(cmd);
-    GameObject* target = Target(cmd);
-    if (!player || !target) return;
-    const GameObject* eye = player->cameraObject.Get();
-    const Vector3 from = eye ? eye->Position() : player->gameObject().Position();
-    const Vector3 d = ObjectBounds(*target).center - from;
-    const float flat = Vector2{d.x, d.z}.Magnitude();
-    if (flat < 1e-4f && std::abs(d.y) < 1e-4f) {
-        Fail(cmd, "the view is inside '" + cmd.text + "'");
-        return;
-    }
-    const float yaw = flat < 1e-4f ? player->Yaw() : std::atan2(d.x, d.z) * kRadToDeg;
-    const float pitch = -std::atan2(d.y, flat) * kRadToDeg;  // a positive pitch looks down
-    if (pitch < player->minPitch || pitch > player->maxPitch)
-        Log::Warning("script line {}: '{}' is beyond the view's tilt; aiming as far as it goes", cmd.line, cmd.text);
-    player->SetLook(yaw, pitch);
-}
-
-Routine ScriptPlayer::WalkTo(const ScriptCommand& cmd) {
-    FirstPersonController* player = Player(cmd);
-    GameObject* target = Target(cmd);
-    NavMesh* nav = Engine::CurrentSystem<NavMesh>();
-    const std::string what = "walk-to " + cmd.text + ": ";
-    if (player && target && !(nav && nav->HasMesh())) Fail(cmd, what + "there is no navigation mesh");
-    if (!player || !target || !nav || !nav->HasMesh()) {
-        co_await NextFrame();
-        co_return;
-    }
-    GameObject& body = player->gameObject();
-    const Bounds goalBox = ObjectBounds(*target);
-    auto inReach = [&] { return FlatDistanceTo(goalBox, body.Position()) <= kReach; };
-    // The path leads to the walkable point nearest the object's side that faces the player.
-    NavMeshPath path;
-    if (!inReach()) {
-        NavMeshHit start, goal;
-        if (!nav->SamplePosition(body.Position(), kFloorSearch, start))
-            Fail(cmd, what + "the player is not on the walkable floor");
-        else if (!nav->SamplePosition(Closest(goalBox, body.Position()), kFloorSearch, goal))
-            Fail(cmd, what + "there is no walkable floor near it");
-        else if (!nav->CalculatePath(start.position, goal.position, path) || path.corners.empty() ||
-                 FlatDistanceTo(goalBox, path.corners.back()) > kReach)
-            Fail(cmd, what + "it cannot be reached from where the player stands");
-        else
-            path.status = NavMeshPathStatus::Complete;
-        if (path.status != NavMeshPathStatus::Complete) {
-            co_await NextFrame();
-            co_return;
-        }
-    }
-    // Along the path's turning points, pushing the stick in the player's own frame, until the
-    // object is in reach.
-    Vector3 lastPlace = body.Position();
-    double lastMoved = Time::GameTime();
-    size_t corner = 1;
-    while (!inReach() && corner < path.corners.size()) {
-        Vector3 to = path.corners[corner] - body.Position();
-        to.y = 0;
-        if (to.Magnitude() < kCornerTolerance) {
-            ++corner;
-            continue;
-        }
-        const Quaternion facing = Quaternion::Euler(0, player->Yaw(), 0);
-        const Vector3 dir = to.Normalized();
-        stick_ = {Dot(dir, facing * Vector3::Right()), Dot(dir, facing * Vector3::Forward())};
-        co_await NextFrame();
-        if (FlatDistance(body.Position(), lastPlace) > kCornerTolerance) {
-            lastPlace = body.Position();
-            lastMoved = Time::GameTime();
-        } else if (Time::GameTime() - lastMoved > kStuckSeconds) {
-            break;
-        }
-    }
-    stick_ = {};
-    if (!inReach())
-        Fail(cmd, what + "the player stopped " + fmt::format("{:.1f}", FlatDistanceTo(goalBox, body.Position())) +
-                      " m from it, out of reach");
-    co_await NextFrame();
-}
-
-void ScriptPlayer::Expect(const ScriptCommand& cmd) {
-    const Expectation& e = cmd.expectation;
-    auto fail = [&](const std::string& actual) {
-        Fail(cmd, "expected " + e.name + " " + e.written + ", found " + actual);
-        quit_ = true;
-    };
-    using Subject = Expectation::Subject;
-    switch (e.subject) {
-        case Subject::Pref: {
-            const Prefs& prefs = Prefs::Current();
-            const std::optional<PrefType> type = prefs.TypeOf(e.name);
-            if (e.prefType == "missing") {
-                if (type) fail("it is set");
-                return;
-            }
-            if (!type) return fail("it is missing");
-            nlohmann::ordered_json actual;
-            if (*type == PrefType::Int)
-                actual = prefs.GetInt(e.name);
-            else if (*type == PrefType::Float)
-                actual = prefs.GetFloat(e.name);
-            else
-                actual = prefs.GetString(e.name);
-            const bool typeMatches = (e.prefType == "int" && *type == PrefType::Int) ||
-                                     (e.prefType == "float" && *type == PrefType::Float) ||
-                                     (e.prefType == "string" && *type == PrefType::String);
-            if (!typeMatches) return fail(Describe(actual) + " (not " + (e.prefType == "int" ? "an " : "a ") + e.prefType + ")");
-            const bool same = e.prefType == "float" ? std::abs(actual.get<double>() - e.value.get<double>()) < 0.0005
-                                                    : actual == e.value;
-            if (!same) fail(Describe(actual));
-            return;
-        }
-        case Subject::UiVisible:
-        case Subject::UiHidden:
-        case Subject::UiText: {
-            const UiSystem* ui = UiSystem::Current();
-            std::optional<UiElementInfo> shown;
-            if (ui)
-                for (UiElementInfo& el : ui->VisibleElements())
-                    if (el.name == e.name || el.path == e.name) {
-                        shown = std::move(el);
-                        break;
-                    }
-            if (e.subject == Subject::UiVisible && !shown) fail("it is hidden");
-            if (e.subject == Subject::UiHidden && shown) fail("it is visible");
-            if (e.subject == Subject::UiText) {
-                if (!shown)
-                    fail("it is hidden");
-                else if (!shown->hasText || shown->text != e.value.get<std::string>())
-                    fail(shown->hasText ? "\"" + shown->text + "\"" : "no text");
-            }
-            return;
-        }
-        case Subject::World: {
-            Engine* engine = Engine::Current();
-            if (!engine) return fail("no world");
-            const auto world = WorldDump::Build(*engine, Prefs::Current());
-            const auto* actual = WorldDump::Find(world, e.name);
-            if (!actual)
-                fail("no such field");
-            else if (!SameValue(*actual, e.value))
-                fail(Describe(*actual));
-            return;
-        }
-    }
 }
 
 }  // namespace runner
