@@ -70,4 +70,8 @@ Slider& UiFactory::Slider(GameObject& parent, const std::string& name, Vector2 p
     return slider;
 }
 
+void UiFactory::Show(const Ref<GameObject>& element, bool on) {
+    if (GameObject* o = element.Get()) o->SetActive(on);
+}
+
 }  // namespace platform

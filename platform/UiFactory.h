@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/Math.h"
+#include "platform/Ref.h"
 
 namespace platform {
 
@@ -29,6 +30,8 @@ public:
     // follows the value, and a round handle (a child named name + "Handle") rides at the value.
     static platform::Slider& Slider(GameObject& parent, const std::string& name, Vector2 position, Vector2 size,
                                     Color track, Color fill, Color handle = Color::White());
+    // Shows or hides an element a scene may have left out; an empty reference is skipped.
+    static void Show(const Ref<GameObject>& element, bool on);
 };
 
 }  // namespace platform
