@@ -28,6 +28,7 @@
 #include "window/GlRenderer.h"
 #include "window/UiRenderer.h"
 #include "window/Window.h"
+#include "bench/OffscreenGl.h"
 
 using namespace platform;
 
@@ -35,31 +36,6 @@ namespace {
 
 constexpr int kWidth = 1280;
 constexpr int kHeight = 720;
-
-struct Gl {
-    std::unique_ptr<window::Window> win;
-    std::unique_ptr<window::GlRenderer> renderer;
-    std::unique_ptr<window::UiRenderer> ui;
-    std::string error;
-};
-
-Gl& Context() {
-    static Gl gl = [] {
-        Gl g;
-        setenv("SDL_VIDEODRIVER", "offscreen", 0);
-        window::WindowOptions o;
-        o.width = kWidth;
-        o.height = kHeight;
-        o.vsync = false;
-        g.win = window::Window::Open(o, &g.error);
-        if (!g.win) return g;
-        g.renderer = std::make_unique<window::GlRenderer>();
-        g.ui = std::make_unique<window::UiRenderer>();
-        if (!g.renderer->Init(&g.error) || !g.ui->Init(&g.error)) g.win.reset();
-        return g;
-    }();
-    return gl;
-}
 
 void AddCamera(Engine& engine, Vector3 position, Vector3 target) {
     GameObject& eye = engine.CreateObject("Main Camera");
@@ -172,7 +148,7 @@ void BuildHud(Engine& engine) {
 }
 
 void RunFrames(benchmark::State& state, void (*build)(Engine&)) {
-    Gl& gl = Context();
+    bench::OffscreenGl& gl = bench::SharedOffscreenGl(kWidth, kHeight);
     if (!gl.win) {
         state.SkipWithError(("no OpenGL 3.3 context: " + gl.error).c_str());
         return;

@@ -83,7 +83,7 @@ GlRenderer::LitProgram* GlRenderer::Bind(int variant) {
         p.fogColor = at("uFogColor");
         p.shadowMatrix = at("uShadowMatrix");
         p.shadowMap = at("uShadow");
-        p.shadowTexel = at("uShadowTexel");
+        p.shadowSize = at("uShadowSize");
     }
     glUseProgram(p.program);
     if (p.pass != passes_) {
@@ -104,7 +104,7 @@ GlRenderer::LitProgram* GlRenderer::Bind(int variant) {
         if ((variant >> 7) & 3) {
             glUniformMatrix4fv(p.shadowMatrix, 1, GL_FALSE, shadowMatrix_.Data());
             glUniform1i(p.shadowMap, 1);
-            glUniform2f(p.shadowTexel, shadowTexel_, shadowTexel_);
+            glUniform1f(p.shadowSize, static_cast<float>(shadowSize_));
         }
     }
     return &p;

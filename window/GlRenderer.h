@@ -101,7 +101,7 @@ private:
         bool failed = false;
         uint64_t pass = 0;  // the camera pass whose frame values it holds
         int model, viewProj, normalMat, texST, tex, color, emission, ambient, cameraPos, dirDir, dirColor,
-            pointPos, pointColor, fog, fogColor, shadowMatrix, shadowMap, shadowTexel;
+            pointPos, pointColor, fog, fogColor, shadowMatrix, shadowMap, shadowSize;
     };
     // What one camera sees this frame, computed once and handed to every variant it binds.
     struct PassValues {
@@ -153,6 +153,7 @@ private:
     const platform::Light* ShadowLight(platform::Engine& engine) const;
     bool EnsureShadowMap(int size);
     void RenderShadowMap(platform::Engine& engine);
+    void BindShadowMap();
     // The framebuffer the cameras draw into: multisampled when the quality asks for it.
     void BindSceneTarget(platform::Engine& engine, int width, int height);
     void ResolveSceneTarget(int width, int height);
@@ -179,7 +180,8 @@ private:
     int shadowQuality_ = 0;
     const platform::Light* shadowLight_ = nullptr;
     platform::Matrix4x4 shadowMatrix_;
-    float shadowTexel_ = 0;
+    // What the map was last drawn from; an unchanged frame keeps it.
+    uint64_t shadowKey_ = 0;
     std::vector<DrawItem> casters_;
     std::vector<float> shadowInstances_;
     // Multisampling: the scene is drawn into msaaFbo_ and resolved onto the window.

@@ -103,8 +103,8 @@ in vec3 vShine;
 in vec4 vShadowPos;
 in vec3 vSun;
 in vec3 vSunShine;
-uniform sampler2DShadow uShadow;
-uniform vec2 uShadowTexel;
+uniform sampler2D uShadow;
+uniform float uShadowSize;
 #endif
 flat in vec4 vColor;
 flat in vec3 vEmission;
@@ -128,17 +128,23 @@ uniform vec3 uFogColor;
 out vec4 fragColor;
 
 #if SHADOW > 0
-// 1 where the shadow-casting light reaches the pixel, 0 in its shadow; soft shadows average
-// four filtered looks half a texel apart.
+// 1 where the shadow-casting light reaches the pixel, 0 in its shadow. A plain depth fetch
+// compared here: software rasterisers fetch plain textures much faster than shadow samplers.
+// Soft shadows blend the test across the texel the pixel falls in.
 float SunLight() {
     vec3 p = vShadowPos.xyz / vShadowPos.w;
-    p.z = min(p.z - 0.0008, 1.0);
+    float z = min(p.z - 0.0008, 1.0);
 #if SHADOW == 2
-    vec2 d = uShadowTexel * 0.75;
-    return 0.25 * (texture(uShadow, p + vec3(-d.x, -d.y, 0.0)) + texture(uShadow, p + vec3(d.x, -d.y, 0.0)) +
-                   texture(uShadow, p + vec3(-d.x, d.y, 0.0)) + texture(uShadow, p + vec3(d.x, d.y, 0.0)));
+    vec2 texel = p.xy * uShadowSize - 0.5;
+    vec2 f = fract(texel);
+    vec2 base = (floor(texel) + 0.5) / uShadowSize;
+    vec2 d = vec2(1.0 / uShadowSize);
+    vec4 depths = vec4(texture(uShadow, base).r, texture(uShadow, base + vec2(d.x, 0.0)).r,
+                       texture(uShadow, base + vec2(0.0, d.y)).r, texture(uShadow, base + d).r);
+    vec4 lit = step(vec4(z), depths);
+    return mix(mix(lit.x, lit.y, f.x), mix(lit.z, lit.w, f.x), f.y);
 #else
-    return texture(uShadow, p);
+    return step(z, texture(uShadow, p.xy).r);
 #endif
 }
 #endif

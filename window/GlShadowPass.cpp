@@ -1,7 +1,8 @@
-// Shadows of the store's main light: once a frame, the depth of everything the main camera
-// could see, drawn from the light into a square map that covers the ground in front of the
-// camera; the lit shader then looks each pixel up in it. The quality preset decides hard or
-// soft shadows and the map's size, the player's setting whether there are any.
+// Shadows of the store's main light: the depth of everything the main camera could see, drawn
+// from the light into a square map that covers the ground in front of the camera; the lit
+// shader then looks each pixel up in it. The map is drawn again only when something in it
+// moved or the camera took it elsewhere. The quality preset decides hard or soft shadows, the
+// player's setting whether there are any.
 #include "window/GlRenderer.h"
 #include "window/GlRendererInternal.h"
 
@@ -24,9 +25,21 @@ namespace {
 
 // The shadows cover this far ahead of the camera (or the preset's shadow distance if shorter):
 // a shop is small, and a tighter map keeps the shadows of small goods sharp.
-constexpr float kShadowReach = 22;
+constexpr float kShadowReach = 16;
 // Height of the slab of the world the map holds, above and below its centre.
 constexpr float kShadowDepth = 60;
+constexpr int kShadowMapSize = 1024;
+// The map's square moves in steps of this much of its width, so walking redraws it seldom.
+constexpr float kShadowStep = 0.125f;
+
+// Adds a value to a running FNV-1a hash.
+void Mix(uint64_t& hash, const void* data, size_t bytes) {
+    const auto* p = static_cast<const unsigned char*>(data);
+    for (size_t i = 0; i < bytes; ++i) {
+        hash ^= p[i];
+        hash *= 1099511628211ull;
+    }
+}
 
 }  // namespace
 
@@ -46,15 +59,15 @@ bool GlRenderer::EnsureShadowMap(int size) {
     glBindTexture(GL_TEXTURE_2D, shadowTexture_);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT,
                  nullptr);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    // Read as plain depths: the shader compares them itself.
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_BORDER);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_BORDER);
     // Outside the map nothing is in shadow.
     const float border[4] = {1, 1, 1, 1};
     glTexParameterfv(GL_TEXTURE_2D, GL_TEXTURE_BORDER_COLOR, border);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_NONE);
     glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
     glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowTexture_, 0);
     glDrawBuffer(GL_NONE);
@@ -62,6 +75,7 @@ bool GlRenderer::EnsureShadowMap(int size) {
     const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
     glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo_);
     shadowSize_ = size;
+    shadowKey_ = 0;
     if (!complete) {
         if (!shadowMapFailed_) Log::Warning("The shadow map cannot be drawn on this OpenGL driver; no shadows");
         shadowMapFailed_ = true;
@@ -72,12 +86,13 @@ bool GlRenderer::EnsureShadowMap(int size) {
 
 void GlRenderer::RenderShadowMap(Engine& engine) {
     shadowQuality_ = 0;
+    shadowLight_ = nullptr;
     const RenderSettings& rs = RenderSettings::Of(engine);
     const Camera* camera = Camera::Main();
     const Light* light = rs.ShadowsOn() ? ShadowLight(engine) : nullptr;
     if (!light || !camera || !LiveHere(*camera, engine) || shadowMapFailed_ || !shadowProgram_) return;
     const bool soft = rs.shadows == ShadowQuality::All;
-    const int size = soft ? 2048 : 1024;
+    const int size = kShadowMapSize;
     if (!EnsureShadowMap(size)) return;
 
     // A square of the ground ahead of the camera, seen straight along the light. Its centre
@@ -92,9 +107,10 @@ void GlRenderer::RenderShadowMap(Engine& engine) {
     const Quaternion lightRotation = light->gameObject().Rotation();
     const Matrix4x4 view = Matrix4x4::View(Vector3::Zero(), lightRotation);
     Vector3 c = view.MultiplyPoint(centre);
-    const float texel = 2 * half / static_cast<float>(size);
-    c.x = std::round(c.x / texel) * texel;
-    c.y = std::round(c.y / texel) * texel;
+    const float step = 2 * half * kShadowStep;
+    c.x = std::round(c.x / step) * step;
+    c.y = std::round(c.y / step) * step;
+    c.z = std::round(c.z / step) * step;
     Matrix4x4 ortho;
     ortho.At(0, 0) = 1 / half;
     ortho.At(1, 1) = 1 / half;
@@ -110,7 +126,6 @@ void GlRenderer::RenderShadowMap(Engine& engine) {
         toMap.At(i, 3) = 0.5f;
     }
     shadowMatrix_ = toMap * lightViewProj;
-    shadowTexel_ = 1.0f / static_cast<float>(size);
 
     // Everything solid the main camera draws and the map's box holds.
     casters_.clear();
@@ -132,8 +147,19 @@ void GlRenderer::RenderShadowMap(Engine& engine) {
         item.renderer = r;
         casters_.push_back(item);
     }
-    std::sort(casters_.begin(), casters_.end(),
-              [](const DrawItem& a, const DrawItem& b) { return a.mesh < b.mesh; });
+    std::stable_sort(casters_.begin(), casters_.end(),
+                     [](const DrawItem& a, const DrawItem& b) { return a.mesh < b.mesh; });
+    // The same casters in the same places under the same light: the map already holds them.
+    uint64_t key = 14695981039346656037ull;
+    Mix(key, lightViewProj.Data(), 16 * sizeof(float));
+    for (const DrawItem& item : casters_) {
+        Mix(key, &item.mesh, sizeof item.mesh);
+        Mix(key, item.model.Data(), 16 * sizeof(float));
+    }
+    shadowLight_ = light;
+    shadowQuality_ = soft ? 2 : 1;
+    if (key == shadowKey_) return BindShadowMap();
+    shadowKey_ = key;
     shadowInstances_.resize(casters_.size() * kFloatsPerInstance);
     for (size_t i = 0; i < casters_.size(); ++i)
         std::copy_n(casters_[i].model.Data(), 16, shadowInstances_.data() + i * kFloatsPerInstance);
@@ -165,11 +191,13 @@ void GlRenderer::RenderShadowMap(Engine& engine) {
     }
     glDisable(GL_POLYGON_OFFSET_FILL);
     glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo_);
+    BindShadowMap();
+}
+
+void GlRenderer::BindShadowMap() {
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, shadowTexture_);
     glActiveTexture(GL_TEXTURE0);
-    shadowLight_ = light;
-    shadowQuality_ = soft ? 2 : 1;
 }
 
 }  // namespace window

@@ -1,0 +1,40 @@
+#pragma once
+// One offscreen GL 3.3 window with the scene and interface renderers, shared by every render
+// benchmark of the run (opening a context per benchmark would be measured otherwise).
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+#include "window/GlRenderer.h"
+#include "window/UiRenderer.h"
+#include "window/Window.h"
+
+namespace bench {
+
+struct OffscreenGl {
+    std::unique_ptr<window::Window> win;
+    std::unique_ptr<window::GlRenderer> renderer;
+    std::unique_ptr<window::UiRenderer> ui;
+    std::string error;
+};
+
+// Opened on first use at the given size; win is null (and error says why) without GL.
+inline OffscreenGl& SharedOffscreenGl(int width, int height) {
+    static OffscreenGl gl = [&] {
+        OffscreenGl g;
+        setenv("SDL_VIDEODRIVER", "offscreen", 0);
+        window::WindowOptions o;
+        o.width = width;
+        o.height = height;
+        o.vsync = false;
+        g.win = window::Window::Open(o, &g.error);
+        if (!g.win) return g;
+        g.renderer = std::make_unique<window::GlRenderer>();
+        g.ui = std::make_unique<window::UiRenderer>();
+        if (!g.renderer->Init(&g.error) || !g.ui->Init(&g.error)) g.win.reset();
+        return g;
+    }();
+    return gl;
+}
+
+}  // namespace bench
