@@ -1,10 +1,13 @@
 #pragma once
 // One offscreen GL 3.3 window with the scene and interface renderers, shared by every render
 // benchmark of the run (opening a context per benchmark would be measured otherwise).
+#include <benchmark/benchmark.h>
+
 #include <cstdlib>
 #include <memory>
 #include <string>
 
+#include "platform/Log.h"
 #include "window/GlRenderer.h"
 #include "window/UiRenderer.h"
 #include "window/Window.h"
@@ -35,6 +38,19 @@ inline OffscreenGl& SharedOffscreenGl(int width, int height) {
         return g;
     }();
     return gl;
+}
+
+// The shared context made current with the log kept quiet, or null with the benchmark skipped
+// when there is no GL here.
+inline OffscreenGl* CurrentOffscreenGl(benchmark::State& state, int width, int height) {
+    OffscreenGl& gl = SharedOffscreenGl(width, height);
+    if (!gl.win) {
+        state.SkipWithError(("no OpenGL 3.3 context: " + gl.error).c_str());
+        return nullptr;
+    }
+    gl.win->MakeCurrent();
+    platform::Log::SetConsole(false);
+    return &gl;
 }
 
 }  // namespace bench

@@ -148,13 +148,9 @@ void BuildHud(Engine& engine) {
 }
 
 void RunFrames(benchmark::State& state, void (*build)(Engine&)) {
-    bench::OffscreenGl& gl = bench::SharedOffscreenGl(kWidth, kHeight);
-    if (!gl.win) {
-        state.SkipWithError(("no OpenGL 3.3 context: " + gl.error).c_str());
-        return;
-    }
-    gl.win->MakeCurrent();
-    Log::SetConsole(false);
+    bench::OffscreenGl* context = bench::CurrentOffscreenGl(state, kWidth, kHeight);
+    if (!context) return;
+    bench::OffscreenGl& gl = *context;
     Engine engine;
     RenderSettings::Of(engine).SetScreenSize({kWidth, kHeight});
     build(engine);

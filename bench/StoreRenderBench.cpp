@@ -95,13 +95,9 @@ void Stroll(const std::vector<GameObject*>& shoppers, int frame) {
 }
 
 void BM_RenderStockedStore(benchmark::State& state) {
-    bench::OffscreenGl& gl = bench::SharedOffscreenGl(kWidth, kHeight);
-    if (!gl.win) {
-        state.SkipWithError(("no OpenGL 3.3 context: " + gl.error).c_str());
-        return;
-    }
-    gl.win->MakeCurrent();
-    Log::SetConsole(false);
+    bench::OffscreenGl* context = bench::CurrentOffscreenGl(state, kWidth, kHeight);
+    if (!context) return;
+    bench::OffscreenGl& gl = *context;
     const auto dir = std::filesystem::temp_directory_path() / ("toystore-bench-store-" + std::to_string(::getpid()));
     std::filesystem::remove_all(dir);
     runner::Options options;
