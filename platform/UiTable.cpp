@@ -60,6 +60,11 @@ UiRow UiRow::In(std::string parentName) const {
     row.parent = std::move(parentName);
     return row;
 }
+UiRow UiRow::WithAction(std::string actionName) const {
+    UiRow row = *this;
+    row.action = std::move(actionName);
+    return row;
+}
 UiRow UiRow::Hidden() const {
     UiRow row = *this;
     row.hidden = true;
@@ -157,13 +162,14 @@ GameObject& Create(GameObject& parent, const UiRow& row, std::function<void()> a
         case UiRowKind::Button:
             return UiFactory::Button(parent, row.name, row.text, at, size, std::move(action), row.color);
         case UiRowKind::Slider: {
-            GameObject& o =
-                UiFactory::Slider(parent, row.name, at, size, row.minValue, row.maxValue, row.color, row.accent);
+            GameObject& o = UiFactory::Slider(parent, row.name, at, size, row.minValue, row.maxValue,
+                                              row.color, row.accent);
             if (action) o.GetComponent<Slider>()->onValueChanged.AddListener([action](float) { action(); });
             return o;
         }
         case UiRowKind::Toggle: {
-            GameObject& o = UiFactory::Toggle(parent, row.name, row.text, at, size, row.color, row.accent, row.sprite);
+            GameObject& o =
+                UiFactory::Toggle(parent, row.name, row.text, at, size, row.color, row.accent, row.sprite);
             if (action) o.GetComponent<Toggle>()->onValueChanged.AddListener([action](bool) { action(); });
             return o;
         }
@@ -201,9 +207,10 @@ UiPanel UiTable::Build(GameObject& parent, std::span<const UiRow> rows, const Ui
         if (!row.parent.empty()) {
             under = panel.Find(row.parent);
             if (!under) {
-                Log::Error("Panel \"{}\": \"{}\" hangs under \"{}\", which the table has not made; it goes "
-                           "under \"{}\"",
-                           panel.TableName(), row.name, row.parent, parent.name);
+                Log::Error(
+                    "Panel \"{}\": \"{}\" hangs under \"{}\", which the table has not made; it goes "
+                    "under \"{}\"",
+                    panel.TableName(), row.name, row.parent, parent.name);
                 under = &parent;
             }
         }

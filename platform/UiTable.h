@@ -58,6 +58,7 @@ struct UiRow {
                         Color check);
 
     UiRow In(std::string parentName) const;
+    UiRow WithAction(std::string actionName) const;
     UiRow Hidden() const;
     UiRow NoRaycast() const;
     UiRow Stretched() const;
@@ -67,6 +68,19 @@ struct UiRow {
 };
 
 using UiActions = std::map<std::string, std::function<void()>, std::less<>>;
+
+// A handler that calls the action on the target while the target lives.
+template <typename T, typename F>
+std::function<void()> UiHandler(T& target, F action) {
+    Ref<T> ref(&target);
+    return [ref, action] {
+        if (T* t = ref.Get()) action(*t);
+    };
+}
+template <typename T>
+std::function<void()> UiHandler(T& target, void (T::*method)()) {
+    return UiHandler(target, [method](T& t) { (t.*method)(); });
+}
 
 // A reference of the panel's owner filled from the element of that name: the object itself, one
 // of its components, or one more entry of a list.

@@ -1,7 +1,7 @@
 #include "startup/SceneContext.h"
 
 #include "platform/ContentFolder.h"
-#include "presentation/SoundManager.h"
+#include "presentation/UiStyle.h"
 #include "startup/Loading.h"
 
 namespace startup {
@@ -13,13 +13,15 @@ bool SceneContent::Ensure(Engine& engine) {
     std::string error;
     auto loaded = core::GameContent::Load(&error);
     std::optional<StoreLayout> store;
-    if (loaded) store = StoreLayout::Load(ContentFolder::File(StoreLayout::kFile), &loaded->catalogue.products, &error);
+    if (loaded)
+        store =
+            StoreLayout::Load(ContentFolder::File(StoreLayout::kFile), &loaded->catalogue.products, &error);
     if (!loaded || !store) {
         Log::Error("The game cannot start: {}", error);
         engine.RequestQuit();
         return false;
     }
-    StoreBuilder::RegisterTemplates(engine, loaded->catalogue.products);
+    shopfloor::StoreBuilder::RegisterTemplates(engine, loaded->catalogue.products);
     game = std::make_shared<const core::GameContent>(std::move(*loaded));
     layout = std::make_shared<const StoreLayout>(std::move(*store));
     return true;
@@ -30,8 +32,22 @@ void SceneContext::SwitchOnWhileLoading(GameObject& object) {
     switchedOnWhileLoading.emplace_back(&object);
 }
 
+GameObject* SceneContext::Find(const Ref<GameObject>& under, std::string_view path,
+                               std::string_view builder) const {
+    GameObject* found = under ? under->Find(path) : nullptr;
+    if (!found)
+        Log::Warning("{}: the scene has no {}{}{}; built without it", builder, under ? under->name : "",
+                     under ? "/" : "", path);
+    return found;
+}
+
+GameObject* SceneContext::Window(const std::string& name, const std::string& title, Vector2 size) {
+    GameObject* panels = Need(canvases.panels, "panel canvas", name);
+    return panels ? &presentation::UiStyle::Window(*panels, name, title, size) : nullptr;
+}
+
 void BuildScene(Engine& engine, const SceneContent& content, std::span<const SceneBuilder> builders) {
-    SceneContext context(engine, *content.game, *content.layout);
+    SceneContext context(engine, content);
     for (const SceneBuilder& builder : builders) builder.build(context);
     if (Loading* loading = context.loading.Get())
         for (const auto& object : context.switchedOnWhileLoading) loading->objectsToOpen.push_back(object);
@@ -42,13 +58,6 @@ void RegisterBuiltScene(Engine& engine, const std::string& name, std::vector<Sce
     engine.RegisterScene(name, [builders = std::move(builders), content](Engine& e) {
         if (content->Ensure(e)) BuildScene(e, *content, builders);
     });
-}
-
-std::function<void()> WithClick(std::function<void()> action) {
-    return [action = std::move(action)] {
-        if (auto* sound = presentation::SoundManager::instance.Get()) sound->PlaySoundOnce(sound->uiClick);
-        action();
-    };
 }
 
 }  // namespace startup

@@ -16,7 +16,7 @@
 #include "platform/Log.h"
 #include "platform/Ref.h"
 #include "platform/UiTable.h"
-#include "startup/StoreBuilder.h"
+#include "shopfloor/StoreBuilder.h"
 #include "startup/StoreLayout.h"
 
 namespace core {
@@ -54,10 +54,11 @@ struct SceneContent {
 };
 
 struct SceneContext {
-    SceneContext(platform::Engine& e, const core::GameContent& c, const StoreLayout& l)
-        : engine(e), content(c), layout(l) {}
+    SceneContext(platform::Engine& e, const SceneContent& c)
+        : engine(e), source(c), content(*c.game), layout(*c.layout) {}
 
     platform::Engine& engine;
+    const SceneContent& source;  // for what keeps the content beyond the build
     const core::GameContent& content;
     const StoreLayout& layout;
     GameCanvases canvases;
@@ -67,7 +68,7 @@ struct SceneContext {
     platform::Ref<core::GameManager> game;
     platform::Ref<presentation::SoundManager> sound;
     platform::Ref<Loading> loading;
-    StoreBuilder::Built store;
+    shopfloor::StoreBuilder::Built store;
     platform::Ref<platform::GameObject> player;
     platform::Ref<shopfloor::LevelManager> interaction;
 
@@ -75,6 +76,13 @@ struct SceneContext {
     std::vector<platform::Ref<platform::GameObject>> switchedOnWhileLoading;
     void SwitchOnWhileLoading(platform::GameObject& object);
 
+    // The object at the path under the given one, or null after logging that the builder goes on
+    // without it.
+    platform::GameObject* Find(const platform::Ref<platform::GameObject>& under, std::string_view path,
+                               std::string_view builder) const;
+    // A new hidden window with its title on the panel canvas, or null after logging that there
+    // is no panel canvas.
+    platform::GameObject* Window(const std::string& name, const std::string& title, platform::Vector2 size);
     // The reference, or null after logging that the builder goes on without it.
     template <typename T>
     T* Need(const platform::Ref<T>& ref, std::string_view what, std::string_view builder) const {
@@ -94,23 +102,10 @@ struct SceneBuilder {
 // Runs the builders in order over one context: the order they create their objects in is the
 // order the objects' components update in every frame. Then the loading panel, if one was
 // built, takes the heavy objects to switch on.
-void BuildScene(platform::Engine& engine, const SceneContent& content, std::span<const SceneBuilder> builders);
+void BuildScene(platform::Engine& engine, const SceneContent& content,
+                std::span<const SceneBuilder> builders);
 // A scene of these builders over the content folder's content.
 void RegisterBuiltScene(platform::Engine& engine, const std::string& name, std::vector<SceneBuilder> builders,
                         std::shared_ptr<SceneContent> content = std::make_shared<SceneContent>());
-
-// A button's handler that plays the interface click, then calls on the target while it lives.
-std::function<void()> WithClick(std::function<void()> action);
-template <typename T, typename F>
-std::function<void()> Click(T& target, F action) {
-    platform::Ref<T> ref(&target);
-    return WithClick([ref, action] {
-        if (T* t = ref.Get()) action(*t);
-    });
-}
-template <typename T>
-std::function<void()> Click(T& target, void (T::*method)()) {
-    return Click(target, [method](T& t) { (t.*method)(); });
-}
 
 }  // namespace startup

@@ -16,13 +16,13 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const std::set<std::string> kGameFolders = {"core",    "shopfloor", "customers", "supply",  "day",
+const std::set<std::string> kGameFolders = {"core",     "shopfloor", "customers", "supply",   "day",
                                             "tutorial", "startup",   "rewards",   "services", "presentation"};
 // Every folder of ours an include can name: an angle include of one of these from the engine
 // layer is still our code.
-const std::set<std::string> kOurFolders = {"platform", "runner", "window", "sandbox", "app", "bench", "tests",
-                                           "core",     "shopfloor", "customers", "supply", "day", "tutorial",
-                                           "startup",  "rewards",   "services",  "presentation"};
+const std::set<std::string> kOurFolders = {
+    "platform",  "runner", "window", "sandbox",  "app",     "bench",   "tests",    "core",        "shopfloor",
+    "customers", "supply", "day",    "tutorial", "startup", "rewards", "services", "presentation"};
 
 std::string FirstFolder(const std::string& path) {
     const size_t slash = path.find('/');
@@ -109,7 +109,8 @@ TEST(LayeringRules, EachRuleFindsWhatBreaksIt) {
     };
     for (const Case& c : cases) {
         const auto faults = Faults(c.file, std::string("// first line\n") + c.include + "\n");
-        EXPECT_EQ(faults.size(), c.fault ? 1u : 0u) << c.file << " with " << c.include << "\n" << Joined(faults);
+        EXPECT_EQ(faults.size(), c.fault ? 1u : 0u) << c.file << " with " << c.include << "\n"
+                                                    << Joined(faults);
         if (c.fault && !faults.empty()) {
             EXPECT_EQ(faults[0].rfind(std::string(c.file) + ":2: ", 0), 0u) << faults[0];
         }

@@ -33,7 +33,11 @@ const UiRow kWindow[] = {
     UiRow::Button("Ok", {-150, -200, 200, 80}, "OK", "ok", kGold).In("Window"),
     UiRow::Button("Close", {150, -200, 200, 80}, "Close", "close").In("Window"),
     UiRow::Label("Notice", {0, -100, 600, 60}, "Saved", 30).In("Window").Hidden(),
-    UiRow::Panel("Badge", {0, 0, 26, 26}, Color::Red()).In("Ok").Anchored({1, 1}).NoRaycast().WithSprite("dot"),
+    UiRow::Panel("Badge", {0, 0, 26, 26}, Color::Red())
+        .In("Ok")
+        .Anchored({1, 1})
+        .NoRaycast()
+        .WithSprite("dot"),
     UiRow::Panel("Bar", {0, -280, 600, 20}, kGold).In("Window").Filled(),
 };
 
@@ -68,10 +72,10 @@ TEST_F(UiTableTest, EachRowBecomesItsElementUnderItsParent) {
         bool activeSelf;
     };
     const Case cases[] = {
-        {"Window", "HUD", {0, 0}, {800, 600}, true},        {"Title", "Window", {0, 240}, {700, 80}, true},
-        {"Volume", "Window", {100, 100}, {400, 40}, true},  {"Vibrate", "Window", {100, 0}, {90, 70}, true},
-        {"Ok", "Window", {-150, -200}, {200, 80}, true},    {"Close", "Window", {150, -200}, {200, 80}, true},
-        {"Notice", "Window", {0, -100}, {600, 60}, false},  {"Badge", "Ok", {0, 0}, {26, 26}, true},
+        {"Window", "HUD", {0, 0}, {800, 600}, true},       {"Title", "Window", {0, 240}, {700, 80}, true},
+        {"Volume", "Window", {100, 100}, {400, 40}, true}, {"Vibrate", "Window", {100, 0}, {90, 70}, true},
+        {"Ok", "Window", {-150, -200}, {200, 80}, true},   {"Close", "Window", {150, -200}, {200, 80}, true},
+        {"Notice", "Window", {0, -100}, {600, 60}, false}, {"Badge", "Ok", {0, 0}, {26, 26}, true},
         {"Bar", "Window", {0, -280}, {600, 20}, true},
     };
     for (const Case& c : cases) {
@@ -168,7 +172,8 @@ TEST_F(UiTableTest, NamesItCannotFindAreLoggedAndTheRestIsBuilt) {
     };
     const std::vector<Case> cases = {
         {"a handler nobody gave",
-         {UiRow::Panel("P", {0, 0, 10, 10}, kDark), UiRow::Button("Go", {0, 0, 5, 5}, "Go", "launch").In("P")},
+         {UiRow::Panel("P", {0, 0, 10, 10}, kDark),
+          UiRow::Button("Go", {0, 0, 5, 5}, "Go", "launch").In("P")},
          "no handler \"launch\" for \"Go\""},
         {"a parent not made before",
          {UiRow::Panel("P", {0, 0, 10, 10}, kDark), UiRow::Label("L", {0, 0, 5, 5}, "x").In("Nowhere")},

@@ -17,8 +17,8 @@ namespace testworld {
 void GameWorld::SetUp() {
     platform::Log::SetConsole(false);
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    std::string name = "toystore-world-" + std::to_string(::getpid()) + "-" + info->test_suite_name() + "-" +
-                       info->name();
+    std::string name =
+        "toystore-world-" + std::to_string(::getpid()) + "-" + info->test_suite_name() + "-" + info->name();
     for (char& c : name)
         if (c == '/') c = '_';
     root = fs::temp_directory_path() / name;
@@ -59,8 +59,10 @@ fs::path GameWorld::UseContent(const std::map<std::string, std::string>& files) 
     fs::create_directories(folder);
     for (const auto& entry : fs::directory_iterator(original))
         if (entry.is_regular_file())
-            fs::copy_file(entry.path(), folder / entry.path().filename(), fs::copy_options::overwrite_existing);
-    for (const auto& [file, text] : files) EXPECT_TRUE(platform::Files::WriteAllText(folder / file, text)) << file;
+            fs::copy_file(entry.path(), folder / entry.path().filename(),
+                          fs::copy_options::overwrite_existing);
+    for (const auto& [file, text] : files)
+        EXPECT_TRUE(platform::Files::WriteAllText(folder / file, text)) << file;
     platform::ContentFolder::SetPath(folder);
     return folder;
 }
