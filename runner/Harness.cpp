@@ -1,6 +1,7 @@
 #include "runner/Harness.h"
 
 #include "platform/AnimationSystem.h"
+#include "platform/AudioSystem.h"
 #include "platform/DataFolder.h"
 #include "platform/Files.h"
 #include "platform/Input.h"
@@ -24,8 +25,9 @@ Harness::Harness(const Options& options) : options_(options) {
     Random::Seed(options_.seed);
 
     engine_ = std::make_unique<Engine>();
-    // Order matters at the start of a frame: input advances, scripted controls are fed, then
-    // the UI routes the touches.
+    // Every system of the game, here and only here, in the order they run in a frame; scenes
+    // and their builders find them made. Order matters at the start of a frame: input
+    // advances, scripted controls are fed, then the UI routes the touches.
     engine_->AddSystem<Input>();
     engine_->AddSystem<ScriptPlayer>();
     engine_->AddSystem<UiSystem>();
@@ -36,6 +38,7 @@ Harness::Harness(const Options& options) : options_(options) {
     engine_->AddSystem<NavMesh>();
     engine_->AddSystem<TweenSystem>();
     engine_->AddSystem<AnimationSystem>();
+    engine_->AddSystem<AudioSystem>(*engine_);
 }
 
 Harness::~Harness() {
