@@ -12,7 +12,8 @@
 #include "platform/RenderSettings.h"
 #include "platform/Toggle.h"
 #include "presentation/Vibration.h"
-#include "tests/startup/GameSceneFixture.h"
+#include "platform/DeviceInfo.h"
+#include "tests/support/GameWorld.h"
 
 using namespace platform;
 using core::CurrencyManager;
@@ -20,7 +21,7 @@ using core::GameManager;
 
 namespace {
 
-class GameManagerTest : public testgame::GameSceneTest {
+class GameManagerTest : public testworld::GameWorld {
 protected:
     std::string LicenceLabel(int i) { return TextOf("LicenseBtn" + std::to_string(i) + "Label"); }
     bool LicenceBuyable(int i) {

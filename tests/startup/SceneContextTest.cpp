@@ -89,18 +89,18 @@ TEST_F(SceneContextTest, BadContentStopsTheStartBeforeAnyBuilderRuns) {
     LogCapture log;
     Mount({{"a", BuildA}});
     EXPECT_TRUE(built.empty());
-    EXPECT_TRUE(Engine().QuitRequested());
+    EXPECT_TRUE(engine().QuitRequested());
     EXPECT_TRUE(log.Contains(LogLevel::Error, "levels.json"));
 }
 
 TEST_F(SceneContextTest, TheLoadingPanelSwitchesOnWhatBuildersHandedIt) {
     SeedReturningPlayer(10);
     Mount({{"loading", BuildLoading}, {"heavy", BuildHeavy}});
-    GameObject* store = Engine().Find("Store");
+    GameObject* store = engine().Find("Store");
     EXPECT_EQ(store, nullptr) << "off while the scene loads";
     StepFor(0.5);
-    EXPECT_NE(Engine().Find("Store"), nullptr);
-    EXPECT_NE(Engine().Find("Hud"), nullptr);
+    EXPECT_NE(engine().Find("Store"), nullptr);
+    EXPECT_NE(engine().Find("Hud"), nullptr);
 }
 
 }  // namespace

@@ -15,14 +15,14 @@
 #include "rewards/AdsManager.h"
 #include "runner/Script.h"
 #include "startup/Loading.h"
-#include "tests/startup/GameSceneFixture.h"
+#include "tests/support/GameWorld.h"
 
 using namespace platform;
 namespace fs = std::filesystem;
 
 namespace {
 
-class StartupTest : public testgame::GameSceneTest {
+class StartupTest : public testworld::GameWorld {
 protected:
     // Plays from the first scene until the game scene's start-up is over.
     void StartFromTheFirstScene() {
@@ -186,7 +186,7 @@ TEST_F(StartupTest, AMissingCatalogueStopsTheGameWithOneMessageNamingTheFile) {
 
 namespace {
 
-class DemoBotTest : public testgame::GameSceneTest {};
+class DemoBotTest : public testworld::GameWorld {};
 
 TEST_F(DemoBotTest, PlaysTheFirstRunWithoutAFailedStepAndReachesTheShop) {
     runner::Harness& h = Open();
@@ -213,7 +213,7 @@ TEST_F(DemoBotTest, PlaysTheFirstRunWithoutAFailedStepAndReachesTheShop) {
 
 namespace {
 
-class SceneObjectsTest : public testgame::GameSceneTest {};
+class SceneObjectsTest : public testworld::GameWorld {};
 
 TEST_F(SceneObjectsTest, OneAdManagerLivesThroughEveryScene) {
     Engine& engine = Open().engine();

@@ -24,7 +24,7 @@
 #include "shopfloor/ShelfDetails.h"
 #include "shopfloor/ShelfRowBuilder.h"
 #include "startup/StoreLayout.h"
-#include "tests/startup/GameSceneFixture.h"
+#include "tests/support/GameWorld.h"
 
 using namespace platform;
 namespace fs = std::filesystem;
@@ -38,7 +38,7 @@ Json ShippedLayout() {
     return Json::parse(*Files::ReadAllText(ContentFolder::File(startup::StoreLayout::kFile)));
 }
 
-class StoreLayoutTest : public testgame::GameSceneTest {
+class StoreLayoutTest : public testworld::GameWorld {
 protected:
     Engine& engine() { return harness->engine(); }
     ShelfDetails* Row(const std::string& name) {

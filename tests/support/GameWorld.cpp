@@ -68,7 +68,7 @@ fs::path GameWorld::UseContent(const std::map<std::string, std::string>& files) 
 }
 
 void GameWorld::Mount(std::vector<startup::SceneBuilder> builders) {
-    platform::Engine& engine = Engine();
+    platform::Engine& engine = this->engine();
     startup::RegisterBuiltScene(engine, kMountedScene, std::move(builders));
     engine.LoadScene(kMountedScene);
     Step();
@@ -83,7 +83,7 @@ void GameWorld::SeedReturningPlayer(float cash, int energy, int shopLevel) {
 }
 
 core::GameManager& GameWorld::StartGameScene() {
-    Engine().LoadScene("level0");
+    engine().LoadScene("level0");
     Step();
     const bool done = StepUntil(
         [] { return core::GameManager::Instance && core::GameManager::Instance->StartUpDone(); }, 10);

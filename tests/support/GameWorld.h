@@ -12,15 +12,14 @@
 #include <string>
 #include <vector>
 
+#include "core/GameManager.h"
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
 #include "platform/Prefs.h"
+#include "platform/UiSystem.h"
 #include "runner/Harness.h"
+#include "startup/GameScenes.h"
 #include "startup/SceneContext.h"
-
-namespace core {
-class GameManager;
-}
 
 namespace testworld {
 
@@ -45,7 +44,7 @@ protected:
         Close();
         Open();
     }
-    platform::Engine& Engine() { return Open().engine(); }
+    platform::Engine& engine() { return Open().engine(); }
     platform::Prefs& Prefs() { return Open().prefs(); }
 
     // A content folder of the test's own: the game's files, with the named ones replaced.
