@@ -2,9 +2,7 @@
 
 #include "core/CurrencyManager.h"
 #include "core/GameManager.h"
-#include "platform/Engine.h"
 #include "services/InAppReviewManager.h"
-#include "shopfloor/ShelfDetails.h"
 #include "startup/SceneContext.h"
 
 namespace core {
@@ -18,12 +16,6 @@ void GameManagerBuilder::Build(startup::SceneContext& scene) {
     gm.levelData = scene.content.levels;
     gm.currencyManager = scene.Need(scene.currency, "currency manager", "GameManager");
     gm.inAppReviewManager = &object.AddComponent<services::InAppReviewManager>();
-    // Any row standing in the store counts, furniture bought later included.
-    gm.shelfOfKindInShop = [](ItemRacktype kind) {
-        for (const auto* shelf : platform::Engine::Get().FindObjectsOfType<shopfloor::ShelfDetails>(true))
-            if (!shelf->iscart && shelf->itemRackType == kind) return true;
-        return false;
-    };
     scene.game = &gm;
 }
 

@@ -6,6 +6,7 @@
 #include "core/GameManager.h"
 #include "platform/Button.h"
 #include "platform/UiTable.h"
+#include "presentation/SoundManager.h"
 #include "presentation/UiStyle.h"
 #include "startup/SceneContext.h"
 
@@ -77,7 +78,7 @@ void Open(const Ref<GameObject>& panel) {
 
 // The menu buttons open their window by name when pressed, so a window built later still opens.
 std::function<void()> Opens(const Ref<GameObject>& panels, std::string window) {
-    return presentation::WithClick([panels, window = std::move(window)] {
+    return presentation::SoundManager::WithClick([panels, window = std::move(window)] {
         if (!panels) return;
         if (GameObject* panel = panels->Find(window)) panel->SetActive(true);
     });

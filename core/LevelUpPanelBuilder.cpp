@@ -6,6 +6,7 @@
 #include "core/GameManager.h"
 #include "core/LevelData.h"
 #include "platform/UiTable.h"
+#include "presentation/SoundManager.h"
 #include "presentation/UiStyle.h"
 #include "startup/SceneContext.h"
 
@@ -63,8 +64,8 @@ void LevelUpPanelBuilder::Build(startup::SceneContext& scene) {
             if (GameObject* licences = panel->Parent()->Find("LicensePanel")) licences->SetActive(true);
     };
     const UiActions actions = {
-        {"claim", presentation::WithClick([claim] { claim(false); })},
-        {"claimAndShop", presentation::WithClick([claim] { claim(true); })},
+        {"claim", presentation::SoundManager::WithClick([claim] { claim(false); })},
+        {"claimAndShop", presentation::SoundManager::WithClick([claim] { claim(true); })},
     };
     std::vector<UiBinding> bindings = {{"ShopLevelText1", &gm->shopLevelText1},
                                        {"LicenseRewardText", &gm->licenseRewardText},

@@ -6,7 +6,6 @@
 #include "core/GameManager.h"
 #include "platform/UiTable.h"
 #include "presentation/UiStyle.h"
-#include "shopfloor/ShopfloorLinks.h"
 #include "startup/SceneContext.h"
 
 namespace core {
@@ -52,9 +51,6 @@ void OfferPanelsBuilder::Build(startup::SceneContext& scene) {
             {{"watch", presentation::Click(*gm, offer.grant)}, presentation::UiStyle::CloseAction(panel)});
         gm->*offer.panel = &panel;
     }
-    shopfloor::ShopfloorLinks::Current().openEnergyOffer = [ref = Ref<GameManager>(gm)] {
-        if (ref && ref->energyOfferPanel) ref->energyOfferPanel->SetActive(true);
-    };
 }
 
 }  // namespace core

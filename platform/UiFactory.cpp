@@ -81,4 +81,8 @@ GameObject& UiFactory::Toggle(GameObject& parent, const std::string& name, const
     return o;
 }
 
+void UiFactory::Show(const Ref<GameObject>& element, bool on) {
+    if (GameObject* o = element.Get()) o->SetActive(on);
+}
+
 }  // namespace platform

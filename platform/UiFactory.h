@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/Math.h"
+#include "platform/Ref.h"
 
 namespace platform {
 
@@ -31,6 +32,8 @@ public:
     static GameObject& Toggle(GameObject& parent, const std::string& name, const std::string& checkName,
                               Vector2 position, Vector2 size, Color color, Color check,
                               const std::string& sprite = "");
+    // Shows or hides an element a scene may have left out; an empty reference is skipped.
+    static void Show(const Ref<GameObject>& element, bool on);
 };
 
 }  // namespace platform

@@ -1,7 +1,6 @@
 #include "presentation/UiStyle.h"
 
 #include "platform/UiFactory.h"
-#include "presentation/SoundManager.h"
 
 namespace presentation {
 
@@ -22,13 +21,6 @@ UiRow UiStyle::CloseButton(const std::string& name, Vector2 windowSize) {
 
 UiActions::value_type UiStyle::CloseAction(GameObject& window) {
     return {kClose, ClickShows(window, false)};
-}
-
-std::function<void()> WithClick(std::function<void()> action) {
-    return [action = std::move(action)] {
-        if (auto* sound = SoundManager::instance.Get()) sound->PlaySoundOnce(sound->uiClick);
-        action();
-    };
 }
 
 std::function<void()> ClickShows(GameObject& object, bool on) {

@@ -8,6 +8,7 @@
 #include "platform/Math.h"
 #include "platform/Ref.h"
 #include "platform/UiTable.h"
+#include "presentation/SoundManager.h"
 
 namespace presentation {
 
@@ -17,10 +18,9 @@ inline constexpr platform::Color kWhite = platform::Color::White();
 inline constexpr platform::Color kSliderTrack{0.3f, 0.3f, 0.35f, 1};
 
 // A button's handler that plays the interface click, then calls on the target while it lives.
-std::function<void()> WithClick(std::function<void()> action);
 template <typename T, typename F>
 std::function<void()> Click(T& target, F action) {
-    return WithClick(platform::UiHandler(target, action));
+    return SoundManager::WithClick(platform::UiHandler(target, action));
 }
 // Shows or hides the object, with the click.
 std::function<void()> ClickShows(platform::GameObject& object, bool on);

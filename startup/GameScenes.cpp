@@ -1,7 +1,6 @@
 #include "startup/GameScenes.h"
 
 #include <memory>
-#include <string>
 #include <vector>
 
 #include "core/CurrencyBuilder.h"
@@ -15,7 +14,6 @@
 #include "core/ProductListBuilder.h"
 #include "core/SettingsPanelBuilder.h"
 #include "core/StaffPanelBuilder.h"
-#include "platform/Prefs.h"
 #include "presentation/SoundBuilder.h"
 #include "rewards/AdsManagerBuilder.h"
 #include "shopfloor/InteractionButtonsBuilder.h"
@@ -92,105 +90,6 @@ void RegisterGameScenes(platform::Engine& engine) {
 
 const char* FirstSceneName() {
     return kBootScene;
-}
-
-std::string DemoBotScript() {
-    return R"(# The game bot: a first run, from the first scene through the splash into the shop, then
-# a starter box onto the metal rack, its price, and the empty box into the trash.
-log The bot starts the game
-# First scene and splash (about 7.5 s), then the shop's start-up (4 s).
-wait 13
-log The language panel is open: the bot looks at the next language and comes back
-press NextLanguage
-press PreviousLanguage
-press LanguageOk
-log The bot looks at the licences: licence 1 is not for sale before shop level 2
-press OpenLicensesBtn
-wait 0.5
-press CloseLicensePanel
-log The bot opens the product list and the settings
-press OpenShopBtn
-wait 0.5
-press CloseShop
-press SettingsBtn
-press MediumQualityBtn
-press CloseSettings
-wait 1
-log The bot walks up to the starter boxes on the delivery table and picks up the Aqua Men
-move 0 1 0.4
-wait 0.3
-press PickUpBtn
-wait 1
-log The bot carries the box to the metal rack
-move 1 0 1.2
-move 0 1 2.0
-wait 0.5
-log The bot puts the twelve units on the rack's third row, one by one
-press PlaceBtn
-wait 0.2
-press PlaceBtn
-wait 0.2
-press PlaceBtn
-wait 0.2
-press PlaceBtn
-wait 0.2
-press PlaceBtn
-wait 0.2
-press PlaceBtn
-wait 0.2
-press PlaceBtn
-wait 0.2
-press PlaceBtn
-wait 0.2
-press PlaceBtn
-wait 0.2
-press PlaceBtn
-wait 0.2
-press PlaceBtn
-wait 0.2
-press PlaceBtn
-log The box is empty: its price panel opens by itself a second later
-wait 1.5
-log The bot raises the price by 30 cents and confirms it
-repeat 30 press PlusButton
-press ConfirmButton
-wait 0.5
-log The bot takes the empty box to the trash can
-move 1 0 1.28
-look 0 -115
-wait 0.3
-press TrashBtn
-wait 1.5
-look 0 115
-# Until the tutorial exists, this marks the player as returning, so the next start keeps the save.
-set-pref int StartGame 1
-wait 0.5
-log The bot is done
-)";
-}
-
-std::string ReturningDemoBotScript() {
-    return R"(# The game bot as a returning player: the shelves come back from their files, the used
-# starter box stays gone.
-log The bot comes back to its shop
-wait 13
-press LanguageOk
-wait 2
-log The bot walks to the metal rack it stocked last time
-move 1 0 1.2
-move 0 1 2.4
-wait 0.5
-log The bot looks at the goods: it could set their price again
-press SetPriceBtn
-wait 0.5
-press ConfirmButton
-wait 0.5
-log The bot is done
-)";
-}
-
-std::string DemoBotScriptFor(const platform::Prefs& prefs) {
-    return prefs.GetInt("StartGame") == 1 ? ReturningDemoBotScript() : DemoBotScript();
 }
 
 }  // namespace startup

@@ -2,11 +2,9 @@
 // The one place where the game's scenes are assembled: the first scene, "Splash" and "level0",
 // with their objects, interface and templates.
 #include <span>
-#include <string>
 
 namespace platform {
 class Engine;
-class Prefs;
 }  // namespace platform
 
 namespace startup {
@@ -22,11 +20,5 @@ void RegisterGameScenes(platform::Engine& engine);
 std::span<const SceneBuilder> GameSceneBuilders();
 // The scene a run of the game starts in.
 const char* FirstSceneName();
-// What the built-in player bot does in the game, as a script: a first run, and a returning
-// player's run on the data folder the first run left.
-std::string DemoBotScript();
-std::string ReturningDemoBotScript();
-// The bot's run for the save in the settings store.
-std::string DemoBotScriptFor(const platform::Prefs& prefs);
 
 }  // namespace startup

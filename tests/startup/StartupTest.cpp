@@ -13,6 +13,7 @@
 #include "platform/Files.h"
 #include "platform/Log.h"
 #include "rewards/AdsManager.h"
+#include "runner/HeadlessRun.h"
 #include "runner/Script.h"
 #include "startup/Loading.h"
 #include "tests/support/GameWorld.h"
@@ -193,7 +194,7 @@ TEST_F(DemoBotTest, PlaysTheFirstRunWithoutAFailedStepAndReachesTheShop) {
     h.engine().LoadScene(startup::FirstSceneName());
     h.Step();
     runner::ScriptError error{};
-    auto script = runner::Script::Parse(startup::DemoBotScript(), &error);
+    auto script = runner::Script::Parse(BotScript(runner::kFirstRunBotFile), &error);
     ASSERT_TRUE(script) << error.message;
     EXPECT_EQ(h.Play(*script), 0);
     auto state = h.DumpState();

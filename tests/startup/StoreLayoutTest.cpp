@@ -24,6 +24,7 @@
 #include "shopfloor/ShelfDetails.h"
 #include "shopfloor/ShelfRowBuilder.h"
 #include "startup/StoreLayout.h"
+#include "runner/HeadlessRun.h"
 #include "tests/support/GameWorld.h"
 
 using namespace platform;
@@ -262,10 +263,10 @@ wait 1.5
 }
 
 TEST_F(StoreLayoutTest, TheBotStocksTheMetalRackAndARestartShowsItsShelfAndNoUsedBox) {
-    ASSERT_EQ(startup::DemoBotScriptFor(Prefs()), startup::DemoBotScript());
+    ASSERT_STREQ(runner::BotScriptFileFor(Prefs()), runner::kFirstRunBotFile);
     {
         LogCapture log;
-        EXPECT_EQ(PlayFromTheFirstScene(startup::DemoBotScriptFor(Prefs())), 0);
+        EXPECT_EQ(PlayFromTheFirstScene(BotScript(runner::BotScriptFileFor(Prefs()))), 0);
         ShelfDetails* shelf = Row("MetalRackRow3");
         ASSERT_NE(shelf, nullptr);
         EXPECT_EQ(shelf->shelfData.ItemCount, 12);
@@ -292,9 +293,9 @@ TEST_F(StoreLayoutTest, TheBotStocksTheMetalRackAndARestartShowsItsShelfAndNoUse
         EXPECT_TRUE(log.Contains("Shelf 2243 (MetalRackRow3): 12 x Aqua_Men at $3.30"));
     }
 
-    ASSERT_EQ(startup::DemoBotScriptFor(Prefs()), startup::ReturningDemoBotScript());
+    ASSERT_STREQ(runner::BotScriptFileFor(Prefs()), runner::kReturningBotFile);
     LogCapture log;
-    EXPECT_EQ(PlayFromTheFirstScene(startup::DemoBotScriptFor(Prefs())), 0);
+    EXPECT_EQ(PlayFromTheFirstScene(BotScript(runner::BotScriptFileFor(Prefs()))), 0);
     ShelfDetails* shelf = Row("MetalRackRow3");
     ASSERT_NE(shelf, nullptr);
     EXPECT_EQ(shelf->shelfData.ItemCount, 12);

@@ -91,6 +91,12 @@ core::GameManager& GameWorld::StartGameScene() {
     return *core::GameManager::Instance;
 }
 
+std::string GameWorld::BotScript(const char* file) {
+    auto text = platform::Files::ReadAllText(platform::ContentFolder::File(file));
+    EXPECT_TRUE(text) << file;
+    return text.value_or("");
+}
+
 bool GameWorld::Press(const std::string& name) {
     return platform::UiSystem::Current()->Press(name);
 }

@@ -63,6 +63,9 @@ protected:
     bool StepUntil(const std::function<bool()>& done, double maxSeconds) {
         return Open().StepUntil(done, maxSeconds);
     }
+    // The text of one of the demo bot's scripts in the content folder.
+    static std::string BotScript(const char* file);
+
     // The interface as a player sees it.
     bool Press(const std::string& name);
     platform::GameObject* Element(const std::string& name);
