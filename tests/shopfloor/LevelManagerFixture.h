@@ -52,9 +52,6 @@ public:
     void SetUp() override {
         ShopfloorTest::SetUp();
         engine_->time.fixedDeltaTime = kStep;
-        engine_->AddSystem<platform::PhysicsWorld>();
-        engine_->AddSystem<platform::Input>();
-        engine_->AddSystem<platform::TweenSystem>();
 
         GameObject& player = engine_->CreateObject("Player");
         GameObject& eye = engine_->CreateObject("Camera", &player);

@@ -21,9 +21,9 @@ void GameWorld::SetUp() {
         "toystore-world-" + std::to_string(::getpid()) + "-" + info->test_suite_name() + "-" + info->name();
     for (char& c : name)
         if (c == '/') c = '_';
-    root = fs::temp_directory_path() / name;
-    fs::remove_all(root);
-    dir = root / "data";
+    testFolder = fs::temp_directory_path() / name;
+    fs::remove_all(testFolder);
+    dir = testFolder / "data";
     options.headless = true;
     options.dataDir = dir.string();
     options.seed = kSeed;
@@ -36,7 +36,7 @@ void GameWorld::TearDown() {
     platform::ContentFolder::SetPath({});
     platform::DeviceInfo::OverrideTotalMemoryMB(std::nullopt);
     platform::Localization::Reset();
-    fs::remove_all(root);
+    fs::remove_all(testFolder);
     platform::Log::SetConsole(true);
 }
 
@@ -55,7 +55,7 @@ void GameWorld::Close() {
 
 fs::path GameWorld::UseContent(const std::map<std::string, std::string>& files) {
     const fs::path original = platform::ContentFolder::Path();
-    const fs::path folder = root / "content";
+    const fs::path folder = testFolder / "content";
     fs::create_directories(folder);
     for (const auto& entry : fs::directory_iterator(original))
         if (entry.is_regular_file())

@@ -73,7 +73,7 @@ protected:
     bool Shown(const std::string& name) { return Element(name) != nullptr; }
     std::string TextOf(const std::string& name);
 
-    fs::path root;  // everything the test writes
+    fs::path testFolder;  // everything the test writes
     fs::path dir;   // the data folder
     runner::Options options;
     std::unique_ptr<runner::Harness> harness;
