@@ -63,9 +63,10 @@ std::unique_ptr<Harness> StartGame(const Options& options, std::optional<Script>
         return nullptr;
     }
     if (!harness->prefs().IsPersistent()) {
-        Log::Error("The settings store '{}' cannot be opened for writing (is another copy of the game "
-                   "running on this data folder?); the game does not start",
-                   platform::DataFolder::PrefsFile().string());
+        Log::Error(
+            "The settings store '{}' cannot be opened for writing (is another copy of the game "
+            "running on this data folder?); the game does not start",
+            platform::DataFolder::PrefsFile().string());
         return nullptr;
     }
     if (!options.script && options.demo && !(script = DemoBotScript(first, harness->prefs()))) return nullptr;

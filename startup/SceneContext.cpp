@@ -49,8 +49,13 @@ GameObject* SceneContext::Window(const std::string& name, const std::string& tit
 void BuildScene(Engine& engine, const SceneContent& content, std::span<const SceneBuilder> builders) {
     SceneContext context(engine, content);
     for (const SceneBuilder& builder : builders) builder.build(context);
-    if (Loading* loading = context.loading.Get())
-        for (const auto& object : context.switchedOnWhileLoading) loading->objectsToOpen.push_back(object);
+    Loading* loading = context.loading.Get();
+    for (const auto& object : context.switchedOnWhileLoading) {
+        if (loading)
+            loading->objectsToOpen.push_back(object);
+        else if (object)
+            object->SetActive(true);  // no loading panel would ever bring it on
+    }
 }
 
 void RegisterBuiltScene(Engine& engine, const std::string& name, std::vector<SceneBuilder> builders,

@@ -101,7 +101,7 @@ struct SceneBuilder {
 
 // Runs the builders in order over one context: the order they create their objects in is the
 // order the objects' components update in every frame. Then the loading panel, if one was
-// built, takes the heavy objects to switch on.
+// built, takes the heavy objects to switch on; without one they are on from the start.
 void BuildScene(platform::Engine& engine, const SceneContent& content,
                 std::span<const SceneBuilder> builders);
 // A scene of these builders over the content folder's content.

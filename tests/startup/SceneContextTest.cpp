@@ -103,4 +103,10 @@ TEST_F(SceneContextTest, TheLoadingPanelSwitchesOnWhatBuildersHandedIt) {
     EXPECT_NE(engine().Find("Hud"), nullptr);
 }
 
+TEST_F(SceneContextTest, WithoutALoadingPanelTheHeavyObjectsAreOnFromTheStart) {
+    Mount({{"heavy", BuildHeavy}});
+    EXPECT_NE(engine().Find("Store"), nullptr);
+    EXPECT_NE(engine().Find("Hud"), nullptr);
+}
+
 }  // namespace

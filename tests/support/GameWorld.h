@@ -74,7 +74,7 @@ protected:
     std::string TextOf(const std::string& name);
 
     fs::path testFolder;  // everything the test writes
-    fs::path dir;   // the data folder
+    fs::path dir;         // the data folder
     runner::Options options;
     std::unique_ptr<runner::Harness> harness;
 };
