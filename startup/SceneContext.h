@@ -1,7 +1,7 @@
 #pragma once
 // What the builders of the game scene share while they build it: the engine, the authored
 // content, the canvases every panel goes onto, and the references that earlier builders
-// published for later ones. A builder reads what it needs here, builds its Part's objects and
+// published for later ones. A builder reads what it needs here, builds its part's objects and
 // publishes what others link to; a reference it needs but finds empty is logged and skipped.
 #include <functional>
 #include <memory>
@@ -92,7 +92,7 @@ struct SceneContext {
     }
 };
 
-// One Part's share of the scene.
+// One part's share of the scene.
 using SceneBuildStep = void (*)(SceneContext&);
 struct SceneBuilder {
     const char* name;
