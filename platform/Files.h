@@ -52,8 +52,11 @@ public:
     // True when everything not kept is gone; a missing folder is fine.
     static bool DeleteAllIn(const std::filesystem::path& folder, const std::vector<std::string>& keep = {});
 
-    // True for the names WriteAllText gives its temporary files.
+    // True for the names WriteAllText gives its temporary files: "." + target + ".tmp-" + the
+    // writer's process id + "-" + a counter.
     static bool IsTemporaryName(std::string_view name);
+    // The name of the file a temporary file was written for; nullopt for any other name.
+    static std::optional<std::string> TemporaryTarget(std::string_view name);
 };
 
 }  // namespace platform

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "platform/DataFolder.h"
 #include "platform/Log.h"
 #include "sandbox/SandboxScene.h"
 #include "startup/GameScenes.h"
@@ -38,6 +39,19 @@ std::unique_ptr<Harness> StartGame(const Options& options, std::optional<Script>
         }
     }
     auto harness = std::make_unique<Harness>(options);
+    // Without a writable settings store the game cannot tell a first run from a returning
+    // player, and its first-run reset would delete a save that is only not readable right now.
+    if (harness->prefs().OpenFailed()) {
+        if (harness->prefs().IsLocked())
+            Log::Error("Another copy of the game is using the data folder '{}'; close it and start again",
+                       platform::DataFolder::Path().string());
+        else
+            Log::Error("The settings store '{}' cannot be opened for writing; the game stops so that no saved "
+                       "data is lost",
+                       harness->prefs().File().string());
+        exitCode = 2;
+        return nullptr;
+    }
     if (!options.script && options.demo) {
         script = Script::Parse(DemoBotScript(first, harness->prefs()), &error);
         if (!script) {

@@ -125,6 +125,9 @@ public:
 
 private:
     void LoadOrCreateRecord();
+    // Resolves the stored path into checkedPath_ (the key follows a moved folder); false when
+    // the path must not be used.
+    bool UseStoredPath(const std::string& stored);
     void BindProduct();
     void FillSlotsFromRecord();
     void ShowPrice();
