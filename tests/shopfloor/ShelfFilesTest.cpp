@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -83,10 +84,11 @@ TEST_F(ShelfFilesTest, AnEmptyRowReadsDashesThenTheEmptyLabel) {
 TEST_F(ShelfFilesTest, BadFilesGiveAnEmptyRowAndAnError) {
     struct Case {
         const char* what;
-        const char* content;  // null: no file at the stored path
+        std::optional<std::string> content;  // none: no file at the stored path
     };
+    const std::string deep = std::string(100000, '[') + std::string(100000, ']');
     const std::vector<Case> cases = {
-        {"missing", nullptr},
+        {"missing", std::nullopt},
         {"empty", ""},
         {"cut short", R"({"itemData":{"instanceID":1},"ItemCount":3)"},
         {"not JSON", "MyDataAsset"},
@@ -95,13 +97,16 @@ TEST_F(ShelfFilesTest, BadFilesGiveAnEmptyRowAndAnError) {
         {"negative product", R"({"itemData":{"instanceID":1},"ItemCount":3,"myitemName":-1})"},
         {"count that is not a number", R"({"itemData":{"instanceID":1},"ItemCount":"3","myitemName":0})"},
         {"no product", R"({"itemData":{"instanceID":1},"ItemCount":3})"},
+        // Once a stack overflow at every start until the file was removed by hand.
+        {"nested far too deep", R"({"itemData":)" + deep + R"(,"ItemCount":3,"myitemName":0})"},
+        {"a number beyond a double", R"({"itemData":{"instanceID":1},"ItemCount":1e400,"myitemName":0})"},
     };
     int rack = 10;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         const fs::path file = ShelfFiles::Folder() / (std::string("bad-") + std::to_string(rack) + ".json");
         if (c.content) {
-            ASSERT_TRUE(platform::Files::WriteAllText(file, c.content));
+            ASSERT_TRUE(platform::Files::WriteAllText(file, *c.content));
         }
         platform::Prefs::Current().SetString(Key(rack), file.string());
         ShelfDetails& shelf = Shelf(ItemRacktype::Plush, rack++);
