@@ -40,7 +40,7 @@ Routine Loading::OpenObjects() {
         if (object) object->SetActive(true);
     }
     Prefs& prefs = Prefs::Current();
-    sessionCount = core::StoredValue::Int("sessionCount", 0) + 1;
+    sessionCount = core::StoredValue::Count("sessionCount") + 1;
     prefs.SetInt("sessionCount", sessionCount);
     co_await WaitSeconds(1);
     if (auto* ads = rewards::AdsManager::Instance.Get()) {

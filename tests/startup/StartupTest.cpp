@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <climits>
 #include <filesystem>
+#include <limits>
 #include <functional>
 #include <string>
 #include <vector>
@@ -209,6 +211,29 @@ TEST_F(StartupTest, AReturningPlayersStartRemovesTheTemporaryFilesOfInterruptedS
     for (const char* name : others) EXPECT_TRUE(fs::exists(dir / name)) << name;
     EXPECT_TRUE(fs::exists(dir / "rack_save_data.json"));
     EXPECT_FLOAT_EQ(Prefs().GetFloat("cash"), 50);
+}
+
+// Values a hand-edited or damaged store may hold that no play can reach: each is repaired to
+// the nearest value the game holds, said in the log, and written back.
+TEST_F(StartupTest, StoredValuesTheGameCannotHoldAreRepairedWithAWarning) {
+    SeedReturningPlayer(std::numeric_limits<float>::infinity(), INT_MAX, INT_MAX);
+    Prefs().SetInt("sessionCount", INT_MAX);
+    Prefs().SetFloat("oneDayIncome", -std::numeric_limits<float>::infinity());
+    LogCapture log;
+    StartFromTheFirstScene();
+    EXPECT_EQ(TextOf("CashText"), "$1000000000.00");
+    EXPECT_EQ(TextOf("EnergyText"), "1000000000");
+    EXPECT_EQ(TextOf("ShopLevelText"), "1000000001");
+    EXPECT_FLOAT_EQ(Prefs().GetFloat("cash"), 1e9f);
+    EXPECT_EQ(Prefs().GetInt("energy"), 1000000000);
+    EXPECT_EQ(Prefs().GetInt("shopLevel"), 1000000000);
+    EXPECT_EQ(Prefs().GetInt("sessionCount"), 1000000001) << "counted on from the repaired value";
+    for (const char* key : {"'cash'", "'energy'", "'shopLevel'", "'sessionCount'"})
+        EXPECT_TRUE(log.Contains(LogLevel::Warning, std::string("Stored ") + key)) << key;
+    core::CurrencyManager::Instance->AddCash(5);
+    EXPECT_FLOAT_EQ(Prefs().GetFloat("oneDayIncome"), -1e9f + 5) << "the day's total was repaired first";
+    core::CurrencyManager::Instance->AddEnergy(INT_MAX);
+    EXPECT_EQ(Prefs().GetInt("energy"), 1000000000) << "a grant never wraps the balance";
 }
 
 TEST(StartupGift, GrowsWithTheShopLevelAndCapsAbove10) {
