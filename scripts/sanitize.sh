@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the game's libraries and tests with AddressSanitizer (leak checks included) and
-# UndefinedBehaviorSanitizer (any report stops the run) into build-asan/ and runs the test suite. The window tests are left out: the GL driver keeps
-# allocations of its own until exit, which the leak checker would report.
+# UndefinedBehaviorSanitizer (any report stops the run) into build-asan/ and runs the test
+# suite. The window tests are left out: the GL driver keeps allocations of its own until exit,
+# which the leak checker would report.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 bash "$root/scripts/setup.sh"
