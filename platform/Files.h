@@ -48,7 +48,8 @@ public:
     // Creates the folder and its parents. True when the folder exists afterwards.
     static bool CreateFolder(const std::filesystem::path& folder);
     // Removes every file and subfolder directly in the folder except the entries whose names are
-    // listed in keep (for example the settings store's files). The folder itself stays.
+    // listed in keep. The folder itself stays. Never for the data folder, which may hold what is
+    // not the game's: the game resets its save by its own list of saved entries.
     // True when everything not kept is gone; a missing folder is fine.
     static bool DeleteAllIn(const std::filesystem::path& folder, const std::vector<std::string>& keep = {});
 
