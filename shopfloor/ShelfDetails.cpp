@@ -199,7 +199,7 @@ bool ShelfDetails::save() {
     const std::string stored = prefs.GetString(myUniqueId);
     // The write checks the path again itself; writes replace the file by renaming, so a link
     // put there later is replaced, never followed.
-    if (stored != checkedPath_ && !UseStoredPath(stored)) {
+    if ((checkedPath_.empty() || stored != checkedPath_) && !UseStoredPath(stored)) {
         Log::Warning("Shelf {}: stored file '{}' is not in {}; the shelf gets a new file", myUniqueId, stored,
                      ShelfFiles::kFolderName);
         return CreateMyDataAsset();
