@@ -492,7 +492,9 @@ TEST_F(LevelManagerTest, ViewsMoveTheCameraAndGiveEverythingBack) {
         GameObject& pose = *(this->*v.pose);
         GameObject& back = *(lm_->*v.returnButton);
 
-        (lm_->*v.enter)();
+        // Through std::invoke: GCC's undefined-behaviour checker misreads "(lm_->*f)()" as an
+        // access through a null test object.
+        std::invoke(v.enter, *lm_);
         EXPECT_TRUE(lm_->*v.flag);
         EXPECT_FALSE(lm_->cf2Canvas->enabled());
         EXPECT_FALSE(fps_->enabled());
@@ -510,7 +512,7 @@ TEST_F(LevelManagerTest, ViewsMoveTheCameraAndGiveEverythingBack) {
             EXPECT_TRUE(canCheckOut_);
         }
 
-        (lm_->*v.leave)();
+        std::invoke(v.leave, *lm_);
         EXPECT_EQ(camera_->FieldOfView(), 60);
         Seconds(1.2);
         EXPECT_FALSE(lm_->*v.flag);
@@ -559,7 +561,7 @@ TEST_F(LevelManagerTest, ViewsAreRefusedWhenTheirConditionsFail) {
         cartBottles_ = 3;
         c.arrange(*this);
         const Vector3 before = camera_->gameObject().Position();
-        (lm_->*c.enter)();
+        std::invoke(c.enter, *lm_);
         Seconds(1.2);
         EXPECT_FALSE(lm_->inCheckout);
         EXPECT_FALSE(lm_->atCottonCandy);
@@ -676,7 +678,7 @@ TEST_F(LevelManagerTest, HirePanelsNeedTheStaffUnlocked) {
         for (bool unlocked : {false, true}) {
             for (auto& [name, panel] : panels) (*panel)->SetActive(false);
             platform::Prefs::Current().SetInt(c.unlockKey, unlocked ? 1 : 0);
-            (lm_->*c.open)();
+            std::invoke(c.open, *lm_);
             EXPECT_EQ(shown(), unlocked ? c.unlockedShows : c.lockedShows);
         }
     }
