@@ -8,6 +8,13 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 bash "$root/scripts/setup.sh"
+# The fuzzers' own compiler and runtime, kept out of setup.sh: CI does not build them.
+for p in clang libclang-rt-14-dev; do
+  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
+    SUDO=""; [ "$(id -u)" -ne 0 ] && SUDO="sudo"
+    $SUDO apt-get install -y -qq --no-install-recommends "$p"
+  fi
+done
 build=$root/build-fuzz
 seconds=${TOYSTORE_FUZZ_SECONDS:-60}
 targets=("$@")
