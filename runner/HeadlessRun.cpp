@@ -62,11 +62,16 @@ std::unique_ptr<Harness> StartGame(const Options& options, std::optional<Script>
                    platform::DataFolder::Path().string());
         return nullptr;
     }
-    if (!harness->prefs().IsPersistent()) {
-        Log::Error(
-            "The settings store '{}' cannot be opened for writing (is another copy of the game "
-            "running on this data folder?); the game does not start",
-            platform::DataFolder::PrefsFile().string());
+    // Without a writable settings store the game cannot tell a first run from a returning
+    // player, and its first-run reset would delete a save that is only not readable right now.
+    if (harness->prefs().OpenFailed() || !harness->prefs().IsPersistent()) {
+        if (harness->prefs().IsLocked())
+            Log::Error("Another copy of the game is using the data folder '{}'; close it and start again",
+                       platform::DataFolder::Path().string());
+        else
+            Log::Error("The settings store '{}' cannot be opened for writing; the game stops so that no saved "
+                       "data is lost",
+                       harness->prefs().File().string());
         return nullptr;
     }
     if (!options.script && options.demo && !(script = DemoBotScript(first, harness->prefs()))) return nullptr;
