@@ -7,6 +7,7 @@
 #include "platform/PictureLibrary.h"
 #include "platform/Slider.h"
 #include "platform/Text.h"
+#include "platform/Toggle.h"
 #include "platform/UiRect.h"
 
 namespace platform {
@@ -53,21 +54,37 @@ GameObject& UiFactory::Button(GameObject& parent, const std::string& name, const
     return o;
 }
 
-Slider& UiFactory::Slider(GameObject& parent, const std::string& name, Vector2 position, Vector2 size, Color track,
-                         Color fill, Color handle) {
+GameObject& UiFactory::Slider(GameObject& parent, const std::string& name, Vector2 position, Vector2 size,
+                              float minValue, float maxValue, Color track, Color fill) {
     GameObject& o = Panel(parent, name, position, size, track);
-    Image& fillImage = *Panel(o, name + "Fill", {0, 0}, size, fill).GetComponent<Image>();
+    GameObject& fillObject = Panel(o, name + "Fill", {0, 0}, size, fill);
+    Image& fillImage = *fillObject.GetComponent<Image>();
     fillImage.type = ImageType::Filled;
     fillImage.fillMethod = FillMethod::Horizontal;
-    fillImage.raycastTarget = false;
-    // Taller than the track, so the finger sees what it drags.
+    fillImage.raycastTarget = false;  // the track takes the drag
+    // A round handle rides at the value, taller than the track so the finger sees what it drags.
     const float knob = size.y * 1.5f;
-    GameObject& knobObject = Panel(o, name + "Handle", {0, 0}, {knob, knob}, handle, PictureLibrary::kDisc);
-    knobObject.GetComponent<Image>()->raycastTarget = false;
+    GameObject& handle = Panel(o, name + "Handle", {0, 0}, {knob, knob}, Color::White(), PictureLibrary::kDisc);
+    handle.GetComponent<Image>()->raycastTarget = false;
     auto& slider = o.AddComponent<platform::Slider>();
     slider.fillImage = &fillImage;
-    slider.handle = &knobObject;
-    return slider;
+    slider.handle = &handle;
+    slider.SetMaxValue(maxValue);
+    slider.SetMinValue(minValue);
+    return o;
+}
+
+GameObject& UiFactory::Toggle(GameObject& parent, const std::string& name, const std::string& checkName,
+                              Vector2 position, Vector2 size, Color color, Color check,
+                              const std::string& sprite) {
+    GameObject& o = Panel(parent, name, position, size, color, sprite);
+    auto& toggle = o.AddComponent<platform::Toggle>();
+    GameObject& mark = Panel(o, checkName, {0, 0}, {size.x - 40, size.y - 30}, check);
+    mark.GetComponent<Image>()->raycastTarget = false;
+    toggle.graphic = mark.GetComponent<Image>();
+    toggle.allowSwitchOff = true;
+    toggle.SetIsOnWithoutNotify(true);
+    return o;
 }
 
 void UiFactory::Show(const Ref<GameObject>& element, bool on) {

@@ -12,7 +12,6 @@ namespace platform {
 
 class Engine;
 class GameObject;
-class Slider;
 
 class UiFactory {
 public:
@@ -26,10 +25,14 @@ public:
     static GameObject& Button(GameObject& parent, const std::string& name, const std::string& label,
                               Vector2 position, Vector2 size, std::function<void()> onClick = {},
                               Color color = Color::White());
-    // A horizontal slider: the track is the element's own image, the fill a child image that
-    // follows the value, and a round handle (a child named name + "Handle") rides at the value.
-    static platform::Slider& Slider(GameObject& parent, const std::string& name, Vector2 position, Vector2 size,
-                                    Color track, Color fill, Color handle = Color::White());
+    // A slider whose track is the element's own image, whose fill is a child image, and whose
+    // round handle (a child named name + "Handle") rides at the value.
+    static GameObject& Slider(GameObject& parent, const std::string& name, Vector2 position, Vector2 size,
+                              float minValue, float maxValue, Color track, Color fill);
+    // A toggle that starts on, with its check mark as a child image inset in the box.
+    static GameObject& Toggle(GameObject& parent, const std::string& name, const std::string& checkName,
+                              Vector2 position, Vector2 size, Color color, Color check,
+                              const std::string& sprite = "");
     // Shows or hides an element a scene may have left out; an empty reference is skipped.
     static void Show(const Ref<GameObject>& element, bool on);
 };

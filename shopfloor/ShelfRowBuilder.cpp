@@ -164,8 +164,10 @@ GameObject& ShelfRowBuilder::BuildPricePanel(GameObject& canvas, ShelfDetails& s
     element.itemImg =
         UiFactory::Panel(panel, "ItemImage", {330, 250}, {160, 160}, white).GetComponent<platform::Image>();
 
-    element.slider =
-        &UiFactory::Slider(panel, "PriceSlider", {0, -60}, {600, 50}, {0.3f, 0.3f, 0.3f, 1}, {0.2f, 0.8f, 0.3f, 1});
+    // The panel sets the slider's ends from the product when it opens.
+    element.slider = UiFactory::Slider(panel, "PriceSlider", {0, -60}, {600, 50}, 0, 1, {0.3f, 0.3f, 0.3f, 1},
+                                       {0.2f, 0.8f, 0.3f, 1})
+                         .GetComponent<platform::Slider>();
 
     SetPriceElement* target = &element;
     element.minusButton = UiFactory::Button(panel, "MinusButton", "-", {-380, -60}, {90, 90}, [target] {
