@@ -4,12 +4,9 @@
 // shoppers strolling in the aisles (the customer pool is twenty; the customers' own code comes
 // later, so figures stand in for them), the High preset with the store's shadows and
 // multisampling, seen from the player's start at the entrance. Each iteration is one whole
-// frame: the game's frame, the scene, the interface, glFinish. items_per_second is the frame
+// frame: the game's frame, the scene, the interface, and the wait for the GL to finish. items_per_second is the frame
 // rate.
 #include <benchmark/benchmark.h>
-
-#define GL_GLEXT_PROTOTYPES
-#include <GL/gl.h>
 
 #include <unistd.h>
 
@@ -127,7 +124,7 @@ void BM_RenderStockedStore(benchmark::State& state) {
             harness.Step();
             gl.renderer->Render(engine, kWidth, kHeight);
             gl.ui->Render(engine.GetSystem<UiSystem>(), kWidth, kHeight, options.frameTime, gl.renderer.get());
-            glFinish();
+            gl.win->Finish();
         }
         state.SetItemsProcessed(state.iterations());
         state.counters["drawn"] = gl.renderer->LastFrame().drawn;
