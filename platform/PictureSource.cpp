@@ -27,6 +27,14 @@ PictureSource PictureSource::Shape(PictureKind shape) {
     return p;
 }
 
+PictureSource PictureSource::Tiles(Color tile, Color grout) {
+    PictureSource p;
+    p.kind = PictureKind::Tiles;
+    p.color = tile;
+    p.second = grout;
+    return p;
+}
+
 bool PictureSource::ParseCodePoints(std::string_view text, std::u32string& out) {
     out.clear();
     size_t i = 0;

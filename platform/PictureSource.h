@@ -10,7 +10,9 @@
 
 namespace platform {
 
-enum class PictureKind { Emoji, Initials, Disc, Ring };
+// Tiles is a surface rather than a picture: one tile of the colour edged in `second` (the
+// grout), repeated across whatever shows it.
+enum class PictureKind { Emoji, Initials, Disc, Ring, Tiles };
 
 struct PictureSource {
     PictureKind kind = PictureKind::Initials;
@@ -20,12 +22,14 @@ struct PictureSource {
     // an emoji the font cannot draw.
     std::string initials;
     Color color = Color::White();
+    Color second = Color::White();
 
     bool operator==(const PictureSource&) const = default;
 
     static PictureSource Emoji(std::u32string codePoints, std::string initials, Color color);
     static PictureSource Initials(std::string initials, Color color);
     static PictureSource Shape(PictureKind shape);
+    static PictureSource Tiles(Color tile, Color grout);
 
     // Hexadecimal code points separated by blanks ("1F9F8", "1F3CE FE0F"), each a Unicode
     // scalar value; false on anything else.

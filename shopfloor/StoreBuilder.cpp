@@ -11,9 +11,11 @@
 #include "platform/Log.h"
 #include "platform/Material.h"
 #include "platform/MeshRenderer.h"
+#include "platform/PictureLibrary.h"
 #include "platform/NavMeshSource.h"
 #include "platform/RenderSettings.h"
 #include "platform/Rigidbody.h"
+#include "platform/Text.h"
 #include "shopfloor/CheckIsDestoy.h"
 #include "shopfloor/GrabItem.h"
 #include "shopfloor/GridLayout3D.h"
@@ -93,6 +95,25 @@ int LayerOf(StoreBlockKind kind) {
     }
 }
 
+// A block's surface: its colour (see-through below full opacity), or tiles of its colour laid
+// across its largest faces at their authored size.
+std::shared_ptr<Material> BlockMaterial(Engine& engine, const StoreBlock& block) {
+    if (!(block.tileSize > 0)) return Material::Create(block.name, block.color);
+    const std::string sprite = platform::PictureLibrary::SpriteName("tiles_" + block.name);
+    platform::PictureLibrary::Of(engine).Add(
+        sprite, platform::PictureSource::Tiles({block.color.r, block.color.g, block.color.b, 1}, block.grout));
+    auto material = Material::Create(block.name, {1, 1, 1, block.color.a}, sprite);
+    // A cube's faces run their texture along (z, x) on top, (x, y) in front and (y, z) at the side.
+    const Vector3 s = block.size / block.tileSize;
+    if (block.size.y <= block.size.x && block.size.y <= block.size.z)
+        material->textureScale = {s.z, s.x};
+    else if (block.size.z <= block.size.x)
+        material->textureScale = {s.x, s.y};
+    else
+        material->textureScale = {s.y, s.z};
+    return material;
+}
+
 void BuildBlock(Engine& engine, GameObject& store, const StoreBlock& block, StoreBuilder::Built& built) {
     GameObject& o = engine.CreateObject(block.name, &store);
     o.localPosition = block.position;
@@ -100,7 +121,16 @@ void BuildBlock(Engine& engine, GameObject& store, const StoreBlock& block, Stor
     o.tag = TagOf(block.kind);
     o.layer = LayerOf(block.kind);
     // The mesh is a child so the collider and outline keep the block's own scale of 1.
-    Shape(engine, o, block.name + "Mesh", {}, block.size, Material::Create(block.name, block.color));
+    Shape(engine, o, block.name + "Mesh", {}, block.size, BlockMaterial(engine, block));
+    if (!block.label.empty()) {
+        // Words on the block's front, a little before it (the shop's sign, the open/closed board).
+        GameObject& label = engine.CreateObject(block.name + "Label", &o);
+        label.localPosition = {0, 0, -block.size.z / 2 - 0.02f};
+        auto& text = label.AddComponent<platform::Text>(block.label);
+        text.worldHeight = block.labelHeight;
+        text.color = {0.2f, 0.08f, 0.05f, 1};
+        text.raycastTarget = false;
+    }
     const bool flat = block.size.y < 0.05f;
     auto& shape = o.AddComponent<platform::BoxCollider>(Vector3{}, block.size);
     if (flat && block.kind != StoreBlockKind::Floor) shape.SetEnabled(false);  // mats and signs on the floor

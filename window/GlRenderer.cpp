@@ -25,6 +25,7 @@ GlRenderer::~GlRenderer() {
         if (tex) glDeleteTextures(1, &tex);
     glDeleteTextures(1, &whiteTexture_);
     if (atlasTexture_) glDeleteTextures(1, &atlasTexture_);
+    for (auto& [name, tex] : surfaces_) glDeleteTextures(1, &tex);
     glDeleteVertexArrays(1, &lineVao_);
     glDeleteBuffers(1, &lineVbo_);
     glDeleteBuffers(1, &instanceVbo_);

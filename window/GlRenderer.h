@@ -7,6 +7,7 @@
 // It only reads the engine's scene; nothing here changes game state, so a frame drawn or not
 // drawn makes no difference to the game.
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -15,6 +16,7 @@
 
 #include "platform/Math.h"
 #include "platform/Matrix4x4.h"
+#include "platform/PictureSource.h"
 #include "window/PictureAtlas.h"
 
 namespace platform {
@@ -201,6 +203,9 @@ private:
     std::unique_ptr<PictureRasterizer> rasterizer_;
     PictureAtlas atlas_;
     unsigned atlasTexture_ = 0;
+    std::unordered_map<std::string, unsigned> surfaces_;  // tiled surfaces by sprite
+    // What the atlas and the surfaces were last drawn from.
+    std::map<std::string, platform::PictureSource, std::less<>> atlasPictures_, atlasSurfaces_;
     const void* atlasLibrary_ = nullptr;
     uint64_t atlasVersion_ = 0;
     bool warnedNoCamera_ = false;

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <map>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -107,6 +108,29 @@ void HalveImage(const std::vector<uint8_t>& in, int w, int h, std::vector<uint8_
         }
 }
 
+// Uploads an image and its smaller levels, averaged here rather than by the driver: a software
+// driver compiles a shader for that on first use, which costs more than the averaging.
+void UploadWithLevels(unsigned texture, const std::vector<uint8_t>& pixels, int width, int height, int maxLevel,
+                      GLint wrap) {
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    std::vector<uint8_t> level = pixels, smaller;
+    int w = width, h = height, levels = 0;
+    for (;; ++levels) {
+        glTexImage2D(GL_TEXTURE_2D, levels, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, level.data());
+        if (levels == maxLevel || w < 2 || h < 2) break;
+        HalveImage(level, w, h, smaller);
+        level.swap(smaller);
+        w /= 2;
+        h /= 2;
+    }
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, levels);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
+}
+
 }  // namespace
 
 void GlRenderer::SetPictureFonts(std::string emojiFont, std::string textFont) {
@@ -124,38 +148,49 @@ void GlRenderer::UpdatePictures(Engine& engine) {
     if (!rasterizer_)
         rasterizer_ = pictureFontsSet_ ? std::make_unique<PictureRasterizer>(emojiFont_, textFont_)
                                        : std::make_unique<PictureRasterizer>();
-    const int fromFont = atlas_.Build(library, *rasterizer_);
-    if (!atlasTexture_) glGenTextures(1, &atlasTexture_);
-    glBindTexture(GL_TEXTURE_2D, atlasTexture_);
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    // The smaller levels are averaged here rather than by the driver: a software driver
-    // compiles a shader for that on first use, which costs more than the averaging. A few
-    // levels only: the cells' margins keep neighbours apart that far down.
-    std::vector<uint8_t> level = atlas_.Pixels(), smaller;
-    int w = atlas_.Width(), h = atlas_.Height(), levels = 0;
-    for (;; ++levels) {
-        glTexImage2D(GL_TEXTURE_2D, levels, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, level.data());
-        if (levels == 3 || w < 2 || h < 2) break;
-        HalveImage(level, w, h, smaller);
-        level.swap(smaller);
-        w /= 2;
-        h /= 2;
+    // Pictures and surfaces are drawn again only when they changed: a scene that adds its
+    // floor's tiles leaves the atlas as it is.
+    std::map<std::string, PictureSource, std::less<>> pictures, surfaces;
+    for (const auto& [sprite, source] : library.All())
+        (source.kind == PictureKind::Tiles ? surfaces : pictures)[sprite] = source;
+    int drawn = 0, fromFont = 0;
+    if (!atlasTexture_ || atlasLibrary_ != &library || pictures != atlasPictures_) {
+        fromFont = atlas_.Build(library, *rasterizer_);
+        if (!atlasTexture_) glGenTextures(1, &atlasTexture_);
+        // A few levels only: the cells' margins keep neighbours apart that far down.
+        UploadWithLevels(atlasTexture_, atlas_.Pixels(), atlas_.Width(), atlas_.Height(), 3, GL_CLAMP_TO_EDGE);
+        atlasPictures_ = std::move(pictures);
+        drawn = atlas_.Count();
     }
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, levels);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    // Tiled surfaces: one repeating texture each.
+    int tiled = 0;
+    for (const auto& [sprite, source] : surfaces) {
+        if (auto old = atlasSurfaces_.find(sprite); old != atlasSurfaces_.end() && old->second == source) continue;
+        constexpr int kTile = 64;
+        std::vector<uint8_t> tile(static_cast<size_t>(kTile) * kTile * 4);
+        rasterizer_->Draw(source, kTile, tile.data(), kTile * 4);
+        unsigned& tex = surfaces_[sprite];
+        if (!tex) glGenTextures(1, &tex);
+        UploadWithLevels(tex, tile, kTile, kTile, 6, GL_REPEAT);
+        ++tiled;
+    }
+    atlasSurfaces_ = std::move(surfaces);
     atlasLibrary_ = &library;
     atlasVersion_ = library.Version();
     const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-    Log::Info("Pictures: {} drawn into a {} x {} atlas in {:.1f} ms, {} from the emoji font", atlas_.Count(),
-              atlas_.Width(), atlas_.Height(), ms, fromFont);
+    if (drawn > 0)
+        Log::Info("Pictures: {} drawn into a {} x {} atlas in {:.1f} ms, {} from the emoji font", drawn,
+                  atlas_.Width(), atlas_.Height(), ms, fromFont);
+    if (tiled > 0) Log::Info("Pictures: {} tiled surfaces drawn", tiled);
 }
 
 GlRenderer::Sprite GlRenderer::SpriteFor(const std::string& name) {
     Sprite s;
     if (name.empty()) return s;
+    if (auto surface = surfaces_.find(name); surface != surfaces_.end()) {
+        s.texture = surface->second;
+        return s;
+    }
     if (const PictureAtlas::Cell* cell = atlasTexture_ ? atlas_.Find(name) : nullptr) {
         s.texture = atlasTexture_;
         s.u0 = cell->u0;

@@ -11,7 +11,8 @@ namespace window {
 int PictureAtlas::Build(const platform::PictureLibrary& library, PictureRasterizer& rasterizer) {
     cells_.clear();
     index_.clear();
-    const int count = static_cast<int>(library.All().size());
+    int count = 0;
+    for (const auto& [sprite, source] : library.All()) count += source.kind == platform::PictureKind::Tiles ? 0 : 1;
     const int rows = std::max(1, (count + kColumns - 1) / kColumns);
     width_ = kColumns * kCellSize;
     height_ = rows * kCellSize;
@@ -21,6 +22,8 @@ int PictureAtlas::Build(const platform::PictureLibrary& library, PictureRasteriz
     const int stride = width_ * 4;
     int fromFont = 0, i = 0;
     for (const auto& [sprite, source] : library.All()) {
+        // Surfaces repeat, so they get textures of their own rather than a cell.
+        if (source.kind == platform::PictureKind::Tiles) continue;
         const int col = i % kColumns, row = i / kColumns;
         uint8_t* cell = topDown.data() + static_cast<std::ptrdiff_t>(row * kCellSize) * stride + col * kCellSize * 4;
         if (rasterizer.Draw(source, kCellSize, cell, stride)) ++fromFont;

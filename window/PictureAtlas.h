@@ -1,6 +1,7 @@
 #pragma once
 // Every picture of a library drawn once into one RGBA image of equal square cells, and where
-// each sprite's cell lies in it as texture coordinates. Built on the CPU, so it can be made and
+// each sprite's cell lies in it as texture coordinates (tiled surfaces, which repeat, are left
+// to textures of their own). Built on the CPU, so it can be made and
 // checked without a GL context; the renderer uploads it as one texture.
 #include <cstdint>
 #include <map>

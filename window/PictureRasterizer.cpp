@@ -171,6 +171,13 @@ bool PictureRasterizer::Draw(const PictureSource& picture, int size, uint8_t* ou
         case PictureKind::Initials:
             DrawStandIn(picture, size, out, stride);
             return false;
+        case PictureKind::Tiles: {
+            // Grout along two edges only: repeated, the tiles meet with one line between them.
+            const float grout = std::max(1.0f, static_cast<float>(size) / 20);
+            Fill(size, out, stride, picture.color, [](float, float) { return -1.0f; });
+            Fill(size, out, stride, picture.second, [grout](float x, float y) { return std::min(x, y) - grout; });
+            return false;
+        }
     }
     return false;
 }
