@@ -121,7 +121,11 @@ void BuildBlock(Engine& engine, GameObject& store, const StoreBlock& block, Stor
     o.tag = TagOf(block.kind);
     o.layer = LayerOf(block.kind);
     // The mesh is a child so the collider and outline keep the block's own scale of 1.
-    Shape(engine, o, block.name + "Mesh", {}, block.size, BlockMaterial(engine, block));
+    GameObject& mesh = Shape(engine, o, block.name + "Mesh", {}, block.size, BlockMaterial(engine, block));
+    // What lies flat on the ground has nothing beneath it to shadow.
+    if (block.kind == StoreBlockKind::Floor || block.kind == StoreBlockKind::Street ||
+        block.position.y + block.size.y / 2 < 0.05f)
+        mesh.GetComponent<MeshRenderer>()->castShadows = false;
     if (!block.label.empty()) {
         // Words on the block's front, a little before it (the shop's sign, the open/closed board).
         GameObject& label = engine.CreateObject(block.name + "Label", &o);
@@ -254,7 +258,8 @@ GameObject& Card(Engine& engine, GameObject& parent, const std::string& name, Ve
     card.localPosition = centre;
     card.localRotation = Quaternion::Euler(0, yaw, 0);
     card.localScale = {size, size, 1};
-    card.AddComponent<MeshRenderer>(PrimitiveType::Quad, picture);
+    // A printed label lies on its box's face: the box casts the shadow.
+    card.AddComponent<MeshRenderer>(PrimitiveType::Quad, picture).castShadows = false;
     return card;
 }
 

@@ -156,7 +156,8 @@ void GlRenderer::DrawCamera(Engine& engine, const Camera& camera, int width, int
         item.cell[2] = sprite.u1 - sprite.u0;
         item.cell[3] = sprite.v1 - sprite.v0;
         ChoosePointLights(item, center, radius);
-        item.variant = Variant(item.texture != 0, pass_.fog, pass_.dirCount, item.pointCount, pass_.shadow);
+        item.variant = Variant(item.texture != 0, pass_.fog, pass_.dirCount, item.pointCount,
+                               r->receiveShadows ? pass_.shadow : 0);
         item.distance = Distance(position, pass_.eye);
         auto outline = outlined_.find(r);
         item.outline = outline == outlined_.end() ? nullptr : outline->second;

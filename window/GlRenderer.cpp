@@ -36,8 +36,10 @@ GlRenderer::~GlRenderer() {
     glDeleteProgram(lineProgram_);
     if (shadowProgram_) glDeleteProgram(shadowProgram_);
     glDeleteBuffers(1, &shadowInstanceVbo_);
-    if (shadowTexture_) glDeleteTextures(1, &shadowTexture_);
-    if (shadowFbo_) glDeleteFramebuffers(1, &shadowFbo_);
+    for (int i = 0; i < 2; ++i) {
+        if (shadowTexture_[i]) glDeleteTextures(1, &shadowTexture_[i]);
+        if (shadowFbo_[i]) glDeleteFramebuffers(1, &shadowFbo_[i]);
+    }
     if (msaaFbo_) glDeleteFramebuffers(1, &msaaFbo_);
     if (msaaColor_) glDeleteRenderbuffers(1, &msaaColor_);
     if (msaaDepth_) glDeleteRenderbuffers(1, &msaaDepth_);

@@ -139,6 +139,7 @@ private:
         uint32_t pointKey;  // the same for objects lit by the same lamps
         int instance;       // its place in the instance buffer
         float cell[4];      // the texture's part: u, v of its corner, then its width and height
+        bool moving;        // a shadow caster that moved lately
     };
 
     const GpuMesh* MeshFor(const std::shared_ptr<const platform::Mesh>& mesh);
@@ -156,6 +157,7 @@ private:
     bool EnsureShadowMap(int size);
     void RenderShadowMap(platform::Engine& engine);
     void BindShadowMap();
+    void DrawCasters(const DrawItem* casters, size_t count, const platform::Matrix4x4& lightViewProj);
     // The framebuffer the cameras draw into: multisampled when the quality asks for it.
     void BindSceneTarget(platform::Engine& engine, int width, int height);
     void ResolveSceneTarget(int width, int height);
@@ -176,7 +178,16 @@ private:
     unsigned outlineProgram_ = 0, lineProgram_ = 0, shadowProgram_ = 0;
     int shadowViewProj_ = -1;
     // Shadows: the map of this frame, its light and quality (0 none, 1 hard, 2 soft).
-    unsigned shadowFbo_ = 0, shadowTexture_ = 0, shadowInstanceVbo_ = 0;
+    // Two maps: the still casters', drawn when they change, and a copy of it with the moving
+    // ones drawn in each frame.
+    unsigned shadowFbo_[2] = {0, 0}, shadowTexture_[2] = {0, 0}, shadowInstanceVbo_ = 0;
+    int shadowMapInUse_ = 0;
+    struct Motion {
+        platform::Matrix4x4 model;
+        uint64_t moved = 0, seen = 0;  // frames of the shadow pass
+    };
+    std::unordered_map<const platform::MeshRenderer*, Motion> motion_;
+    uint64_t shadowFrame_ = 0;
     int shadowSize_ = 0;
     bool shadowMapFailed_ = false;
     int shadowQuality_ = 0;

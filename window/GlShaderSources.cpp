@@ -135,14 +135,19 @@ float SunLight() {
     vec3 p = vShadowPos.xyz / vShadowPos.w;
     float z = min(p.z - 0.0008, 1.0);
 #if SHADOW == 2
-    vec2 texel = p.xy * uShadowSize - 0.5;
-    vec2 f = fract(texel);
-    vec2 base = (floor(texel) + 0.5) / uShadowSize;
+    vec2 f = fract(p.xy * uShadowSize - 0.5);
+#ifdef GL_ARB_texture_gather
+    // The four texels around the pixel in one fetch: (0,1), (1,1), (1,0), (0,0).
+    vec4 lit = step(vec4(z), textureGather(uShadow, p.xy));
+    return mix(mix(lit.w, lit.z, f.x), mix(lit.x, lit.y, f.x), f.y);
+#else
+    vec2 base = (floor(p.xy * uShadowSize - 0.5) + 0.5) / uShadowSize;
     vec2 d = vec2(1.0 / uShadowSize);
     vec4 depths = vec4(texture(uShadow, base).r, texture(uShadow, base + vec2(d.x, 0.0)).r,
                        texture(uShadow, base + vec2(0.0, d.y)).r, texture(uShadow, base + d).r);
     vec4 lit = step(vec4(z), depths);
     return mix(mix(lit.x, lit.y, f.x), mix(lit.z, lit.w, f.x), f.y);
+#endif
 #else
     return step(z, texture(uShadow, p.xy).r);
 #endif
@@ -253,7 +258,8 @@ int Variant(bool textured, bool fog, int dirCount, int pointCount, int shadow) {
 }
 
 std::string VariantHeader(int variant) {
-    return "#version 330 core\n#define TEXTURED " + std::to_string(variant & 1) + "\n#define FOG " +
+    // Soft shadows fetch four texels at once where the driver can.
+    return "#version 330 core\n#extension GL_ARB_texture_gather : enable\n#define TEXTURED " + std::to_string(variant & 1) + "\n#define FOG " +
            std::to_string((variant >> 1) & 1) + "\n#define DIR_COUNT " + std::to_string((variant >> 2) & 3) +
            "\n#define POINT_COUNT " + std::to_string((variant >> 4) & 7) +
            "\n#define SHADOW " + std::to_string((variant >> 7) & 3) + "\n";

@@ -8,6 +8,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <iterator>
 
 #include "platform/Camera.h"
 #include "platform/GameObject.h"
@@ -29,6 +31,8 @@ constexpr float kShadowReach = 16;
 // Height of the slab of the world the map holds, above and below its centre.
 constexpr float kShadowDepth = 60;
 constexpr int kShadowMapSize = 1024;
+// A caster that has not moved for this many frames counts as still.
+constexpr uint64_t kStillFrames = 30;
 // The map's square moves in steps of this much of its width, so walking redraws it seldom.
 constexpr float kShadowStep = 0.125f;
 
@@ -51,28 +55,31 @@ const Light* GlRenderer::ShadowLight(Engine& engine) const {
 }
 
 bool GlRenderer::EnsureShadowMap(int size) {
-    if (shadowTexture_ && shadowSize_ == size) return true;
-    if (!shadowTexture_) {
-        glGenTextures(1, &shadowTexture_);
-        glGenFramebuffers(1, &shadowFbo_);
+    if (shadowTexture_[0] && shadowSize_ == size) return true;
+    bool complete = true;
+    for (int i = 0; i < 2; ++i) {
+        if (!shadowTexture_[i]) {
+            glGenTextures(1, &shadowTexture_[i]);
+            glGenFramebuffers(1, &shadowFbo_[i]);
+        }
+        glBindTexture(GL_TEXTURE_2D, shadowTexture_[i]);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT,
+                     nullptr);
+        // Read as plain depths: the shader compares them itself.
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_BORDER);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_BORDER);
+        // Outside the map nothing is in shadow.
+        const float border[4] = {1, 1, 1, 1};
+        glTexParameterfv(GL_TEXTURE_2D, GL_TEXTURE_BORDER_COLOR, border);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_NONE);
+        glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_[i]);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowTexture_[i], 0);
+        glDrawBuffer(GL_NONE);
+        glReadBuffer(GL_NONE);
+        complete = complete && glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
     }
-    glBindTexture(GL_TEXTURE_2D, shadowTexture_);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT,
-                 nullptr);
-    // Read as plain depths: the shader compares them itself.
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_BORDER);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_BORDER);
-    // Outside the map nothing is in shadow.
-    const float border[4] = {1, 1, 1, 1};
-    glTexParameterfv(GL_TEXTURE_2D, GL_TEXTURE_BORDER_COLOR, border);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_NONE);
-    glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
-    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowTexture_, 0);
-    glDrawBuffer(GL_NONE);
-    glReadBuffer(GL_NONE);
-    const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
     glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo_);
     shadowSize_ = size;
     shadowKey_ = 0;
@@ -82,6 +89,27 @@ bool GlRenderer::EnsureShadowMap(int size) {
         return false;
     }
     return true;
+}
+
+void GlRenderer::DrawCasters(const DrawItem* casters, size_t count, const Matrix4x4& lightViewProj) {
+    shadowInstances_.resize(count * kFloatsPerInstance);
+    for (size_t i = 0; i < count; ++i)
+        std::copy_n(casters[i].model.Data(), 16, shadowInstances_.data() + i * kFloatsPerInstance);
+    glUseProgram(shadowProgram_);
+    glUniformMatrix4fv(shadowViewProj_, 1, GL_FALSE, lightViewProj.Data());
+    glBindBuffer(GL_ARRAY_BUFFER, shadowInstanceVbo_);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(shadowInstances_.size() * sizeof(float)),
+                 shadowInstances_.data(), GL_STREAM_DRAW);
+    for (size_t i = 0; i < count;) {
+        size_t j = i + 1;
+        while (j < count && casters[j].mesh == casters[i].mesh) ++j;
+        glBindVertexArray(casters[i].mesh->vao);
+        glBindBuffer(GL_ARRAY_BUFFER, shadowInstanceVbo_);
+        PointInstanceAttributes(i * kFloatsPerInstance * sizeof(float));
+        glDrawElementsInstanced(GL_TRIANGLES, casters[i].mesh->indexCount, GL_UNSIGNED_INT, nullptr,
+                                static_cast<GLsizei>(j - i));
+        i = j;
+    }
 }
 
 void GlRenderer::RenderShadowMap(Engine& engine) {
@@ -130,7 +158,7 @@ void GlRenderer::RenderShadowMap(Engine& engine) {
     // Everything solid the main camera draws and the map's box holds.
     casters_.clear();
     for (const MeshRenderer* r : MeshRenderer::LiveInAllEngines()) {
-        if (!LiveHere(*r, engine) || !camera->DrawsLayer(r->gameObject().layer)) continue;
+        if (!LiveHere(*r, engine) || !r->castShadows || !camera->DrawsLayer(r->gameObject().layer)) continue;
         if (r->material && r->material->Transparent()) continue;
         const auto& mesh = r->GetMesh();
         if (!mesh || !mesh->Drawable()) continue;
@@ -147,47 +175,60 @@ void GlRenderer::RenderShadowMap(Engine& engine) {
         item.renderer = r;
         casters_.push_back(item);
     }
-    std::stable_sort(casters_.begin(), casters_.end(),
-                     [](const DrawItem& a, const DrawItem& b) { return a.mesh < b.mesh; });
-    // The same casters in the same places under the same light: the map already holds them.
+    // Casters that moved lately are drawn every frame over a copy of the still ones, so a
+    // walking customer does not make the whole store be drawn again.
+    ++shadowFrame_;
+    for (DrawItem& item : casters_) {
+        Motion& m = motion_[item.renderer];
+        if (m.seen == 0 || std::memcmp(m.model.Data(), item.model.Data(), sizeof(float) * 16) != 0) {
+            m.model = item.model;
+            m.moved = shadowFrame_;
+        }
+        m.seen = shadowFrame_;
+        item.moving = shadowFrame_ - m.moved < kStillFrames;
+    }
+    if (shadowFrame_ % 600 == 0)
+        for (auto it = motion_.begin(); it != motion_.end();)
+            it = it->second.seen + 600 < shadowFrame_ ? motion_.erase(it) : std::next(it);
+    std::stable_sort(casters_.begin(), casters_.end(), [](const DrawItem& a, const DrawItem& b) {
+        if (a.moving != b.moving) return b.moving;
+        return a.mesh < b.mesh;
+    });
+    const auto firstMoving = static_cast<size_t>(
+        std::find_if(casters_.begin(), casters_.end(), [](const DrawItem& d) { return d.moving; }) -
+        casters_.begin());
+    // The still casters in the same places under the same light: their map already holds them.
     uint64_t key = 14695981039346656037ull;
     Mix(key, lightViewProj.Data(), 16 * sizeof(float));
-    for (const DrawItem& item : casters_) {
-        Mix(key, &item.mesh, sizeof item.mesh);
-        Mix(key, item.model.Data(), 16 * sizeof(float));
+    for (size_t i = 0; i < firstMoving; ++i) {
+        Mix(key, &casters_[i].mesh, sizeof casters_[i].mesh);
+        Mix(key, casters_[i].model.Data(), 16 * sizeof(float));
     }
     shadowLight_ = light;
     shadowQuality_ = soft ? 2 : 1;
-    if (key == shadowKey_) return BindShadowMap();
-    shadowKey_ = key;
-    shadowInstances_.resize(casters_.size() * kFloatsPerInstance);
-    for (size_t i = 0; i < casters_.size(); ++i)
-        std::copy_n(casters_[i].model.Data(), 16, shadowInstances_.data() + i * kFloatsPerInstance);
 
-    glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
     glViewport(0, 0, size, size);
     glDepthMask(GL_TRUE);
-    glClear(GL_DEPTH_BUFFER_BIT);
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     // Both sides, pushed back a little along their slope, so lit faces do not shadow themselves.
     glDisable(GL_CULL_FACE);
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(1.5f, 3.0f);
-    glUseProgram(shadowProgram_);
-    glUniformMatrix4fv(shadowViewProj_, 1, GL_FALSE, lightViewProj.Data());
-    glBindBuffer(GL_ARRAY_BUFFER, shadowInstanceVbo_);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(shadowInstances_.size() * sizeof(float)),
-                 shadowInstances_.data(), GL_STREAM_DRAW);
-    for (size_t i = 0; i < casters_.size();) {
-        size_t j = i + 1;
-        while (j < casters_.size() && casters_[j].mesh == casters_[i].mesh) ++j;
-        glBindVertexArray(casters_[i].mesh->vao);
-        glBindBuffer(GL_ARRAY_BUFFER, shadowInstanceVbo_);
-        PointInstanceAttributes(i * kFloatsPerInstance * sizeof(float));
-        glDrawElementsInstanced(GL_TRIANGLES, casters_[i].mesh->indexCount, GL_UNSIGNED_INT, nullptr,
-                                static_cast<GLsizei>(j - i));
-        i = j;
+    if (key != shadowKey_) {
+        shadowKey_ = key;
+        glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_[0]);
+        glClear(GL_DEPTH_BUFFER_BIT);
+        DrawCasters(casters_.data(), firstMoving, lightViewProj);
+    }
+    shadowMapInUse_ = 0;
+    if (firstMoving < casters_.size()) {
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, shadowFbo_[0]);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, shadowFbo_[1]);
+        glBlitFramebuffer(0, 0, size, size, 0, 0, size, size, GL_DEPTH_BUFFER_BIT, GL_NEAREST);
+        glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_[1]);
+        DrawCasters(casters_.data() + firstMoving, casters_.size() - firstMoving, lightViewProj);
+        shadowMapInUse_ = 1;
     }
     glDisable(GL_POLYGON_OFFSET_FILL);
     glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo_);
@@ -196,7 +237,7 @@ void GlRenderer::RenderShadowMap(Engine& engine) {
 
 void GlRenderer::BindShadowMap() {
     glActiveTexture(GL_TEXTURE1);
-    glBindTexture(GL_TEXTURE_2D, shadowTexture_);
+    glBindTexture(GL_TEXTURE_2D, shadowTexture_[shadowMapInUse_]);
     glActiveTexture(GL_TEXTURE0);
 }
 

@@ -504,6 +504,15 @@ TEST_F(WindowTest, TheMainLightCastsShadowsWhenTheQualityAndTheSettingAllow) {
         return pic.At(static_cast<int>(p.x), static_cast<int>(p.y));
     };
     const Pixel shadowed = floorBehind(Draw());
+    // A cube that moves takes its shadow along, frame by frame, and leaves the floor lit.
+    cube->localPosition.z += 0.8f;
+    const Pixel moved = floorBehind(Draw());
+    cube->localPosition.z += 0.2f;
+    const Pixel movedAgain = floorBehind(Draw());
+    cube->localPosition.z -= 1.0f;
+    EXPECT_GT(moved.r, shadowed.r + 30) << "the shadow stayed behind";
+    EXPECT_EQ(movedAgain.r, moved.r);
+    EXPECT_EQ(floorBehind(Draw()).r, shadowed.r) << "and comes back with the cube";
     rs.shadowsWanted = false;
     const Pixel lit = floorBehind(Draw());
     EXPECT_LT(shadowed.r + 30, lit.r) << Describe(shadowed) << " vs " << Describe(lit);
