@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "bench/OffscreenGl.h"
 #include "platform/Camera.h"
 #include "platform/Canvas.h"
 #include "platform/Engine.h"
@@ -25,7 +26,6 @@
 #include "window/GlRenderer.h"
 #include "window/UiRenderer.h"
 #include "window/Window.h"
-#include "bench/OffscreenGl.h"
 
 using namespace platform;
 

@@ -4,8 +4,8 @@
 // shoppers strolling in the aisles (the customer pool is twenty; the customers' own code comes
 // later, so figures stand in for them), the High preset with the store's shadows and
 // multisampling, seen from the player's start at the entrance. Each iteration is one whole
-// frame: the game's frame, the scene, the interface, and the wait for the GL to finish. items_per_second is the frame
-// rate.
+// frame: the game's frame, the scene, the interface, and the wait for the GL to finish. items_per_second is
+// the frame rate.
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
@@ -67,11 +67,13 @@ int StockEveryShelf(Engine& engine) {
 
 std::vector<GameObject*> AddShoppers(Engine& engine) {
     std::vector<GameObject*> shoppers;
-    const Color clothes[4] = {{0.8f, 0.3f, 0.3f, 1}, {0.3f, 0.5f, 0.8f, 1}, {0.4f, 0.7f, 0.4f, 1}, {0.9f, 0.7f, 0.3f, 1}};
+    const Color clothes[4] = {
+        {0.8f, 0.3f, 0.3f, 1}, {0.3f, 0.5f, 0.8f, 1}, {0.4f, 0.7f, 0.4f, 1}, {0.9f, 0.7f, 0.3f, 1}};
     auto skin = Material::Create("Skin", Color{0.9f, 0.72f, 0.6f, 1});
     for (int i = 0; i < kShoppers; ++i) {
         GameObject& body = engine.CreateObject("Shopper" + std::to_string(i));
-        body.localPosition = {-6.0f + 0.6f * static_cast<float>(i), 0.8f, -1.5f + static_cast<float>(i % 4) * 1.6f};
+        body.localPosition = {-6.0f + 0.6f * static_cast<float>(i), 0.8f,
+                              -1.5f + static_cast<float>(i % 4) * 1.6f};
         body.localScale = {0.5f, 0.8f, 0.5f};
         body.AddComponent<MeshRenderer>(PrimitiveType::Capsule, Material::Create("Clothes", clothes[i % 4]));
         GameObject& head = engine.CreateObject("Head", &body);
@@ -95,7 +97,8 @@ void BM_RenderStockedStore(benchmark::State& state) {
     bench::OffscreenGl* context = bench::CurrentOffscreenGl(state, kWidth, kHeight);
     if (!context) return;
     bench::OffscreenGl& gl = *context;
-    const auto dir = std::filesystem::temp_directory_path() / ("toystore-bench-store-" + std::to_string(::getpid()));
+    const auto dir =
+        std::filesystem::temp_directory_path() / ("toystore-bench-store-" + std::to_string(::getpid()));
     std::filesystem::remove_all(dir);
     runner::Options options;
     options.headless = true;
@@ -123,7 +126,8 @@ void BM_RenderStockedStore(benchmark::State& state) {
             Stroll(shoppers, ++frame);
             harness.Step();
             gl.renderer->Render(engine, kWidth, kHeight);
-            gl.ui->Render(engine.GetSystem<UiSystem>(), kWidth, kHeight, options.frameTime, gl.renderer.get());
+            gl.ui->Render(engine.GetSystem<UiSystem>(), kWidth, kHeight, options.frameTime,
+                          gl.renderer.get());
             gl.win->Finish();
         }
         state.SetItemsProcessed(state.iterations());

@@ -24,8 +24,7 @@ bool ReadPicture(DataFileReader& reader, const Json& entry, const std::string& d
     if (!reader.Colour(entry, "color", color, false) || !reader.String(entry, "emoji", emoji, false) ||
         !reader.String(entry, "initials", initials, false))
         return false;
-    if (initials.empty() || initials.size() > 2 ||
-        !std::all_of(initials.begin(), initials.end(), [](char c) {
+    if (initials.empty() || initials.size() > 2 || !std::all_of(initials.begin(), initials.end(), [](char c) {
             return std::isalnum(static_cast<unsigned char>(c)) != 0;
         }))
         return reader.Fail("'initials' must be one or two letters or digits");
@@ -90,11 +89,28 @@ bool ReadProduct(DataFileReader& reader, const Json& entry, size_t index, ItemDa
     item.boxPrefab = "box_" + name;
 
     std::string grid;
-    if (!reader.OnlyFields(
-            entry, {"itemName", "itemRackType", "gridype", "cost", "marketPrice", "maxValue", "price",
-                    "maxItemsinBox", "iscartItem", "allBalls", "ItemImage", "itemPrefab",
-                    "itemPrefabCottoncandy", "boxPrefab", "myMat", "myMesh", "rackImage", "myName", "emoji",
-                    "initials", "color", "shape"}) ||
+    if (!reader.OnlyFields(entry, {"itemName",
+                                   "itemRackType",
+                                   "gridype",
+                                   "cost",
+                                   "marketPrice",
+                                   "maxValue",
+                                   "price",
+                                   "maxItemsinBox",
+                                   "iscartItem",
+                                   "allBalls",
+                                   "ItemImage",
+                                   "itemPrefab",
+                                   "itemPrefabCottoncandy",
+                                   "boxPrefab",
+                                   "myMat",
+                                   "myMesh",
+                                   "rackImage",
+                                   "myName",
+                                   "emoji",
+                                   "initials",
+                                   "color",
+                                   "shape"}) ||
         !ReadNames(reader, entry, item) || !reader.String(entry, "gridype", grid) ||
         !reader.Float(entry, "cost", item.cost) || !reader.Float(entry, "marketPrice", item.marketPrice) ||
         !reader.Float(entry, "maxValue", item.maxValue) || !reader.Float(entry, "price", item.price) ||
@@ -103,7 +119,8 @@ bool ReadProduct(DataFileReader& reader, const Json& entry, size_t index, ItemDa
         !reader.Strings(entry, "allBalls", item.allBalls, false) ||
         !reader.String(entry, "itemPrefabCottoncandy", item.itemPrefabCottoncandy, false) ||
         !reader.String(entry, "myName", item.myName, false) ||
-        !ReadPicture(reader, entry, item.myName, item.color, item.picture) || !ReadShape(reader, entry, item.unitShape))
+        !ReadPicture(reader, entry, item.myName, item.color, item.picture) ||
+        !ReadShape(reader, entry, item.unitShape))
         return false;
     auto layout = GridTypeFromText(grid);
     if (!layout) return reader.Fail("unknown slot layout '" + grid + "'");
@@ -141,8 +158,9 @@ bool ReadFurniture(DataFileReader& reader, const Json& entry, size_t index, Item
     item.ItemImage = PictureLibrary::SpriteName("furniture_" + compact);
     item.itemPrefab = "furniture_" + compact;
     item.boxPrefab = "furniturebox_" + compact;
-    if (!reader.OnlyFields(entry, {"myName", "isDecorItem", "itemRackType", "cost", "ItemImage", "itemPrefab",
-                                   "boxPrefab", "myMat", "myMesh", "rackImage", "emoji", "initials", "color"}) ||
+    if (!reader.OnlyFields(
+            entry, {"myName", "isDecorItem", "itemRackType", "cost", "ItemImage", "itemPrefab", "boxPrefab",
+                    "myMat", "myMesh", "rackImage", "emoji", "initials", "color"}) ||
         !reader.Bool(entry, "isDecorItem", item.isDecorItem, false) || !ReadNames(reader, entry, item) ||
         !reader.Float(entry, "cost", item.cost) ||
         !ReadPicture(reader, entry, item.myName, item.color, item.picture))
@@ -195,7 +213,8 @@ bool ReadInterfacePictures(DataFileReader& reader, const Json& document, Catalog
         const Json& entry = (*pictures)[i];
         reader.SetEntry("interface[" + std::to_string(i) + "]");
         std::string name;
-        if (!reader.OnlyFields(entry, {"name", "emoji", "initials", "color"}) || !reader.String(entry, "name", name))
+        if (!reader.OnlyFields(entry, {"name", "emoji", "initials", "color"}) ||
+            !reader.String(entry, "name", name))
             return false;
         if (name.empty()) return reader.Fail("'name' must not be empty");
         if (catalogue.interfacePictures.count(name)) return reader.Fail(name + " is listed twice");
@@ -251,7 +270,8 @@ std::optional<Catalogue> Catalogue::Parse(const std::string& text, const std::st
         if (!ReadFurniture(reader, (*furniture)[i], i, item, seenFurniture)) return fail();
         catalogue.furniture.push_back(std::move(item));
     }
-    if (!ReadFixturePictures(reader, document, catalogue) || !ReadInterfacePictures(reader, document, catalogue))
+    if (!ReadFixturePictures(reader, document, catalogue) ||
+        !ReadInterfacePictures(reader, document, catalogue))
         return fail();
     return catalogue;
 }
@@ -269,7 +289,8 @@ void Catalogue::RegisterPictures(PictureLibrary& library) const {
     for (const ItemData& item : furniture) add(item);
     for (size_t k = 0; k < fixturePictures.size(); ++k)
         library.Add(RackSprite(static_cast<ItemRacktype>(k)), fixturePictures[k]);
-    for (const auto& [name, picture] : interfacePictures) library.Add(PictureLibrary::SpriteName(name), picture);
+    for (const auto& [name, picture] : interfacePictures)
+        library.Add(PictureLibrary::SpriteName(name), picture);
 }
 
 }  // namespace core

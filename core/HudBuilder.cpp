@@ -4,8 +4,8 @@
 
 #include "core/CurrencyManager.h"
 #include "core/GameManager.h"
-#include "platform/PictureLibrary.h"
 #include "platform/Button.h"
+#include "platform/PictureLibrary.h"
 #include "platform/UiTable.h"
 #include "presentation/SoundManager.h"
 #include "presentation/UiStyle.h"
@@ -38,7 +38,10 @@ const UiRow kHud[] = {
     UiRow::Label("CashText", {-170, 20, 260, 70}, "$0.00", 48, kWhite).In("Hud1"),
     UiRow::Button("AddCashBtn", {-10, 20, 60, 60}, "+", "cashOffer", kButtonColor).In("Hud1"),
     // The energy balance with its sign, so the number says what it counts.
-    UiRow::Panel("EnergyIcon", {50, 20, 50, 50}, kWhite).In("Hud1").WithSprite(PictureLibrary::SpriteName("energy")).NoRaycast(),
+    UiRow::Panel("EnergyIcon", {50, 20, 50, 50}, kWhite)
+        .In("Hud1")
+        .WithSprite(PictureLibrary::SpriteName("energy"))
+        .NoRaycast(),
     UiRow::Label("EnergyText", {140, 20, 140, 70}, "0", 48, kWhite).In("Hud1"),
     UiRow::Button("AddEnergyBtn", {250, 20, 60, 60}, "+", "energyOffer", kButtonColor).In("Hud1"),
     UiRow::Label("CashChangeText", {-170, -40, 260, 50}, "", 36).In("Hud1").Hidden(),

@@ -17,7 +17,7 @@ public:
     const ItemData* myItemData = nullptr;
     platform::Ref<platform::Text> nameText;
     platform::Ref<platform::Text> unitPriceTxt;
-    platform::Ref<platform::Text> displayText;  // the fixture kind's short label
+    platform::Ref<platform::Text> displayText;    // the fixture kind's short label
     platform::Ref<platform::Image> productImage;  // the product's picture
     platform::Ref<platform::Image> rackImage;     // the fixture kind's picture
     platform::Ref<platform::GameObject> lockItem;

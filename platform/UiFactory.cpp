@@ -64,7 +64,8 @@ GameObject& UiFactory::Slider(GameObject& parent, const std::string& name, Vecto
     fillImage.raycastTarget = false;  // the track takes the drag
     // A round handle rides at the value, taller than the track so the finger sees what it drags.
     const float knob = size.y * 1.5f;
-    GameObject& handle = Panel(o, name + "Handle", {0, 0}, {knob, knob}, Color::White(), PictureLibrary::kDisc);
+    GameObject& handle =
+        Panel(o, name + "Handle", {0, 0}, {knob, knob}, Color::White(), PictureLibrary::kDisc);
     handle.GetComponent<Image>()->raycastTarget = false;
     auto& slider = o.AddComponent<platform::Slider>();
     slider.fillImage = &fillImage;

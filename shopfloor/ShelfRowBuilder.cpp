@@ -148,11 +148,12 @@ GameObject& ShelfRowBuilder::BuildPricePanel(GameObject& canvas, ShelfDetails& s
     element.profitTxt = label("Profit", {0, 30});
     // The energy a price change costs, captioned, so the number says what it is.
     UiFactory::Label(panel, "EnergyCaption", "Energy to confirm", {-130, -230}, {380, 60}, 36, white);
-    UiFactory::Panel(panel, "EnergyIcon", {90, -230}, {56, 56}, white, platform::PictureLibrary::SpriteName("energy"))
+    UiFactory::Panel(panel, "EnergyIcon", {90, -230}, {56, 56}, white,
+                     platform::PictureLibrary::SpriteName("energy"))
         .GetComponent<platform::Image>()
         ->raycastTarget = false;
-    element.enrgyTxt =
-        UiFactory::Label(panel, "Energy", "", {170, -230}, {100, 60}, 44, white).GetComponent<platform::Text>();
+    element.enrgyTxt = UiFactory::Label(panel, "Energy", "", {170, -230}, {100, 60}, 44, white)
+                           .GetComponent<platform::Text>();
     // The panel's summary card repeats name, cost and price.
     GameObject& card = UiFactory::Panel(panel, "Summary", {-330, 250}, {200, 160}, {1, 1, 1, 0.1f});
     element.itemNameTxt1 =
@@ -178,8 +179,8 @@ GameObject& ShelfRowBuilder::BuildPricePanel(GameObject& canvas, ShelfDetails& s
                          }).GetComponent<platform::Button>();
     UiFactory::Button(panel, "ConfirmButton", "OK", {0, -300}, {300, 90},
                       [target] { target->ReturnSetPrice(); });
-    GameObject& hint =
-        UiFactory::Panel(panel, "Hand", {380, -150}, {80, 80}, white, platform::PictureLibrary::SpriteName("hand"));
+    GameObject& hint = UiFactory::Panel(panel, "Hand", {380, -150}, {80, 80}, white,
+                                        platform::PictureLibrary::SpriteName("hand"));
     hint.SetActive(false);
     element.hand = &hint;
     shelf.setPriceElement = &element;

@@ -11,8 +11,8 @@
 #include "platform/Log.h"
 #include "platform/Material.h"
 #include "platform/MeshRenderer.h"
-#include "platform/PictureLibrary.h"
 #include "platform/NavMeshSource.h"
+#include "platform/PictureLibrary.h"
 #include "platform/RenderSettings.h"
 #include "platform/Rigidbody.h"
 #include "platform/Text.h"
@@ -101,7 +101,8 @@ std::shared_ptr<Material> BlockMaterial(Engine& engine, const StoreBlock& block)
     if (!(block.tileSize > 0)) return Material::Create(block.name, block.color);
     const std::string sprite = platform::PictureLibrary::SpriteName("tiles_" + block.name);
     platform::PictureLibrary::Of(engine).Add(
-        sprite, platform::PictureSource::Tiles({block.color.r, block.color.g, block.color.b, 1}, block.grout));
+        sprite,
+        platform::PictureSource::Tiles({block.color.r, block.color.g, block.color.b, 1}, block.grout));
     auto material = Material::Create(block.name, {1, 1, 1, block.color.a}, sprite);
     // A cube's faces run their texture along (z, x) on top, (x, y) in front and (y, z) at the side.
     const Vector3 s = block.size / block.tileSize;
@@ -347,7 +348,8 @@ void StoreBuilder::RegisterTemplates(Engine& engine, const std::vector<core::Ite
             Card(e, root, "PictureLeft", {-kBoxSize.x / 2 - gap, 0, 0}, 90, side, picture);
             Card(e, root, "PictureRight", {kBoxSize.x / 2 + gap, 0, 0}, -90, side, picture);
             // The lid's picture goes when the box opens.
-            GameObject& icon = Card(e, root, "ProductIcon", {0, kBoxSize.y / 2 + gap, 0}, 0, kBoxSize.z * 0.75f, picture);
+            GameObject& icon =
+                Card(e, root, "ProductIcon", {0, kBoxSize.y / 2 + gap, 0}, 0, kBoxSize.z * 0.75f, picture);
             icon.localRotation = Quaternion::Euler(90, 0, 0);
             auto& box = root.AddComponent<shopfloor::InteractableObject>();
             box.collider = &shape;

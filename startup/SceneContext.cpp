@@ -1,7 +1,7 @@
 #include "startup/SceneContext.h"
 
-#include "platform/PictureLibrary.h"
 #include "platform/ContentFolder.h"
+#include "platform/PictureLibrary.h"
 #include "presentation/UiStyle.h"
 #include "startup/Loading.h"
 

@@ -63,7 +63,8 @@ bool WithinReach(DataFileReader& reader, Vector3 centre, Vector3 size) {
     const float reach = size.Magnitude() / 2;
     for (float c : {centre.x, centre.y, centre.z})
         if (std::fabs(c) + reach > StoreLayout::kReach)
-            return reader.Fail("it reaches beyond " + Metres(StoreLayout::kReach) + " m from the store's origin");
+            return reader.Fail("it reaches beyond " + Metres(StoreLayout::kReach) +
+                               " m from the store's origin");
     return true;
 }
 
@@ -112,11 +113,14 @@ std::string NameOf(const Json& entry) {
 // How a block looks beyond its colour: see-through, tiled, or lettered.
 bool ReadLooks(DataFileReader& reader, const Json& entry, StoreBlock& block) {
     float opacity = 1;
-    if (!reader.Float(entry, "opacity", opacity, false) || !reader.Float(entry, "tiles", block.tileSize, false) ||
-        !ReadColor(reader, entry, "grout", block.grout) || !reader.String(entry, "label", block.label, false) ||
+    if (!reader.Float(entry, "opacity", opacity, false) ||
+        !reader.Float(entry, "tiles", block.tileSize, false) ||
+        !ReadColor(reader, entry, "grout", block.grout) ||
+        !reader.String(entry, "label", block.label, false) ||
         !reader.Float(entry, "labelHeight", block.labelHeight, false))
         return false;
-    if (!(opacity > 0.05f) || opacity > 1) return reader.Fail("'opacity' must lie above 0.05 and not above 1");
+    if (!(opacity > 0.05f) || opacity > 1)
+        return reader.Fail("'opacity' must lie above 0.05 and not above 1");
     if (block.tileSize != 0 && !(block.tileSize >= 0.05f && block.tileSize <= 5))
         return reader.Fail("'tiles' must be a tile size from 0.05 to 5 metres");
     if (block.label.size() > 40) return reader.Fail("'label' must be at most 40 characters");
@@ -128,9 +132,8 @@ bool ReadLooks(DataFileReader& reader, const Json& entry, StoreBlock& block) {
 
 bool ReadBlock(DataFileReader& reader, const Json& entry, StoreBlock& block) {
     std::string kind;
-    if (!reader.OnlyFields(
-            entry, {"name", "kind", "position", "size", "yaw", "color", "viewPosition", "viewEuler", "opacity",
-                    "tiles", "grout", "label", "labelHeight"}) ||
+    if (!reader.OnlyFields(entry, {"name", "kind", "position", "size", "yaw", "color", "viewPosition",
+                                   "viewEuler", "opacity", "tiles", "grout", "label", "labelHeight"}) ||
         !reader.String(entry, "name", block.name) || !reader.String(entry, "kind", kind))
         return false;
     auto found = std::find_if(std::begin(kBlockKinds), std::end(kBlockKinds),
@@ -173,8 +176,8 @@ bool ReadFixture(DataFileReader& reader, const Json& entry, StoreFixture& fixtur
         return reader.Fail("'width', 'depth' and 'height' are too small for a fixture");
     if (fixture.width > StoreLayout::kMaxFixtureSize || fixture.depth > StoreLayout::kMaxFixtureSize ||
         fixture.height > StoreLayout::kMaxFixtureSize)
-        return reader.Fail("'width', 'depth' and 'height' must be at most " + Metres(StoreLayout::kMaxFixtureSize) +
-                           " m for a fixture");
+        return reader.Fail("'width', 'depth' and 'height' must be at most " +
+                           Metres(StoreLayout::kMaxFixtureSize) + " m for a fixture");
     if (!WithinReach(reader, fixture.position, {fixture.width, fixture.height, fixture.depth})) return false;
     if (!fixture.startingRack.empty() && fixture.startingRack != "wooden" && fixture.startingRack != "metal")
         return reader.Fail("'startingRack' must be \"wooden\" or \"metal\"");
@@ -201,8 +204,8 @@ bool ReadBox(DataFileReader& reader, const Json& entry, StoreBox& box,
     if (!reader.OnlyFields(entry, {"name", "product", "units", "position", "yaw", "removalKey"}) ||
         !reader.String(entry, "name", box.name) || !reader.String(entry, "product", product) ||
         !reader.Int(entry, "units", box.units) ||
-        !ReadVector(reader, entry, "position", box.position, StoreLayout::kReach) || !ReadYaw(reader, entry, box.yaw) ||
-        !reader.String(entry, "removalKey", box.removalKey))
+        !ReadVector(reader, entry, "position", box.position, StoreLayout::kReach) ||
+        !ReadYaw(reader, entry, box.yaw) || !reader.String(entry, "removalKey", box.removalKey))
         return false;
     auto name = core::ItemsNameFromText(product);
     if (!name) return reader.Fail("unknown product '" + product + "'");

@@ -48,8 +48,8 @@ void GlRenderer::QueryLabels(Engine& engine, const Camera& camera) {
         const Vector3 centre = distance > kPullTowardsEye ? at + toEye * (kPullTowardsEye / distance) : at;
         const float h = text->worldHeight * 0.5f;
         const float w = h * kCharacterWidth * static_cast<float>(std::max<size_t>(1, text->text.size()));
-        for (Vector3 v : {centre - right * w - up * h, centre + right * w - up * h, centre - right * w + up * h,
-                          centre + right * w + up * h})
+        for (Vector3 v : {centre - right * w - up * h, centre + right * w - up * h,
+                          centre - right * w + up * h, centre + right * w + up * h})
             lineVertices_.insert(lineVertices_.end(), {v.x, v.y, v.z, 0, 0, 0, 0});
     }
     const size_t needed = labels.size() * 2;

@@ -33,7 +33,8 @@ void GlRenderer::AddBand(const Vector3* points, int count, bool loop, Color star
         if (!std::isfinite(w) || w < 0) w = 0;
         side = side.Normalized() * (w * 0.5f);
         Color c = Lerp(startColor, endColor, t);
-        for (Vector3 v : {p + side, p - side}) lineVertices_.insert(lineVertices_.end(), {v.x, v.y, v.z, c.r, c.g, c.b, c.a});
+        for (Vector3 v : {p + side, p - side})
+            lineVertices_.insert(lineVertices_.end(), {v.x, v.y, v.z, c.r, c.g, c.b, c.a});
     }
     lineStarts_.push_back(first);
     lineCounts_.push_back(n * 2);

@@ -35,9 +35,10 @@ void GlRenderer::CollectOutlined(Engine& engine) {
         const GameObject& object = o->gameObject();
         const auto* box = object.GetComponent<BoxCollider>();
         if (!any && box && object.ActiveInHierarchy())
-            outlineFrames_.push_back({Matrix4x4::TRS(object.Position(), object.Rotation(), object.LossyScale()) *
-                                          Matrix4x4::TRS(box->center, Quaternion::Identity(), box->size),
-                                      o->color, o->DrawnWidth()});
+            outlineFrames_.push_back(
+                {Matrix4x4::TRS(object.Position(), object.Rotation(), object.LossyScale()) *
+                     Matrix4x4::TRS(box->center, Quaternion::Identity(), box->size),
+                 o->color, o->DrawnWidth()});
     }
 }
 

@@ -9,8 +9,8 @@
 #include "platform/Log.h"
 #include "platform/RenderSettings.h"
 #include "window/GlPrograms.h"
-#include "window/PictureRasterizer.h"
 #include "window/GlShaderSources.h"
+#include "window/PictureRasterizer.h"
 
 namespace window {
 

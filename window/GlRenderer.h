@@ -115,8 +115,8 @@ private:
         int pointBudget = 0;
         bool fog = false;
         float fogRange[2], fogColor[3];
-        int shadow = 0;           // the shadow variant its objects use
-        platform::Vector3 right;  // the camera's
+        int shadow = 0;            // the shadow variant its objects use
+        platform::Vector3 right;   // the camera's
         float metresPerPixel = 0;  // across the view, one metre in front of the camera
     };
     struct PointLight {

@@ -31,9 +31,11 @@ void GlRenderer::BindSceneTarget(Engine& engine, int width, int height) {
             glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_DEPTH24_STENCIL8, width, height);
             glBindFramebuffer(GL_FRAMEBUFFER, msaaFbo_);
             glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, msaaColor_);
-            glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, msaaDepth_);
+            glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER,
+                                      msaaDepth_);
             if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
-                Log::Warning("{}x anti-aliasing is not available on this OpenGL driver; edges stay sharp", samples);
+                Log::Warning("{}x anti-aliasing is not available on this OpenGL driver; edges stay sharp",
+                             samples);
                 msaaFailed_ = true;
                 glBindFramebuffer(GL_FRAMEBUFFER, 0);
                 return;

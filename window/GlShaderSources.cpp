@@ -259,10 +259,11 @@ int Variant(bool textured, bool fog, int dirCount, int pointCount, int shadow) {
 
 std::string VariantHeader(int variant) {
     // Soft shadows fetch four texels at once where the driver can.
-    return "#version 330 core\n#extension GL_ARB_texture_gather : enable\n#define TEXTURED " + std::to_string(variant & 1) + "\n#define FOG " +
-           std::to_string((variant >> 1) & 1) + "\n#define DIR_COUNT " + std::to_string((variant >> 2) & 3) +
-           "\n#define POINT_COUNT " + std::to_string((variant >> 4) & 7) +
-           "\n#define SHADOW " + std::to_string((variant >> 7) & 3) + "\n";
+    return "#version 330 core\n#extension GL_ARB_texture_gather : enable\n#define TEXTURED " +
+           std::to_string(variant & 1) + "\n#define FOG " + std::to_string((variant >> 1) & 1) +
+           "\n#define DIR_COUNT " + std::to_string((variant >> 2) & 3) + "\n#define POINT_COUNT " +
+           std::to_string((variant >> 4) & 7) + "\n#define SHADOW " + std::to_string((variant >> 7) & 3) +
+           "\n";
 }
 
 }  // namespace window

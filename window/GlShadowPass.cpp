@@ -63,8 +63,8 @@ bool GlRenderer::EnsureShadowMap(int size) {
             glGenFramebuffers(1, &shadowFbo_[i]);
         }
         glBindTexture(GL_TEXTURE_2D, shadowTexture_[i]);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT,
-                     nullptr);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT,
+                     GL_UNSIGNED_INT, nullptr);
         // Read as plain depths: the shader compares them itself.
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
@@ -84,7 +84,8 @@ bool GlRenderer::EnsureShadowMap(int size) {
     shadowSize_ = size;
     shadowKey_ = 0;
     if (!complete) {
-        if (!shadowMapFailed_) Log::Warning("The shadow map cannot be drawn on this OpenGL driver; no shadows");
+        if (!shadowMapFailed_)
+            Log::Warning("The shadow map cannot be drawn on this OpenGL driver; no shadows");
         shadowMapFailed_ = true;
         return false;
     }

@@ -5,8 +5,8 @@
 
 #include <algorithm>
 #include <chrono>
-#include <map>
 #include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -101,7 +101,8 @@ void HalveImage(const std::vector<uint8_t>& in, int w, int h, std::vector<uint8_
                     for (int i = 0; i < 3; ++i) sum[i] += p[i] * (p[3] + 1u);
                     alpha += p[3];
                 }
-            uint8_t* q = &out[(static_cast<size_t>(y) * static_cast<size_t>(hw) + static_cast<size_t>(x)) * 4];
+            uint8_t* q =
+                &out[(static_cast<size_t>(y) * static_cast<size_t>(hw) + static_cast<size_t>(x)) * 4];
             const unsigned weight = alpha + 4;
             for (int i = 0; i < 3; ++i) q[i] = static_cast<uint8_t>(sum[i] / weight);
             q[3] = static_cast<uint8_t>(alpha / 4);
@@ -110,8 +111,8 @@ void HalveImage(const std::vector<uint8_t>& in, int w, int h, std::vector<uint8_
 
 // Uploads an image and its smaller levels, averaged here rather than by the driver: a software
 // driver compiles a shader for that on first use, which costs more than the averaging.
-void UploadWithLevels(unsigned texture, const std::vector<uint8_t>& pixels, int width, int height, int maxLevel,
-                      GLint wrap) {
+void UploadWithLevels(unsigned texture, const std::vector<uint8_t>& pixels, int width, int height,
+                      int maxLevel, GLint wrap) {
     glBindTexture(GL_TEXTURE_2D, texture);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     std::vector<uint8_t> level = pixels, smaller;
@@ -158,14 +159,16 @@ void GlRenderer::UpdatePictures(Engine& engine) {
         fromFont = atlas_.Build(library, *rasterizer_);
         if (!atlasTexture_) glGenTextures(1, &atlasTexture_);
         // A few levels only: the cells' margins keep neighbours apart that far down.
-        UploadWithLevels(atlasTexture_, atlas_.Pixels(), atlas_.Width(), atlas_.Height(), 3, GL_CLAMP_TO_EDGE);
+        UploadWithLevels(atlasTexture_, atlas_.Pixels(), atlas_.Width(), atlas_.Height(), 3,
+                         GL_CLAMP_TO_EDGE);
         atlasPictures_ = std::move(pictures);
         drawn = atlas_.Count();
     }
     // Tiled surfaces: one repeating texture each.
     int tiled = 0;
     for (const auto& [sprite, source] : surfaces) {
-        if (auto old = atlasSurfaces_.find(sprite); old != atlasSurfaces_.end() && old->second == source) continue;
+        if (auto old = atlasSurfaces_.find(sprite); old != atlasSurfaces_.end() && old->second == source)
+            continue;
         constexpr int kTile = 64;
         std::vector<uint8_t> tile(static_cast<size_t>(kTile) * kTile * 4);
         rasterizer_->Draw(source, kTile, tile.data(), kTile * 4);
@@ -177,7 +180,8 @@ void GlRenderer::UpdatePictures(Engine& engine) {
     atlasSurfaces_ = std::move(surfaces);
     atlasLibrary_ = &library;
     atlasVersion_ = library.Version();
-    const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    const double ms =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
     if (drawn > 0)
         Log::Info("Pictures: {} drawn into a {} x {} atlas in {:.1f} ms, {} from the emoji font", drawn,
                   atlas_.Width(), atlas_.Height(), ms, fromFont);

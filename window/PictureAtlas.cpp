@@ -12,7 +12,8 @@ int PictureAtlas::Build(const platform::PictureLibrary& library, PictureRasteriz
     cells_.clear();
     index_.clear();
     int count = 0;
-    for (const auto& [sprite, source] : library.All()) count += source.kind == platform::PictureKind::Tiles ? 0 : 1;
+    for (const auto& [sprite, source] : library.All())
+        count += source.kind == platform::PictureKind::Tiles ? 0 : 1;
     const int rows = std::max(1, (count + kColumns - 1) / kColumns);
     width_ = kColumns * kCellSize;
     height_ = rows * kCellSize;
@@ -25,7 +26,8 @@ int PictureAtlas::Build(const platform::PictureLibrary& library, PictureRasteriz
         // Surfaces repeat, so they get textures of their own rather than a cell.
         if (source.kind == platform::PictureKind::Tiles) continue;
         const int col = i % kColumns, row = i / kColumns;
-        uint8_t* cell = topDown.data() + static_cast<std::ptrdiff_t>(row * kCellSize) * stride + col * kCellSize * 4;
+        uint8_t* cell =
+            topDown.data() + static_cast<std::ptrdiff_t>(row * kCellSize) * stride + col * kCellSize * 4;
         if (rasterizer.Draw(source, kCellSize, cell, stride)) ++fromFont;
         const float w = static_cast<float>(width_), h = static_cast<float>(height_);
         Cell c;

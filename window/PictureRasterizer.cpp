@@ -4,8 +4,8 @@
 #include FT_FREETYPE_H
 
 #include <algorithm>
-#include <cstddef>
 #include <cmath>
+#include <cstddef>
 #include <vector>
 
 #include "platform/Log.h"
@@ -84,11 +84,13 @@ void Resample(const std::vector<float>& src, int sw, int sh, uint8_t* out, int s
             float sum[4] = {0, 0, 0, 0};
             float weight = 0;
             for (int y = static_cast<int>(y0); y < sh && static_cast<float>(y) < y1; ++y) {
-                const float wy = std::min(y1, static_cast<float>(y + 1)) - std::max(y0, static_cast<float>(y));
+                const float wy =
+                    std::min(y1, static_cast<float>(y + 1)) - std::max(y0, static_cast<float>(y));
                 for (int x = static_cast<int>(x0); x < sw && static_cast<float>(x) < x1; ++x) {
                     const float w =
                         wy * (std::min(x1, static_cast<float>(x + 1)) - std::max(x0, static_cast<float>(x)));
-                    const float* p = &src[(static_cast<size_t>(y) * static_cast<size_t>(sw) + static_cast<size_t>(x)) * 4];
+                    const float* p =
+                        &src[(static_cast<size_t>(y) * static_cast<size_t>(sw) + static_cast<size_t>(x)) * 4];
                     for (int i = 0; i < 4; ++i) sum[i] += p[i] * w;
                     weight += w;
                 }
@@ -126,18 +128,21 @@ PictureRasterizer::PictureRasterizer(const std::string& emojiFont, const std::st
         // The strike closest to 128 pixels: colour bitmaps only come at their own sizes.
         int best = 0;
         for (int i = 1; i < emoji_->num_fixed_sizes; ++i)
-            if (std::abs(emoji_->available_sizes[i].height - 128) < std::abs(emoji_->available_sizes[best].height - 128))
+            if (std::abs(emoji_->available_sizes[i].height - 128) <
+                std::abs(emoji_->available_sizes[best].height - 128))
                 best = i;
         FT_Select_Size(emoji_, best);
     }
     if (!emoji_)
-        Log::Warning("No colour emoji font at {} (install fonts-noto-color-emoji); product pictures show their "
-                     "colour and initials",
-                     emojiFont.empty() ? std::string("(none given)") : emojiFont);
+        Log::Warning(
+            "No colour emoji font at {} (install fonts-noto-color-emoji); product pictures show their "
+            "colour and initials",
+            emojiFont.empty() ? std::string("(none given)") : emojiFont);
     if (textFont.empty() || FT_New_Face(library_, textFont.c_str(), 0, &text_) != 0) {
         text_ = nullptr;
-        Log::Warning("No text font at {} (install fonts-dejavu-core); stand-in pictures show their colour alone",
-                     textFont.empty() ? std::string("(none given)") : textFont);
+        Log::Warning(
+            "No text font at {} (install fonts-dejavu-core); stand-in pictures show their colour alone",
+            textFont.empty() ? std::string("(none given)") : textFont);
     }
 }
 
@@ -154,7 +159,8 @@ bool PictureRasterizer::Draw(const PictureSource& picture, int size, uint8_t* ou
     auto fromCentre = [centre](float x, float y) { return std::hypot(x - centre, y - centre); };
     switch (picture.kind) {
         case PictureKind::Disc:
-            Fill(size, out, stride, Color::White(), [&](float x, float y) { return fromCentre(x, y) - inner / 2; });
+            Fill(size, out, stride, Color::White(),
+                 [&](float x, float y) { return fromCentre(x, y) - inner / 2; });
             return false;
         case PictureKind::Ring: {
             const float outer = inner / 2, width = std::max(2.0f, inner * 0.11f);
@@ -175,7 +181,8 @@ bool PictureRasterizer::Draw(const PictureSource& picture, int size, uint8_t* ou
             // Grout along two edges only: repeated, the tiles meet with one line between them.
             const float grout = std::max(1.0f, static_cast<float>(size) / 20);
             Fill(size, out, stride, picture.color, [](float, float) { return -1.0f; });
-            Fill(size, out, stride, picture.second, [grout](float x, float y) { return std::min(x, y) - grout; });
+            Fill(size, out, stride, picture.second,
+                 [grout](float x, float y) { return std::min(x, y) - grout; });
             return false;
         }
     }
@@ -224,7 +231,8 @@ void PictureRasterizer::DrawStandIn(const PictureSource& picture, int size, uint
         return [=](float x, float y) {
             const float qx = std::fabs(x - centre) - (half - inset - radius);
             const float qy = std::fabs(y - centre) - (half - inset - radius);
-            return std::hypot(std::max(qx, 0.0f), std::max(qy, 0.0f)) + std::min(std::max(qx, qy), 0.0f) - radius;
+            return std::hypot(std::max(qx, 0.0f), std::max(qy, 0.0f)) + std::min(std::max(qx, qy), 0.0f) -
+                   radius;
         };
     };
     const Color c = picture.color;
@@ -235,9 +243,11 @@ void PictureRasterizer::DrawStandIn(const PictureSource& picture, int size, uint
                  stride);
 }
 
-void PictureRasterizer::DrawInitials(const std::string& initials, Color ink, int size, uint8_t* out, int stride) {
+void PictureRasterizer::DrawInitials(const std::string& initials, Color ink, int size, uint8_t* out,
+                                     int stride) {
     if (!text_ || initials.empty()) return;
-    const int pixels = std::max(4, static_cast<int>(static_cast<float>(size) * (initials.size() > 1 ? 0.36f : 0.5f)));
+    const int pixels =
+        std::max(4, static_cast<int>(static_cast<float>(size) * (initials.size() > 1 ? 0.36f : 0.5f)));
     if (FT_Set_Pixel_Sizes(text_, 0, static_cast<FT_UInt>(pixels)) != 0) return;
     // Width first, so the letters sit in the middle.
     int width = 0;
@@ -257,7 +267,8 @@ void PictureRasterizer::DrawInitials(const std::string& initials, Color ink, int
                 const int py = baseline - g->bitmap_top + static_cast<int>(y);
                 if (px < 0 || py < 0 || px >= size || py >= size) continue;
                 const uint8_t coverage = b.buffer[static_cast<std::ptrdiff_t>(y) * b.pitch + x];
-                if (coverage) Blend(out + static_cast<std::ptrdiff_t>(py) * stride + px * 4, ink, coverage / 255.0f);
+                if (coverage)
+                    Blend(out + static_cast<std::ptrdiff_t>(py) * stride + px * 4, ink, coverage / 255.0f);
             }
         penX += static_cast<int>(g->advance.x >> 6);
     }

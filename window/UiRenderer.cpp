@@ -219,7 +219,8 @@ void UiRenderer::DrawElement(ImDrawList& list, const UiElementInfo& e, const UiS
         const unsigned tex = sprite.texture;
         // The sprite's part of its texture (a picture is one cell of the atlas).
         auto uv = [&sprite](Vector2 p) {
-            return ImVec2(sprite.u0 + p.x * (sprite.u1 - sprite.u0), sprite.v0 + p.y * (sprite.v1 - sprite.v0));
+            return ImVec2(sprite.u0 + p.x * (sprite.u1 - sprite.u0),
+                          sprite.v0 + p.y * (sprite.v1 - sprite.v0));
         };
         ImU32 col = ToImColor(e.color);
         bool filled = e.imageType == ImageType::Filled;

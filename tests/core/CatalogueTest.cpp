@@ -6,8 +6,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include <filesystem>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <set>
@@ -207,7 +207,10 @@ INSTANTIATE_TEST_SUITE_P(
                      "products[13] (Rubiks_Cube): 'emoji' must be hexadecimal code points"},
         BadCatalogue{"EmojiNotACharacter", [](Json& d) { d["products"][14]["emoji"] = "D83D"; },
                      "products[14] (Monkey): 'emoji' must be hexadecimal code points"},
-        BadCatalogue{"ColourOutOfRange", [](Json& d) { d["products"][15]["color"] = {1.5, 0, 0}; },
+        BadCatalogue{"ColourOutOfRange",
+                     [](Json& d) {
+                         d["products"][15]["color"] = {1.5, 0, 0};
+                     },
                      "products[15] (Yo_Yos): 'color' values must lie between 0 and 1"},
         BadCatalogue{"LongInitials", [](Json& d) { d["furniture"][2]["initials"] = "SRK"; },
                      "furniture[2] (Semi Rack): 'initials' must be one or two letters or digits"},
@@ -293,8 +296,8 @@ TEST(ContentFiles, NumbersBeyondADoubleAndDeepNestingAreRefusedLikeAnyBrokenFile
         const char* problem;
     };
     const Case cases[] = {
-        {"a cost beyond a double", "catalogue.json", replaceFirst(catalogue, "\"cost\": 1.5", "\"cost\": 1e400"),
-         "beyond what a double can hold"},
+        {"a cost beyond a double", "catalogue.json",
+         replaceFirst(catalogue, "\"cost\": 1.5", "\"cost\": 1e400"), "beyond what a double can hold"},
         {"a negative one", "catalogue.json", replaceFirst(catalogue, "\"cost\": 1.5", "\"cost\": -1e400"),
          "beyond what a double can hold"},
         {"deep nesting in a field", "levels.json",
@@ -317,7 +320,8 @@ TEST(ContentFiles, NumbersBeyondADoubleAndDeepNestingAreRefusedLikeAnyBrokenFile
         EXPECT_NE(error.find(c.problem), std::string::npos) << error;
         EXPECT_EQ(error.find('\n'), std::string::npos) << "one line";
         const std::string run = "TOYSTORE_CONTENT_DIR=" + dir.string() + " " + TOYSTORE_BIN +
-                                " --headless --seconds 1 --data-dir " + (dir / "data").string() + " 2>/dev/null";
+                                " --headless --seconds 1 --data-dir " + (dir / "data").string() +
+                                " 2>/dev/null";
         const int status = std::system(run.c_str());
         ASSERT_TRUE(WIFEXITED(status)) << "the game died";
         EXPECT_EQ(WEXITSTATUS(status), 2);

@@ -9,8 +9,8 @@
 #include <set>
 #include <string>
 
-#include "core/GridType.h"
 #include "core/GameManager.h"
+#include "core/GridType.h"
 #include "core/ItemsName.h"
 #include "platform/ContentFolder.h"
 #include "platform/Engine.h"
@@ -21,6 +21,7 @@
 #include "platform/MeshRenderer.h"
 #include "platform/PictureLibrary.h"
 #include "platform/Text.h"
+#include "runner/HeadlessRun.h"
 #include "runner/Script.h"
 #include "shopfloor/CheckIsDestoy.h"
 #include "shopfloor/GrabItem.h"
@@ -30,7 +31,6 @@
 #include "shopfloor/ShelfDetails.h"
 #include "shopfloor/ShelfRowBuilder.h"
 #include "startup/StoreLayout.h"
-#include "runner/HeadlessRun.h"
 #include "tests/support/GameWorld.h"
 
 using namespace platform;
@@ -154,7 +154,8 @@ TEST_F(StoreLayoutTest, TheStoreReadsAsAShopAndItsGoodsShowTheirPictures) {
     const auto& items = core::GameManager::Instance->itemData;
     GameObject* ball = engine().Instantiate(items[static_cast<size_t>(core::itemsName::Balls)].itemPrefab);
     ASSERT_NE(ball, nullptr);
-    EXPECT_EQ(ball->GetComponentInChildren<MeshRenderer>()->GetMesh(), Mesh::Primitive(PrimitiveType::Sphere));
+    EXPECT_EQ(ball->GetComponentInChildren<MeshRenderer>()->GetMesh(),
+              Mesh::Primitive(PrimitiveType::Sphere));
     const core::ItemData& aqua = items[static_cast<size_t>(core::itemsName::Aqua_Men)];
     GameObject* figure = engine().Instantiate(aqua.itemPrefab);
     ASSERT_NE(figure->Find("UnitPicture"), nullptr);

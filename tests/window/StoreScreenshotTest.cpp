@@ -33,7 +33,8 @@ struct Shot {
     }
     // x from the left, y from the top, as the picture is stored.
     Rgb At(int x, int y) const {
-        const stbi_uc* p = pixels + (static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)) * 3;
+        const stbi_uc* p =
+            pixels + (static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)) * 3;
         return {p[0], p[1], p[2]};
     }
     template <typename Match>
@@ -47,7 +48,8 @@ struct Shot {
 
 // Plays the script from the first scene in a fresh data folder and captures frame `frames`.
 void Capture(const std::string& name, const std::string& script, int frames, Shot& shot) {
-    const fs::path dir = fs::temp_directory_path() / ("toystore-store-shot-" + name + "-" + std::to_string(::getpid()));
+    const fs::path dir =
+        fs::temp_directory_path() / ("toystore-store-shot-" + name + "-" + std::to_string(::getpid()));
     fs::remove_all(dir);
     fs::create_directories(dir);
     std::ofstream(dir / "script.txt") << script;
@@ -55,8 +57,7 @@ void Capture(const std::string& name, const std::string& script, int frames, Sho
     const std::string cmd = std::string("SDL_VIDEODRIVER=offscreen ") + TOYSTORE_BIN + " --data-dir " +
                             (dir / "data").string() + " --script " + (dir / "script.txt").string() +
                             " --screenshot " + png.string() + " --frames " + std::to_string(frames) +
-                            " --width 640 --height 360 > " +
-                            (dir / "log.txt").string() + " 2>&1";
+                            " --width 640 --height 360 > " + (dir / "log.txt").string() + " 2>&1";
     const int rc = std::system(cmd.c_str());
     std::ifstream logFile(dir / "log.txt");
     shot.log.assign(std::istreambuf_iterator<char>(logFile), {});
@@ -73,15 +74,16 @@ bool Colourful(Rgb p) {
 }
 
 const char* const kArrive = "wait 13\npress LanguageOk\nwait 1\n";
-const std::string kAtTheMetalRack = std::string(kArrive) +
-                                    "walk-to StarterBoxAquaMen\naim StarterBoxAquaMen\nwait 0.3\npress PickUpBtn\n"
-                                    "wait 1\nwalk-to MetalRackRow3\naim MetalRackRow3\nwait 0.5\n";
+const std::string kAtTheMetalRack =
+    std::string(kArrive) +
+    "walk-to StarterBoxAquaMen\naim StarterBoxAquaMen\nwait 0.3\npress PickUpBtn\n"
+    "wait 1\nwalk-to MetalRackRow3\naim MetalRackRow3\nwait 0.5\n";
 
-#define SKIP_WITHOUT_GL(shot)                                                            \
-    if ((shot).code == 3) GTEST_SKIP() << "no OpenGL context here: " << (shot).log;     \
-    ASSERT_EQ((shot).code, 0) << (shot).log;                                            \
-    ASSERT_NE((shot).pixels, nullptr);                                                  \
-    ASSERT_EQ((shot).width, 640);                                                       \
+#define SKIP_WITHOUT_GL(shot)                                                       \
+    if ((shot).code == 3) GTEST_SKIP() << "no OpenGL context here: " << (shot).log; \
+    ASSERT_EQ((shot).code, 0) << (shot).log;                                        \
+    ASSERT_NE((shot).pixels, nullptr);                                              \
+    ASSERT_EQ((shot).width, 640);                                                   \
     ASSERT_EQ((shot).height, 360)
 
 TEST(StoreScreenshot, TheBoxInViewShowsItsProductsPictureInItsDetails) {
@@ -100,7 +102,8 @@ TEST(StoreScreenshot, AnEmptyRowAimedAtWithABoxShowsItsGreenOutline) {
     Shot shot;
     Capture("empty-row", kAtTheMetalRack, 900, shot);
     SKIP_WITHOUT_GL(shot);
-    const int green = shot.Count(100, 75, 540, 300, [](Rgb p) { return p.g > 180 && p.r < 100 && p.b < 100; });
+    const int green =
+        shot.Count(100, 75, 540, 300, [](Rgb p) { return p.g > 180 && p.r < 100 && p.b < 100; });
     EXPECT_GT(green, 300) << "no green outline around the empty row the box fits";
 }
 
@@ -111,7 +114,8 @@ TEST(StoreScreenshot, ThePricePanelShowsThePictureAndTheSlidersHandle) {
     // The panel's picture at its top right.
     EXPECT_GT(shot.Count(400, 67, 460, 125, Colourful), 125) << "the price panel's picture is blank";
     // The handle: a white disc on the track where the price sits, between green fill and grey.
-    const int handle = shot.Count(220, 187, 420, 213, [](Rgb p) { return p.r > 235 && p.g > 235 && p.b > 235; });
+    const int handle =
+        shot.Count(220, 187, 420, 213, [](Rgb p) { return p.r > 235 && p.g > 235 && p.b > 235; });
     EXPECT_GT(handle, 75) << "no slider handle";
     EXPECT_LT(handle, 625) << "the whole track is white";
 }
