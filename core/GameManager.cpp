@@ -179,7 +179,7 @@ int GameManager::UnlockedItemsFor(int licenseCount) {
 void GameManager::BuyLicense(int LicenseCount) {
     CurrencyManager* currency = Currency();
     const int price = LicencePrice(LicenseCount);
-    if (price == 0 || !currency || currency->cashAvailable < static_cast<float>(price)) {
+    if (price == 0 || !currency || !currency->CanAfford(static_cast<float>(price))) {
         OpenCashPanel();
         Show(notENoughCash, true);
         Invoke([this] { HideNotEnoghCash(); }, 2);
