@@ -14,6 +14,8 @@
 #include "presentation/SoundManager.h"
 #include "shopfloor/BoxDetailsGUI.h"
 #include "shopfloor/GrabItem.h"
+#include "shopfloor/InteractableObject.h"
+#include "shopfloor/RackPlacementController.h"
 #include "shopfloor/ShelfDetails.h"
 #include "shopfloor/ShopfloorLinks.h"
 
@@ -621,6 +623,13 @@ void LevelManager::LinkHands() {
     };
     controller.furnitureCameraOff = [self] {
         if (self) Run(self->links.furnitureCameraOff);
+    };
+    // A furniture box opens into furniture placement.
+    controller.unpackFurniture = [](InteractableObject& box) {
+        if (auto* placement = RackPlacementController::Instance.Get())
+            placement->Unpack(box);
+        else
+            Log::Warning("LevelManager: no furniture placement in the scene to unpack {} into", box.gameObject().name);
     };
 }
 

@@ -91,13 +91,14 @@ bool PlacedItemManager::LoadPlacedItems() {
         if (moved)
             Log::Error("Failed to load placed items: {} lay outside the store; it is put back inside",
                        item.prefabName);
-        GameObject* made = engine().Instantiate(item.prefabName, position, FromData(item.rotation));
+        GameObject* made = engine().Instantiate(item.prefabName, position, FromData(item.rotation), parent.Get());
         auto* tracked = made ? made->GetComponent<TrackableObject>() : nullptr;
         if (!tracked) {
             Log::Error("Prefab not found: {}", item.prefabName);
             if (made) engine().Destroy(made);
             continue;
         }
+        made->name = item.prefabName;
         tracked->savedName = item.prefabName;
         if (ObjectCountinBox* goods = tracked->objectCountinBox.Get()) {
             const int count = std::clamp(item.itemCount, 0, std::max(0, goods->maxCount));

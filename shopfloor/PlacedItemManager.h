@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/Component.h"
+#include "platform/GameObject.h"
 #include "platform/Ref.h"
 #include "shopfloor/PlacedItemData.h"
 #include "shopfloor/TrackableObject.h"
@@ -23,6 +24,9 @@ public:
     std::vector<std::string> allPlacedObjectsPrefabs;  // box templates that can be made again
     std::string saveFileName = kFileName;
     StoreBounds bounds;
+    // Boxes made from the file go under this object (the store), so they wake with the floor
+    // they lie on.
+    platform::Ref<platform::GameObject> parent;
 
     void Register(TrackableObject& object);
     void Unregister(TrackableObject& object);

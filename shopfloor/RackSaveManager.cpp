@@ -111,7 +111,7 @@ bool RackSaveManager::LoadRacks() {
                        record.rackUniqueId, record.rackUniqueId <= 0 ? "is not a rack number" : "another piece has");
             continue;
         }
-        GameObject* made = engine().Instantiate(known->second, position, rotation);
+        GameObject* made = engine().Instantiate(known->second, position, rotation, parent.Get());
         Rack* rack = made ? made->GetComponent<Rack>() : nullptr;
         RackMovement* piece = made ? made->GetComponent<RackMovement>() : nullptr;
         if (!rack || !piece) {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/Component.h"
+#include "platform/GameObject.h"
 #include "platform/Ref.h"
 #include "shopfloor/PlacedItemData.h"
 #include "shopfloor/Rack.h"
@@ -29,6 +30,7 @@ public:
     std::vector<RackPrefabEntry> rackPrefabs;
     std::string saveFileName = kFileName;
     StoreBounds bounds;
+    platform::Ref<platform::GameObject> parent;  // pieces made from the file go under the store
 
     bool SaveAllRacks();
     // True when the file was read.

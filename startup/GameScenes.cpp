@@ -1,6 +1,7 @@
 #include "startup/GameScenes.h"
 
 #include <memory>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -44,6 +45,8 @@
 #include "shopfloor/LevelManager.h"
 #include "shopfloor/ShelfDetails.h"
 #include "shopfloor/ShopfloorLinks.h"
+#include "startup/FurnitureBuilder.h"
+#include "startup/FurnitureLayout.h"
 #include "startup/Loading.h"
 #include "startup/PreSplash.h"
 #include "startup/SceneLoader.h"
@@ -51,6 +54,10 @@
 #include "startup/SplashProgress.h"
 #include "startup/StoreBuilder.h"
 #include "startup/StoreLayout.h"
+#include "startup/SupplyBuilder.h"
+#include "supply/CartManager.h"
+#include "supply/PurchasingShop.h"
+#include "shopfloor/RackPlacementController.h"
 
 namespace startup {
 
@@ -67,6 +74,7 @@ constexpr const char* kGameScene = "level0";
 struct SceneState {
     std::shared_ptr<const core::GameContent> content;
     std::shared_ptr<const StoreLayout> layout;
+    std::shared_ptr<const FurnitureLayout> furniture;
 };
 
 const Color kPanelColor{0.12f, 0.16f, 0.28f, 0.96f};
@@ -91,9 +99,19 @@ bool EnsureContent(Engine& engine, SceneState& state) {
         engine.RequestQuit();
         return false;
     }
+    auto furniture =
+        FurnitureLayout::Load(ContentFolder::File(FurnitureLayout::kFile), content->catalogue.furniture, &error);
+    if (!furniture) {
+        Log::Error("The game cannot start: {}", error);
+        engine.RequestQuit();
+        return false;
+    }
     StoreBuilder::RegisterTemplates(engine, content->catalogue.products);
+    StoreBuilder::RegisterStarterBoxes(engine, *layout, content->catalogue.products);
+    FurnitureBuilder::RegisterTemplates(engine, *furniture, content->catalogue.furniture);
     state.content = std::make_shared<const core::GameContent>(std::move(*content));
     state.layout = std::make_shared<const StoreLayout>(std::move(*layout));
+    state.furniture = std::make_shared<const FurnitureLayout>(std::move(*furniture));
     return true;
 }
 
@@ -160,7 +178,8 @@ void RegisterTemplates(Engine& engine, const std::shared_ptr<SceneState>& state)
     engine.RegisterTemplate("AllData", [state](GameObject& root) {
         root.AddComponent<core::CatalogueAsset>().content = state->content;
     });
-    // One entry of the product list, hung from the top of the list's content.
+    // One entry of the product list, hung from the top of the list's content: name, unit cost,
+    // units per box, the amount selector, the line price and the add-to-cart button.
     engine.RegisterTemplate("ProductCard", [](GameObject& card) {
         auto& rect = card.AddComponent<UiRect>();
         rect.size = {1000, 100};
@@ -168,18 +187,33 @@ void RegisterTemplates(Engine& engine, const std::shared_ptr<SceneState>& state)
         rect.pivot = {0.5f, 1};
         card.AddComponent<Image>().color = {0.95f, 0.95f, 0.9f, 1};
         auto& entry = card.AddComponent<core::ProductDetailUi>();
-        entry.nameText = &TextOf(UiFactory::Label(card, "ProductName", "", {-270, 0}, {420, 90}, 36));
-        entry.unitPriceTxt = &TextOf(UiFactory::Label(card, "UnitPrice", "", {80, 0}, {200, 90}, 34));
-        entry.displayText = &TextOf(UiFactory::Label(card, "RackLabel", "", {260, 0}, {160, 90}, 30));
-        entry.btn =
-            UiFactory::Button(card, "AddToCartBtn", "Add", {420, 0}, {140, 80}).GetComponent<Button>();
+        entry.productImage =
+            UiFactory::Panel(card, "ProductImage", {-450, 0}, {80, 80}, kWhite).GetComponent<Image>();
+        entry.nameText = &TextOf(UiFactory::Label(card, "ProductName", "", {-280, 0}, {260, 90}, 32));
+        entry.unitPriceTxt = &TextOf(UiFactory::Label(card, "UnitPrice", "", {-95, 15}, {120, 50}, 28));
+        entry.maxItemsInBox = &TextOf(UiFactory::Label(card, "MaxItemsInBox", "", {-95, -25}, {120, 40}, 24));
+        entry.displayText = &TextOf(UiFactory::Label(card, "RackLabel", "", {20, 0}, {110, 90}, 26));
+        UiFactory::Button(card, "AmountMinusBtn", "-", {110, 0}, {50, 70},
+                          On(entry, [](core::ProductDetailUi& e) { e.Minus(); }));
+        entry.countTxt = &TextOf(UiFactory::Label(card, "AmountText", "1", {160, 0}, {50, 70}, 32));
+        UiFactory::Button(card, "AmountPlusBtn", "+", {210, 0}, {50, 70},
+                          On(entry, [](core::ProductDetailUi& e) { e.Add(); }));
+        entry.totalPricetext = &TextOf(UiFactory::Label(card, "LinePrice", "", {310, 0}, {130, 90}, 28));
+        entry.btn = UiFactory::Button(card, "AddToCartBtn", "Add", {435, 0}, {110, 80},
+                                      On(entry, [](core::ProductDetailUi& e) { e.AddToCart(); }))
+                        .GetComponent<Button>();
         GameObject& lock = UiFactory::Panel(card, "LockItem", {0, 0}, {1000, 100}, {0.1f, 0.1f, 0.1f, 0.75f});
         UiFactory::Label(lock, "LockItemText", "Licence needed", {0, 0}, {600, 90}, 36, kWhite);
         entry.lockItem = &Hidden(lock);
         GameObject& rack = UiFactory::Panel(card, "LockRack", {0, 0}, {1000, 100}, {0.4f, 0.1f, 0.1f, 0.7f});
         UiFactory::Label(rack, "LockRackText", "No shelf for it in the store", {0, 0}, {700, 90}, 34, kWhite);
         entry.lockItemrackNotAvailable = &Hidden(rack);
+        GameObject& candy = UiFactory::Panel(card, "LockCandy", {0, 0}, {1000, 100}, {0.4f, 0.2f, 0.4f, 0.7f});
+        UiFactory::Label(candy, "LockCandyText", "Unlock the cotton candy station first", {0, 0}, {800, 90}, 34,
+                         kWhite);
+        entry.lockcotoncandyNotAvailable = &Hidden(candy);
     });
+    SupplyBuilder::RegisterTemplates(engine);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -704,6 +738,32 @@ shopfloor::LevelManager& BuildInteraction(Engine& engine, GameObject& touch, Gam
     return lm;
 }
 
+// What the interaction controller asks of the product shop and of furniture placement.
+void LinkSupply(shopfloor::LevelManager& lm) {
+    using shopfloor::RackPlacementController;
+    using supply::PurchasingShop;
+    lm.links.openProductsTab = [] {
+        if (auto* shop = PurchasingShop::Instance.Get()) shop->OpenProductsPanel();
+    };
+    lm.links.openCashOffers = [] {
+        if (auto* shop = PurchasingShop::Instance.Get()) shop->OpenCashPanel();
+    };
+    lm.links.openEnergyOffers = [] {
+        if (auto* shop = PurchasingShop::Instance.Get()) shop->OpenEnergyPanel();
+    };
+    lm.links.cartAsksFurnitureHint = [] {
+        auto* cart = supply::CartManager::Instance.Get();
+        return cart && std::exchange(cart->showhand, false);
+    };
+    lm.links.furniturePicked = [] {
+        auto* placement = RackPlacementController::Instance.Get();
+        return placement && placement->isPickedObj;
+    };
+    lm.links.furnitureCameraOff = [] {
+        if (auto* placement = RackPlacementController::Instance.Get()) placement->FurnitureCameraOff();
+    };
+}
+
 GameObject& BuildLoadingPanel(Engine& engine, Loading& loading) {
     GameObject& canvas = UiFactory::Canvas(engine, "LoadingCanvas", 100);
     GameObject& panel =
@@ -797,7 +857,12 @@ void BuildGame(Engine& engine, SceneState& state) {
     GameObject& touch = UiFactory::Canvas(engine, "TouchControls", 0);
     BuildHud(touch, hud, gm, currency, panels);
     // The controller comes on last: at its start it hands the player the controls.
-    GameObject& controller = BuildInteraction(engine, touch, hud, panels, gm, built, player).gameObject();
+    shopfloor::LevelManager& interaction = BuildInteraction(engine, touch, hud, panels, gm, built, player);
+    GameObject& controller = interaction.gameObject();
+    SupplyBuilder::Build(engine, {hud, panels, gm, state.content->catalogue.furniture, *state.furniture});
+    FurnitureBuilder::Build(engine, *state.furniture,
+                            {hud, panels, player, layout, built, gm.itemData, state.content->catalogue.furniture});
+    LinkSupply(interaction);
     engine.CreateObject("ShelfReport").AddComponent<ShelfReport>();
     for (GameObject* object : {&store, &player, &hud, &touch, &controller}) {
         object->SetActive(false);
