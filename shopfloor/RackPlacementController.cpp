@@ -19,7 +19,8 @@
 #include "shopfloor/RackSaveManager.h"
 #include "shopfloor/SaveMyShelfs.h"
 #include "shopfloor/ShelfDetails.h"
-#include "shopfloor/ShopfloorLinks.h"
+#include "presentation/SoundManager.h"
+#include "rewards/AdsManager.h"
 
 namespace shopfloor {
 
@@ -28,10 +29,12 @@ using namespace platform;
 Ref<RackPlacementController> RackPlacementController::Instance;
 
 void RackPlacementController::Awake() {
+    FurniturePlacement::Awake();
     Instance = this;
 }
 
 void RackPlacementController::OnDestroy() {
+    FurniturePlacement::OnDestroy();
     if (Instance.Get() == this) Instance.Reset();
 }
 
@@ -315,7 +318,7 @@ void RackPlacementController::SaveStore() {
 bool RackPlacementController::PlaceRack() {
     SetBoxCamera(false);
     ClearCooltime();
-    ShopfloorLinks::PlayClick();
+    presentation::SoundManager::Play(&presentation::SoundManager::uiClick);
     RackMovement* piece = rackMovement.Get();
     if (!piece || !isRackMovable) return false;
     if (!isValid) {
@@ -333,7 +336,7 @@ bool RackPlacementController::PlaceRack() {
     isPickedObj = false;
     isRackMovable = false;
     if (rackRenderer) rackRenderer->material = defaultPlacementMaterial;
-    ShopfloorLinks::LogEvent("furnitureitem" + WithoutBlanks(object.name) + "_placed_day" +
+    rewards::AdsManager::LogEventIfRunning("furnitureitem" + WithoutBlanks(object.name) + "_placed_day" +
                              std::to_string(std::max(0, core::StoredValue::Int("daycount", 0))));
     piece->SetMovable(false);
     FurnitureCameraOff();
@@ -345,7 +348,7 @@ bool RackPlacementController::PlaceRack() {
 }
 
 void RackPlacementController::RotateRack(float angle) {
-    ShopfloorLinks::PlayClick();
+    presentation::SoundManager::Play(&presentation::SoundManager::uiClick);
     if (!selectedRack) return;
     selectedRack->SetRotation(Quaternion::AngleAxis(angle, Vector3::Up()) * selectedRack->Rotation());
 }
@@ -353,7 +356,7 @@ void RackPlacementController::RotateRack(float angle) {
 void RackPlacementController::CancelPlacement() {
     SetBoxCamera(false);
     ClearCooltime();
-    ShopfloorLinks::PlayClick();
+    presentation::SoundManager::Play(&presentation::SoundManager::uiClick);
     RackMovement* piece = rackMovement.Get();
     if (isnew) {
         if (pieceBox_) pieceBox_->gameObject().SetActive(true);
@@ -388,7 +391,7 @@ bool RackPlacementController::HoldsGoods(const RackMovement& piece) const {
 }
 
 void RackPlacementController::SellBtn() {
-    ShopfloorLinks::PlayClick();
+    presentation::SoundManager::Play(&presentation::SoundManager::uiClick);
     ClearCooltime();
     RackMovement* piece = rackMovement.Get();
     if (!piece) return;
@@ -414,7 +417,7 @@ void RackPlacementController::SellBtn() {
 
 bool RackPlacementController::SellIt() {
     SetBoxCamera(false);
-    ShopfloorLinks::PlayClick();
+    presentation::SoundManager::Play(&presentation::SoundManager::uiClick);
     RackMovement* piece = rackMovement.Get();
     if (!piece || !sellPopup || !sellPopup->ActiveSelf()) return false;
     if (isnew && pieceBox_) {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/Camera.h"
+#include "shopfloor/FurniturePlacement.h"
 #include "platform/Component.h"
 #include "platform/GameObject.h"
 #include "platform/Image.h"
@@ -26,7 +27,7 @@ namespace shopfloor {
 class InteractableObject;
 class RackMovement;
 
-class RackPlacementController : public platform::Component {
+class RackPlacementController : public FurniturePlacement {
 public:
     template <typename T>
     using Ref = platform::Ref<T>;
@@ -73,7 +74,8 @@ public:
 
     void SelectRackOnSpawn(RackMovement& piece);
     // The open button on a furniture box: the piece inside comes out into placement mode.
-    void Unpack(InteractableObject& box);
+    void Unpack(InteractableObject& box) override;
+    bool Picked() const override { return isPickedObj; }
     void PickObj();
     void PickObjPointerUp();
     // True when the piece now stands where it was put.
@@ -84,7 +86,7 @@ public:
     // True when the piece was sold.
     bool SellIt();
     static void ChangeLayer(platform::GameObject& obj, const std::string& newLayerName);
-    void FurnitureCameraOff();
+    void FurnitureCameraOff() override;
 
     void Awake() override;
     void Update() override;

@@ -44,7 +44,6 @@
 #include "shopfloor/Interact.h"
 #include "shopfloor/LevelManager.h"
 #include "shopfloor/ShelfDetails.h"
-#include "shopfloor/ShopfloorLinks.h"
 #include "startup/FurnitureBuilder.h"
 #include "startup/FurnitureLayout.h"
 #include "startup/Loading.h"
@@ -55,9 +54,6 @@
 #include "startup/StoreBuilder.h"
 #include "startup/StoreLayout.h"
 #include "startup/SupplyBuilder.h"
-#include "supply/CartManager.h"
-#include "supply/PurchasingShop.h"
-#include "shopfloor/RackPlacementController.h"
 
 namespace startup {
 
@@ -125,18 +121,16 @@ void EnsureAdsManager(Engine& engine) {
 template <typename T, typename F>
 std::function<void()> On(T& target, F action) {
     Ref<T> ref(&target);
-    return [ref, action] {
-        if (auto* sound = presentation::SoundManager::instance.Get()) sound->PlaySoundOnce(sound->uiClick);
+    return presentation::SoundManager::WithClick([ref, action] {
         if (T* t = ref.Get()) action(*t);
-    };
+    });
 }
 
 std::function<void()> SetShown(GameObject& object, bool on) {
     Ref<GameObject> ref(&object);
-    return [ref, on] {
-        if (auto* sound = presentation::SoundManager::instance.Get()) sound->PlaySoundOnce(sound->uiClick);
+    return presentation::SoundManager::WithClick([ref, on] {
         if (ref) ref->SetActive(on);
-    };
+    });
 }
 
 Text& TextOf(GameObject& o) {
@@ -364,8 +358,7 @@ void BuildHud(GameObject& touch, GameObject& hud, GameManager& gm, core::Currenc
 
     auto showOnly = [&panels](const char* name) {
         return [ref = Ref<GameObject>(&panels), name = std::string(name)] {
-            if (auto* sound = presentation::SoundManager::instance.Get())
-                sound->PlaySoundOnce(sound->uiClick);
+            presentation::SoundManager::Play(&presentation::SoundManager::uiClick);
             if (!ref) return;
             if (GameObject* panel = ref->Find(name)) panel->SetActive(true);
         };
@@ -553,7 +546,7 @@ void BuildLevelUpPanel(GameObject& panels, GameManager& gm) {
 
     // Every way out of the panel claims the reward once and brings the heads-up display back.
     auto claim = [ref = Ref<GameManager>(&gm), panel = Ref<GameObject>(&panel)](bool openLicences) {
-        if (auto* sound = presentation::SoundManager::instance.Get()) sound->PlaySoundOnce(sound->uiClick);
+        presentation::SoundManager::Play(&presentation::SoundManager::uiClick);
         if (!ref) return;
         ref->AddRewardOnComplete();
         if (panel) panel->SetActive(false);
@@ -738,32 +731,6 @@ shopfloor::LevelManager& BuildInteraction(Engine& engine, GameObject& touch, Gam
     return lm;
 }
 
-// What the interaction controller asks of the product shop and of furniture placement.
-void LinkSupply(shopfloor::LevelManager& lm) {
-    using shopfloor::RackPlacementController;
-    using supply::PurchasingShop;
-    lm.links.openProductsTab = [] {
-        if (auto* shop = PurchasingShop::Instance.Get()) shop->OpenProductsPanel();
-    };
-    lm.links.openCashOffers = [] {
-        if (auto* shop = PurchasingShop::Instance.Get()) shop->OpenCashPanel();
-    };
-    lm.links.openEnergyOffers = [] {
-        if (auto* shop = PurchasingShop::Instance.Get()) shop->OpenEnergyPanel();
-    };
-    lm.links.cartAsksFurnitureHint = [] {
-        auto* cart = supply::CartManager::Instance.Get();
-        return cart && std::exchange(cart->showhand, false);
-    };
-    lm.links.furniturePicked = [] {
-        auto* placement = RackPlacementController::Instance.Get();
-        return placement && placement->isPickedObj;
-    };
-    lm.links.furnitureCameraOff = [] {
-        if (auto* placement = RackPlacementController::Instance.Get()) placement->FurnitureCameraOff();
-    };
-}
-
 GameObject& BuildLoadingPanel(Engine& engine, Loading& loading) {
     GameObject& canvas = UiFactory::Canvas(engine, "LoadingCanvas", 100);
     GameObject& panel =
@@ -839,15 +806,6 @@ void BuildGame(Engine& engine, SceneState& state) {
     // controller that joins them.
     GameObject& priceCanvas = UiFactory::Canvas(engine, "PricePanels", 5);
     const StoreLayout& layout = *state.layout;
-    // Any row standing in the store counts, furniture bought later included.
-    gm.shelfOfKindInShop = [](core::ItemRacktype kind) {
-        for (const auto* shelf : Engine::Get().FindObjectsOfType<shopfloor::ShelfDetails>(true))
-            if (!shelf->iscart && shelf->itemRackType == kind) return true;
-        return false;
-    };
-    shopfloor::ShopfloorLinks::Current().openEnergyOffer = [ref = Ref<GameManager>(&gm)] {
-        if (ref) Open(ref->energyOfferPanel);
-    };
 
     // The heavy objects come on one after another under the loading panel.
     StoreBuilder::Built built = BuildStore(engine, layout, gm, priceCanvas);
@@ -862,7 +820,6 @@ void BuildGame(Engine& engine, SceneState& state) {
     SupplyBuilder::Build(engine, {hud, panels, gm, state.content->catalogue.furniture, *state.furniture});
     FurnitureBuilder::Build(engine, *state.furniture,
                             {hud, panels, player, layout, built, gm.itemData, state.content->catalogue.furniture});
-    LinkSupply(interaction);
     engine.CreateObject("ShelfReport").AddComponent<ShelfReport>();
     for (GameObject* object : {&store, &player, &hud, &touch, &controller}) {
         object->SetActive(false);

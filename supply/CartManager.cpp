@@ -52,7 +52,7 @@ bool CartManager::TutorialLaptopStep() {
 }
 
 void CartManager::PlayClick() {
-    if (auto* sound = presentation::SoundManager::instance.Get()) sound->PlaySoundOnce(sound->uiClick);
+    presentation::SoundManager::Play(&presentation::SoundManager::uiClick);
 }
 
 int CartManager::DayNumber() {
@@ -60,7 +60,7 @@ int CartManager::DayNumber() {
 }
 
 void CartManager::LogEvent(const std::string& name) {
-    if (auto* ads = rewards::AdsManager::Instance.Get()) ads->LogEvent(name);
+    rewards::AdsManager::LogEventIfRunning(name);
 }
 
 const core::ItemData* CartManager::FindFurniture(const std::string& name) const {

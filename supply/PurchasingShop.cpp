@@ -1,5 +1,6 @@
 #include "supply/PurchasingShop.h"
 
+#include "platform/Button.h"
 #include "shopfloor/LevelManager.h"
 #include "supply/CartManager.h"
 
@@ -36,6 +37,12 @@ void PurchasingShop::CloseTopTabsExcept(const Object& keep) {
     if (keep != progressionCart) HideProgressionCartPanel();
     if (keep != services) HideServicesTab();
     if (keep != currency) Close(currencySelect, currencyUnSelect, currency);
+}
+
+void PurchasingShop::SetOtherTabsClickable(bool on) {
+    for (const Object* look : {&furnitureUnSelect, &decorUnSelect, &interiorUnSelect, &candyUnSelect, &currencyUnSelect})
+        if (*look)
+            if (auto* button = (*look)->GetComponent<platform::Button>()) button->interactable = on;
 }
 
 void PurchasingShop::OpenProductsPanel() {

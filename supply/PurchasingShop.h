@@ -54,6 +54,8 @@ public:
     void HideDecorPanel() { Close(decorSelect, decorUnSelect, decorTab); }
     void HideInteriorPanel() { Close(interiorSelect, interiorUnSelect, interiorTab); }
 
+    // The tutorial lets the player use the products tab only: the other tabs' buttons go dim.
+    void SetOtherTabsClickable(bool on);
     // True while the tab's content shows.
     static bool IsOpen(const Object& content) { return content && content->ActiveSelf(); }
 
