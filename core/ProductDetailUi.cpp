@@ -22,6 +22,14 @@ void ProductDetailUi::SetItem(const ItemData* item) {
     if (rackImage) rackImage->sprite = item->rackImage;
     orderAmount = 1;
     RedrawAmount();
+    // Each entry's buttons carry the item's name, so a script (or a test) can press the one it means.
+    std::string id = item->isFurniture ? item->myName : std::string(ItemsNameText(item->itemName));
+    std::erase(id, ' ');
+    gameObject().name = "ProductCard_" + id;
+    if (btn) btn->gameObject().name = "AddToCart_" + id;
+    for (const char* part : {"AmountPlus", "AmountMinus"})
+        if (platform::GameObject* button = gameObject().Find(std::string(part) + "Btn"))
+            button->name = std::string(part) + "_" + id;
 }
 
 void ProductDetailUi::SetLocks(bool licenceLocked, bool rackMissing) {

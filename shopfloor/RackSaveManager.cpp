@@ -1,6 +1,7 @@
 #include "shopfloor/RackSaveManager.h"
 
 #include <algorithm>
+#include <cmath>
 #include <set>
 
 #include "platform/DataFolder.h"
@@ -8,6 +9,7 @@
 #include "platform/Files.h"
 #include "platform/GameObject.h"
 #include "platform/Log.h"
+#include "platform/WorldState.h"
 #include "shopfloor/RackMovement.h"
 #include "shopfloor/RackPlacementController.h"
 #include "shopfloor/ShelfDetails.h"
@@ -141,4 +143,32 @@ void RackSaveManager::OnApplicationQuit() {
     if (loaded_) SaveAllRacks();
 }
 
+}  // namespace shopfloor
+
+namespace shopfloor {
+namespace {
+
+// The furniture in a state dump: every piece with its number, where it stands and which way
+// it faces (degrees about the vertical), in the order of their numbers.
+platform::WorldState::Json FurnitureSection(platform::Engine& engine) {
+    std::vector<const RackMovement*> pieces;
+    for (const RackMovement* piece : engine.FindObjectsOfType<RackMovement>(true))
+        if (!piece->gameObject().IsDestroyed()) pieces.push_back(piece);
+    std::stable_sort(pieces.begin(), pieces.end(),
+                     [](const RackMovement* a, const RackMovement* b) { return a->rackUniqueId < b->rackUniqueId; });
+    auto rows = platform::WorldState::Json::array();
+    auto round2 = [](float v) { return std::round(v * 100) / 100; };
+    for (const RackMovement* piece : pieces) {
+        const Vector3 p = piece->gameObject().Position();
+        rows.push_back({{"name", SavedName(piece->gameObject().name)},
+                        {"id", piece->rackUniqueId},
+                        {"position", {round2(p.x), round2(p.y), round2(p.z)}},
+                        {"rotation", std::round(piece->gameObject().EulerAngles().y)}});
+    }
+    return rows;
+}
+
+[[maybe_unused]] const bool kFurnitureReported = platform::WorldState::Add("furniture", FurnitureSection);
+
+}  // namespace
 }  // namespace shopfloor

@@ -351,7 +351,11 @@ Vector3 CartManager::DrawPoint() const {
 
 GameObject* CartManager::MakeBox(const core::ItemData& item, Vector3 at) {
     GameObject* box = engine().Instantiate(item.boxPrefab, at, Quaternion::Identity());
-    if (!box) Log::Error("CartManager: no box template '{}'", item.boxPrefab);
+    if (!box) {
+        Log::Error("CartManager: no box template '{}'", item.boxPrefab);
+        return nullptr;
+    }
+    box->name = item.boxPrefab;
     return box;
 }
 

@@ -12,6 +12,7 @@
 #include "platform/Log.h"
 #include "platform/Prefs.h"
 #include "platform/WallClock.h"
+#include "platform/WorldState.h"
 #include "rewards/AdsManager.h"
 #include "services/NotificationManager.h"
 #include "shopfloor/LevelManager.h"
@@ -444,4 +445,35 @@ void Order_Manager::OnApplicationQuit() {
     Store().Flush();
 }
 
+}  // namespace supply
+
+namespace supply {
+namespace {
+
+// The queue in a state dump: every order in delivery order with the seconds it still needs
+// (the front order's countdown as it stands, the others their whole delivery time).
+platform::WorldState::Json OrdersSection(platform::Engine&) {
+    auto orders = platform::WorldState::Json::array();
+    const Order_Manager* queue = Order_Manager::Instance.Get();
+    if (!queue) return orders;
+    const DateTime now = WallClock::Now();
+    for (size_t i = 0; i < queue->orderDetailSo.size(); ++i) {
+        const OrderDetailSo& order = queue->orderDetailSo[i];
+        if (!order.myOrderDetail) continue;
+        const OrderDeatils& detail = *order.myOrderDetail;
+        float remaining = detail.fixedTimeOnLine;
+        if (i == 0 && detail.isTimeSet)
+            remaining -= static_cast<float>(now.SecondsSince(order.countdownStart));
+        orders.push_back({{"orderNo", detail.orderNo},
+                          {"product", detail.isFurniture ? detail.orderRackName
+                                                         : std::string(core::ItemsNameText(detail.orderName))},
+                          {"boxes", detail.itemsCount},
+                          {"remaining", std::max(0, static_cast<int>(std::ceil(remaining)))}});
+    }
+    return orders;
+}
+
+[[maybe_unused]] const bool kOrdersReported = platform::WorldState::Add("orders", OrdersSection);
+
+}  // namespace
 }  // namespace supply
