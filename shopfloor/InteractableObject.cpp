@@ -50,7 +50,7 @@ void InteractableObject::RecordPose() {
 }
 
 void InteractableObject::LegacyCleanUp() {
-    if (platform::Prefs::Current().HasKey(kLegacyKey) || !objectCountinBox) return;
+    if (delivered || platform::Prefs::Current().HasKey(kLegacyKey) || !objectCountinBox) return;
     GameObject* unit = objectCountinBox->FirstUnit();
     auto* detail = unit ? unit->GetComponent<ItemDetail>() : nullptr;
     if (!detail || !detail->ItemData || !IsLegacyProduct(detail->ItemData->itemName)) return;

@@ -99,6 +99,7 @@ bool PlacedItemManager::LoadPlacedItems() {
             continue;
         }
         made->name = item.prefabName;
+        if (auto* box = made->GetComponent<InteractableObject>()) box->delivered = box->uniqueKey.empty();
         tracked->savedName = item.prefabName;
         if (ObjectCountinBox* goods = tracked->objectCountinBox.Get()) {
             const int count = std::clamp(item.itemCount, 0, std::max(0, goods->maxCount));

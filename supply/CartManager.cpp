@@ -356,6 +356,7 @@ GameObject* CartManager::MakeBox(const core::ItemData& item, Vector3 at) {
         return nullptr;
     }
     box->name = item.boxPrefab;
+    if (auto* interactable = box->GetComponent<shopfloor::InteractableObject>()) interactable->delivered = true;
     return box;
 }
 
