@@ -86,6 +86,8 @@ public:
     // True when the piece was sold.
     bool SellIt();
     static void ChangeLayer(platform::GameObject& obj, const std::string& newLayerName);
+    // The piece the aim rests on becomes the one the move button picks.
+    void Select(RackMovement& piece);
     void FurnitureCameraOff() override;
 
     void Awake() override;
@@ -98,7 +100,6 @@ private:
     void EnterPlacement();
     void RestAll();
     void RefreshRacks();
-    void Select(RackMovement& piece);
     void HideButtons(bool withMove);
     void ShowZones(const RackMovement& piece);
     void HideZones();

@@ -126,7 +126,8 @@ GameObject& Zone(Engine& engine, GameObject& parent, const FurnitureZone& zone) 
 shopfloor::StoreBounds BoundsOf(const StoreLayout& store) {
     shopfloor::StoreBounds bounds;
     if (const StoreBlock* floor = store.FirstOf(StoreBlockKind::Floor)) {
-        const Vector3 half = floor->size / 2;
+        // Half a metre in from the floor's edge, so what is put back stands clear of the walls.
+        const Vector3 half = floor->size / 2 - Vector3{0.5f, 0, 0.5f};
         bounds.min = {floor->position.x - half.x, 0, floor->position.z - half.z};
         bounds.max = {floor->position.x + half.x, 4, floor->position.z + half.z};
     }
