@@ -3,7 +3,9 @@
 #include <memory>
 #include <string>
 
+#include "core/GameManager.h"
 #include "platform/BoxCollider.h"
+#include "presentation/UiStyle.h"
 #include "platform/Camera.h"
 #include "platform/Image.h"
 #include "platform/Material.h"
@@ -21,17 +23,21 @@
 #include "shopfloor/RackSaveManager.h"
 #include "shopfloor/SaveMyShelfs.h"
 #include "shopfloor/TrackableObject.h"
+#include "shopfloor/RackPlacementController.h"
+#include "shopfloor/StoreBuilder.h"
+#include "startup/SceneContext.h"
 #include "supply/CartManager.h"
 
 namespace startup {
 
 using namespace platform;
+using shopfloor::StoreBuilder;
+using presentation::kButtonColor;
+using presentation::kWhite;
 
 namespace {
 
 constexpr Vector3 kFurnitureBoxSize{0.8f, 0.6f, 0.8f};
-const Color kButtonColor{1.0f, 0.82f, 0.3f, 1};
-const Color kWhite = Color::White();
 
 GameObject& Cube(Engine& engine, GameObject& parent, const std::string& name, Vector3 centre, Vector3 size,
                  const std::shared_ptr<Material>& material) {
@@ -151,29 +157,35 @@ void FurnitureBuilder::RegisterTemplates(Engine& engine, const FurnitureLayout& 
     }
 }
 
-shopfloor::RackPlacementController& FurnitureBuilder::Build(Engine& engine, const FurnitureLayout& layout,
-                                                            const Scene& scene) {
+void FurnitureBuilder::Build(SceneContext& scene) {
     using shopfloor::RackPlacementController;
+    Engine& engine = scene.engine;
+    const FurnitureLayout& layout = scene.furniture;
+    GameObject* hud = scene.Need(scene.canvases.hud, "heads-up display", "Furniture");
+    GameObject* panels = scene.Need(scene.canvases.panels, "panel canvas", "Furniture");
+    GameObject* player = scene.Need(scene.player, "player", "Furniture");
+    core::GameManager* gm = scene.Need(scene.game, "game manager", "Furniture");
+    if (!hud || !panels || !player || !gm) return;
     GameObject& root = engine.CreateObject("Furniture");
     // The managers come first: the boxes and racks of the store register with them.
     auto& placed = root.AddComponent<shopfloor::PlacedItemManager>();
-    placed.bounds = BoundsOf(scene.store);
-    placed.parent = scene.built.root;
-    for (const auto& product : scene.products)
+    placed.bounds = BoundsOf(scene.layout);
+    placed.parent = scene.store.root;
+    for (const auto& product : gm->itemData)
         if (!product.iscartItem) placed.allPlacedObjectsPrefabs.push_back(product.boxPrefab);
-    for (const auto& item : scene.furniture) placed.allPlacedObjectsPrefabs.push_back(item.boxPrefab);
-    for (const auto& box : scene.store.boxes) placed.allPlacedObjectsPrefabs.push_back(box.name);
+    for (const auto& item : scene.content.catalogue.furniture) placed.allPlacedObjectsPrefabs.push_back(item.boxPrefab);
+    for (const auto& box : scene.layout.boxes) placed.allPlacedObjectsPrefabs.push_back(box.name);
     auto& racks = root.AddComponent<shopfloor::RackSaveManager>();
     racks.bounds = placed.bounds;
-    racks.parent = scene.built.root;
-    racks.rackInSceneWooden = scene.built.woodenRack;
-    racks.rackInSceneMetal = scene.built.metalRack;
-    for (const auto* rack : {scene.built.woodenRack, scene.built.metalRack})
+    racks.parent = scene.store.root;
+    racks.rackInSceneWooden = scene.store.woodenRack;
+    racks.rackInSceneMetal = scene.store.metalRack;
+    for (const auto* rack : {scene.store.woodenRack, scene.store.metalRack})
         if (rack) racks.rackPrefabs.push_back({rack->gameObject().name, ""});
-    for (const auto& item : scene.furniture) racks.rackPrefabs.push_back({item.itemPrefab, item.itemPrefab});
+    for (const auto& item : scene.content.catalogue.furniture) racks.rackPrefabs.push_back({item.itemPrefab, item.itemPrefab});
 
     auto& controller = root.AddComponent<RackPlacementController>();
-    controller.playerCamera = scene.player.Find("MainCamera")->GetComponent<Camera>();
+    if (GameObject* eye = player->Find("MainCamera")) controller.playerCamera = eye->GetComponent<Camera>();
     controller.rackLayer = LayerMask::Of(StoreBuilder::kRackLayer);
     controller.validPlacementMaterial = Material::Create("PlacementValid", {0.3f, 0.9f, 0.35f, 1});
     controller.invalidPlacementMaterial = Material::Create("PlacementInvalid", {0.95f, 0.25f, 0.2f, 1});
@@ -195,7 +207,7 @@ shopfloor::RackPlacementController& FurnitureBuilder::Build(Engine& engine, cons
 
     Ref<RackPlacementController> self = &controller;
     auto button = [&](const char* name, const char* label, Vector2 at, auto action) -> GameObject& {
-        GameObject& b = UiFactory::Button(scene.hud, name, label, at, {230, 90}, [self, action] {
+        GameObject& b = UiFactory::Button(*hud, name, label, at, {230, 90}, [self, action] {
             if (self) action(*self);
         }, kButtonColor);
         b.SetActive(false);
@@ -211,11 +223,11 @@ shopfloor::RackPlacementController& FurnitureBuilder::Build(Engine& engine, cons
         &button("CancelFurnitureBtn", "Cancel", {520, -120}, [](RackPlacementController& c) { c.CancelPlacement(); });
     controller.sellButton =
         &button("SellFurnitureBtn", "Sell", {520, -240}, [](RackPlacementController& c) { c.SellBtn(); });
-    GameObject& hint = UiFactory::Label(scene.hud, "TapandholdmoveFurnitureNoti", "Hold the button to move it",
+    GameObject& hint = UiFactory::Label(*hud, "TapandholdmoveFurnitureNoti", "Hold the button to move it",
                                         {0, -200}, {700, 60}, 34, kWhite);
     hint.SetActive(false);
     controller.TapandholdmoveFurnitureNoti = &hint;
-    GameObject& fill = UiFactory::Panel(scene.hud, "FurnitureHoldFill", {0, -60}, {60, 60}, {0.3f, 1, 0.4f, 0.9f}, "ring");
+    GameObject& fill = UiFactory::Panel(*hud, "FurnitureHoldFill", {0, -60}, {60, 60}, {0.3f, 1, 0.4f, 0.9f}, "ring");
     Image& fillImage = *fill.GetComponent<Image>();
     fillImage.type = ImageType::Filled;
     fillImage.fillMethod = FillMethod::Radial360;
@@ -223,7 +235,7 @@ shopfloor::RackPlacementController& FurnitureBuilder::Build(Engine& engine, cons
     fill.SetActive(false);
     controller.fillImage = &fillImage;
 
-    GameObject& popup = UiFactory::Panel(scene.panels, "SellFurniturePanel", {0, 0}, {800, 500}, {0.12f, 0.16f, 0.28f, 0.96f});
+    GameObject& popup = UiFactory::Panel(*panels, "SellFurniturePanel", {0, 0}, {800, 500}, {0.12f, 0.16f, 0.28f, 0.96f});
     UiFactory::Label(popup, "SellFurnitureTitle", "Sell this piece for", {0, 140}, {700, 70}, 44, kWhite);
     controller.sellPrice = UiFactory::Label(popup, "SellFurniturePrice", "", {60, 30}, {300, 80}, 56, kWhite).GetComponent<Text>();
     controller.rackImage = UiFactory::Panel(popup, "SellFurnitureImage", {-160, 30}, {100, 100}, kWhite).GetComponent<Image>();
@@ -235,7 +247,6 @@ shopfloor::RackPlacementController& FurnitureBuilder::Build(Engine& engine, cons
     }, kButtonColor);
     popup.SetActive(false);
     controller.sellPopup = &popup;
-    return controller;
 }
 
 }  // namespace startup

@@ -6,13 +6,12 @@
 
 #include "core/ItemData.h"
 #include "platform/Engine.h"
-#include "platform/GameObject.h"
-#include "shopfloor/RackPlacementController.h"
 #include "startup/FurnitureLayout.h"
-#include "startup/StoreBuilder.h"
 #include "startup/StoreLayout.h"
 
 namespace startup {
+
+struct SceneContext;
 
 class FurnitureBuilder {
 public:
@@ -21,17 +20,8 @@ public:
     static void RegisterTemplates(platform::Engine& engine, const FurnitureLayout& layout,
                                   const std::vector<core::ItemData>& furniture);
 
-    struct Scene {
-        platform::GameObject& hud;     // placement buttons
-        platform::GameObject& panels;  // the sell pop-up
-        platform::GameObject& player;  // its "MainCamera" aims
-        const StoreLayout& store;
-        const StoreBuilder::Built& built;
-        const std::vector<core::ItemData>& products;
-        const std::vector<core::ItemData>& furniture;
-    };
-    static shopfloor::RackPlacementController& Build(platform::Engine& engine, const FurnitureLayout& layout,
-                                                     const Scene& scene);
+    // The placement controller, its buttons and pop-up, the zones and the two save managers.
+    static void Build(SceneContext& scene);
 };
 
 }  // namespace startup

@@ -22,6 +22,10 @@
 #include "startup/StoreLayout.h"
 
 namespace startup {
+struct SceneContext;
+}
+
+namespace shopfloor {
 
 class StoreBuilder {
 public:
@@ -82,13 +86,15 @@ public:
 
     // One template per starter box of the layout, named after the box (the one-time removal key
     // and its goods included), from which Build makes them and the saved boxes remake them.
-    static void RegisterStarterBoxes(platform::Engine& engine, const StoreLayout& layout,
+    static void RegisterStarterBoxes(platform::Engine& engine, const startup::StoreLayout& layout,
                                      const std::vector<core::ItemData>& products);
 
     // The store under a new root object. Starter boxes are bound to the products given (the
     // game manager's list); price panels go onto priceCanvas.
-    static Built Build(platform::Engine& engine, const StoreLayout& layout,
+    // The game scene's store from its layout, in daylight, published for the builders after it.
+    static void Build(startup::SceneContext& scene);
+    static Built Build(platform::Engine& engine, const startup::StoreLayout& layout,
                        std::vector<core::ItemData>& products, platform::GameObject& priceCanvas);
 };
 
-}  // namespace startup
+}  // namespace shopfloor
