@@ -5,6 +5,7 @@
 #include "platform/Prefs.h"
 #include "platform/Random.h"
 #include "platform/UiFactory.h"
+#include "tutorial/Tutorial.h"
 
 namespace shopfloor {
 
@@ -131,8 +132,7 @@ void LevelManager::OpenPanelRestocker() {
 
 platform::Routine LevelManager::ObjectiveLater(int objective) {
     co_await platform::WaitSeconds(kObjectiveDelay);
-    // The tutorial will be asked here to show the objective.
-    (void)objective;
+    if (tutorial::Tutorial* guide = tutorial::Tutorial::Find()) guide->ShowObjective(objective, true);
 }
 
 void LevelManager::WaitForTut() {

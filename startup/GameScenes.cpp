@@ -17,6 +17,7 @@
 #include "platform/Canvas.h"
 #include "platform/ContentFolder.h"
 #include "platform/Engine.h"
+#include "platform/Files.h"
 #include "platform/FirstPersonController.h"
 #include "platform/Image.h"
 #include "platform/Joystick.h"
@@ -50,6 +51,7 @@
 #include "startup/SplashProgress.h"
 #include "startup/StoreBuilder.h"
 #include "startup/StoreLayout.h"
+#include "tutorial/TutorialBuilder.h"
 
 namespace startup {
 
@@ -700,6 +702,28 @@ shopfloor::LevelManager& BuildInteraction(Engine& engine, GameObject& touch, Gam
     return lm;
 }
 
+// The first-run guide, over the store's fixtures and the player's controls.
+void BuildTutorial(Engine& engine, shopfloor::LevelManager& lm, GameManager& gm, GameObject& store,
+                   GameObject& touch, GameObject& panels, GameObject& player) {
+    tutorial::TutorialBuilder::SceneRefs refs;
+    refs.player = &player;
+    refs.joystick = touch.Find("Cf2/Joystick");
+    refs.lookArea = touch.Find("Cf2/LookArea");
+    refs.hud2 = gm.hud2.Get();
+    refs.languageOk = panels.Find("LanguagePanel/LanguageOk");
+    refs.shopClose = panels.Find("ShopPanel/CloseShop");
+    refs.woodenRack = store.Find("WoodenRack");
+    refs.metalRack = store.Find("MetalRack");
+    refs.trash = store.Find("TrashCan");
+    refs.board = store.Find("OpenClosedBoard");
+    refs.counter = store.Find("Counter");
+    refs.laptop = store.Find("LaptopTable");
+    refs.dealWithCustomer = gm.dealWithCustomer.Get();
+    refs.buyNewLicense = gm.buyNewLicense.Get();
+    refs.controller = &lm;
+    tutorial::TutorialBuilder::Build(engine, refs);
+}
+
 GameObject& BuildLoadingPanel(Engine& engine, Loading& loading) {
     GameObject& canvas = UiFactory::Canvas(engine, "LoadingCanvas", 100);
     GameObject& panel =
@@ -784,7 +808,9 @@ void BuildGame(Engine& engine, SceneState& state) {
     GameObject& touch = UiFactory::Canvas(engine, "TouchControls", 0);
     BuildHud(touch, hud, gm, currency, panels);
     // The controller comes on last: at its start it hands the player the controls.
-    GameObject& controller = BuildInteraction(engine, touch, hud, panels, gm, built, player).gameObject();
+    shopfloor::LevelManager& lm = BuildInteraction(engine, touch, hud, panels, gm, built, player);
+    GameObject& controller = lm.gameObject();
+    BuildTutorial(engine, lm, gm, store, touch, panels, player);
     engine.CreateObject("ShelfReport").AddComponent<ShelfReport>();
     for (GameObject* object : {&store, &player, &hud, &touch, &controller}) {
         object->SetActive(false);
@@ -806,99 +832,23 @@ const char* FirstSceneName() {
     return kBootScene;
 }
 
+namespace {
+
+// The bot's scripts are content, the same files the headless demo plays.
+std::string BotScript(const char* file) {
+    auto text = Files::ReadAllText(ContentFolder::File(file));
+    if (!text) Log::Error("The bot's script {} cannot be read", file);
+    return text.value_or("");
+}
+
+}  // namespace
+
 std::string DemoBotScript() {
-    return R"(# The game bot: a first run, from the first scene through the splash into the shop, then
-# a starter box onto the metal rack, its price, and the empty box into the trash.
-log The bot starts the game
-# First scene and splash (about 7.5 s), then the shop's start-up (4 s).
-wait 13
-log The language panel is open: the bot looks at the next language and comes back
-press NextLanguage
-press PreviousLanguage
-press LanguageOk
-log The bot looks at the licences: licence 1 is not for sale before shop level 2
-press OpenLicensesBtn
-wait 0.5
-press CloseLicensePanel
-log The bot opens the product list and the settings
-press OpenShopBtn
-wait 0.5
-press CloseShop
-press SettingsBtn
-press MediumQualityBtn
-press CloseSettings
-wait 1
-log The bot walks up to the starter boxes on the delivery table and picks up the Aqua Men
-move 0 1 0.4
-wait 0.3
-press PickUpBtn
-wait 1
-log The bot carries the box to the metal rack
-move 1 0 1.2
-move 0 1 2.0
-wait 0.5
-log The bot puts the twelve units on the rack's third row, one by one
-press PlaceBtn
-wait 0.2
-press PlaceBtn
-wait 0.2
-press PlaceBtn
-wait 0.2
-press PlaceBtn
-wait 0.2
-press PlaceBtn
-wait 0.2
-press PlaceBtn
-wait 0.2
-press PlaceBtn
-wait 0.2
-press PlaceBtn
-wait 0.2
-press PlaceBtn
-wait 0.2
-press PlaceBtn
-wait 0.2
-press PlaceBtn
-wait 0.2
-press PlaceBtn
-log The box is empty: its price panel opens by itself a second later
-wait 1.5
-log The bot raises the price by 30 cents and confirms it
-repeat 30 press PlusButton
-press ConfirmButton
-wait 0.5
-log The bot takes the empty box to the trash can
-move 1 0 1.28
-look 0 -115
-wait 0.3
-press TrashBtn
-wait 1.5
-look 0 115
-# Until the tutorial exists, this marks the player as returning, so the next start keeps the save.
-set-pref int StartGame 1
-wait 0.5
-log The bot is done
-)";
+    return BotScript("bots/first_run.txt");
 }
 
 std::string ReturningDemoBotScript() {
-    return R"(# The game bot as a returning player: the shelves come back from their files, the used
-# starter box stays gone.
-log The bot comes back to its shop
-wait 13
-press LanguageOk
-wait 2
-log The bot walks to the metal rack it stocked last time
-move 1 0 1.2
-move 0 1 2.4
-wait 0.5
-log The bot looks at the goods: it could set their price again
-press SetPriceBtn
-wait 0.5
-press ConfirmButton
-wait 0.5
-log The bot is done
-)";
+    return BotScript("bots/returning.txt");
 }
 
 std::string DemoBotScriptFor(const platform::Prefs& prefs) {
