@@ -147,7 +147,8 @@ void Tutorial::ShowHint(TutorialHint hint, bool on) {
             ShowPanel(9, on);
             break;
         case TutorialHint::Laptop:
-            ShowPanel(12, on);
+            // The aim keeps finding the laptop behind its open shop; the hint is done by then.
+            ShowPanel(12, on && !laptopOpened_);
             break;
         case TutorialHint::GoToCounter:
             UiFactory::Show(goToCounter, on);

@@ -161,6 +161,17 @@ public:
     void BoxTrashed();
     // A trashed box's flight into the bin ended.
     void TrashFlightEnded();
+    // The board was tapped: the store opens.
+    void BoardTapped();
+    // The player took the counter; a tutorial customer paid; the player left the counter and
+    // the view came back to the player.
+    void CounterTaken();
+    void CheckoutCompleted();
+    int TutorialCheckouts() const { return served_; }
+    void CounterLeft();
+    void ViewBackFromCounter();
+    // The laptop's shop opened in its tutorial form.
+    void LaptopOpened();
 
     // --- objectives and panels ---
     void ShowPanel(int number, bool on);
@@ -201,8 +212,12 @@ private:
     platform::Routine SmoothLookAt(bool withCanvases);
     platform::Routine AfterCameraPan(bool withCanvases);
     platform::Routine ShowObjectiveLater(int objective, float seconds);
+    platform::Routine ThirdCheckout();
+    void SetCheckoutsText();
 
     TutorialStep step_ = TutorialStep::Off;
+    int served_ = 0;            // tutorial customers served at the counter
+    bool laptopOpened_ = false;  // the laptop's shop was opened in the laptop step
     Ref<GameObject> tutorialBox_;  // the box the current box step is about
     platform::Vector3 tutorialBoxStart_;
     platform::RoutineHandle smoothLook_, afterPan_, smoothLook1_, afterPan1_;

@@ -1,5 +1,8 @@
 // The sequence from the first box on: each operation is called by the component of the player's
 // action, reacts only in its own step, and sets the flags that let the next step happen.
+#include <algorithm>
+#include <string>
+
 #include "core/CurrencyManager.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
@@ -148,6 +151,91 @@ void Tutorial::TrashFlightEnded() {
     UiFactory::Show(trashArrow, false);
     PanTo(target3.Get());
     ShowLater(8, kObjectiveDelay);
+}
+
+// --- 8: the board opens the store ---
+
+void Tutorial::BoardTapped() {
+    shopfloor::LevelManager* lm = Controller();
+    if (!lm || !lm->isTutorialBoard || step_ != TutorialStep::Board) return;
+    SetStep(TutorialStep::Counter);
+    lm->isTutorialBoard = false;
+    lm->isTutorialChecOut = true;
+    PathTo(target4.Get());
+    ShowPanel(8, false);
+    ObjectiveDone(8);
+    UiFactory::Show(checkoutTableArrow, true);
+    PanTo(CheckoutTable.Get());
+    LogEvent("open_shop_camera_pan_tutorial");
+    ShowLater(9, kObjectiveDelay);
+    UiFactory::Show(boardArrow, false);
+    LogEvent("open_shop_tutorial");
+}
+
+// --- 9 to 11: the counter ---
+
+void Tutorial::CounterTaken() {
+    shopfloor::LevelManager* lm = Controller();
+    if (!lm || !isTutorial || step_ != TutorialStep::Counter) return;
+    SetStep(TutorialStep::Checkouts);
+    served_ = 0;
+    UiFactory::Show(boardArrow, false);
+    HidePath();
+    ShowPanel(9, false);
+    ObjectiveDone(9);
+    UiFactory::Show(checkoutTableArrow, false);
+    ShowPanel(10, true);
+    SetCheckoutsText();
+}
+
+void Tutorial::CheckoutCompleted() {
+    shopfloor::LevelManager* lm = Controller();
+    if (!lm || !lm->isTutorial2Customer || step_ != TutorialStep::Checkouts) return;
+    ShowPanel(9, false);
+    served_ = std::min(served_ + 1, kTutorialCheckouts);
+    SetCheckoutsText();
+    if (served_ < kTutorialCheckouts) return;
+    SetStep(TutorialStep::LeaveCounter);
+    ObjectiveDone(10);
+    ShowPanel(10, false);
+    StartRoutine(ThirdCheckout());
+}
+
+platform::Routine Tutorial::ThirdCheckout() {
+    co_await platform::WaitSeconds(kObjectiveDelay);
+    ShowObjective(11, true);
+    ShowPanel(11, true);
+    if (shopfloor::LevelManager* lm = Controller()) lm->leavecheckouttutorial = true;
+}
+
+void Tutorial::SetCheckoutsText() {
+    const Objective& objective = objectives[10];
+    if (auto* text = objective.text ? objective.text->GetComponent<platform::Text>() : nullptr)
+        text->text = std::string(kCheckoutsText) + std::to_string(served_) + "/3";
+}
+
+void Tutorial::CounterLeft() {
+    if (step_ != TutorialStep::LeaveCounter) return;
+    SetStep(TutorialStep::Laptop);
+    UiFactory::Show(arrowWoodenRack, false);
+    ShowPanel(11, false);
+    ShowPanel(12, false);
+    ObjectiveDone(11);
+    UiFactory::Show(lapTopArrow, true);
+}
+
+void Tutorial::ViewBackFromCounter() {
+    if (step_ == TutorialStep::Laptop) PanTo(lapTop.Get());
+}
+
+// --- 12: the laptop ---
+
+void Tutorial::LaptopOpened() {
+    if (step_ != TutorialStep::Laptop) return;
+    laptopOpened_ = true;
+    for (int n = 10; n <= 12; ++n) ShowPanel(n, false);
+    for (int n = 8; n <= 12; ++n) ShowObjective(n, false);
+    UiFactory::Show(lapTopArrow, false);
 }
 
 // --- keeping the box steps possible ---
