@@ -17,7 +17,9 @@
 #include "platform/Text.h"
 #include "platform/UiFactory.h"
 #include "platform/UiRect.h"
+#include "core/GameManager.h"
 #include "shopfloor/LevelManager.h"
+#include "startup/SceneContext.h"
 #include "tutorial/DirectionArrow.h"
 #include "tutorial/PathDrawer.h"
 #include "tutorial/Tutorial.h"
@@ -241,6 +243,31 @@ Tutorial& TutorialBuilder::Build(Engine& engine, const SceneRefs& refs) {
     }
     root.SetActive(true);
     return guide;
+}
+
+void TutorialBuilder::Build(startup::SceneContext& scene) {
+    constexpr const char* kWho = "Tutorial";
+    SceneRefs refs;
+    refs.player = scene.player.Get();
+    refs.joystick = scene.Find(scene.canvases.touch, "Cf2/Joystick", kWho);
+    refs.lookArea = scene.Find(scene.canvases.touch, "Cf2/LookArea", kWho);
+    refs.languageOk = scene.Find(scene.canvases.panels, "LanguagePanel/LanguageOk", kWho);
+    refs.shopClose = scene.Find(scene.canvases.panels, "ShopPanel/CloseShop", kWho);
+    if (core::GameManager* gm = scene.Need(scene.game, "game manager", kWho)) {
+        refs.hud2 = gm->hud2.Get();
+        refs.dealWithCustomer = gm->dealWithCustomer.Get();
+        refs.buyNewLicense = gm->buyNewLicense.Get();
+    }
+    if (GameObject* store = scene.store.root) {
+        refs.woodenRack = store->Find("WoodenRack");
+        refs.metalRack = store->Find("MetalRack");
+        refs.trash = store->Find("TrashCan");
+        refs.board = store->Find("OpenClosedBoard");
+        refs.counter = store->Find("Counter");
+        refs.laptop = store->Find("LaptopTable");
+    }
+    refs.controller = scene.Need(scene.interaction, "interaction controller", kWho);
+    Build(scene.engine, refs);
 }
 
 }  // namespace tutorial

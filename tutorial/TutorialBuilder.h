@@ -11,6 +11,9 @@
 namespace shopfloor {
 class LevelManager;
 }
+namespace startup {
+struct SceneContext;
+}
 
 namespace tutorial {
 
@@ -41,6 +44,8 @@ public:
     static const std::string& ObjectiveText(int number);
 
     static Tutorial& Build(platform::Engine& engine, const SceneRefs& refs);
+    // The game scene's builder: after the interaction controller, whose canvases it pans.
+    static void Build(startup::SceneContext& scene);
 };
 
 }  // namespace tutorial

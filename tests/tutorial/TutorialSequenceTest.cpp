@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "../startup/GameSceneFixture.h"
+#include "tests/support/GameWorld.h"
 #include "platform/LineRenderer.h"
 #include "runner/Script.h"
 #include "shopfloor/LevelManager.h"
@@ -16,7 +16,7 @@ namespace {
 using tutorial::Tutorial;
 using tutorial::TutorialStep;
 
-class TutorialSequenceTest : public testgame::GameSceneTest {
+class TutorialSequenceTest : public testworld::GameWorld {
 protected:
     // Plays script lines; the number of commands that failed.
     int Play(const std::string& text) {
@@ -220,7 +220,7 @@ TEST_F(TutorialSequenceTest, ARestartBeforeTheEndBeginsTheTutorialAgainOnAFreshS
     ASSERT_EQ(Step(), TutorialStep::Stocking);
     EXPECT_EQ(Play("expect world shelves.key=2243.count 3\n"), 0);
 
-    harness.reset();  // the app is closed mid-way
+    Close();  // the app is closed mid-way
     StartFirstRun();
     EXPECT_EQ(Step(), TutorialStep::Language);
     EXPECT_FALSE(Prefs().HasKey(Tutorial::kDoneKey));
