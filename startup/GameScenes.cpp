@@ -26,6 +26,7 @@
 #include "startup/SceneContext.h"
 #include "startup/ShelfReportBuilder.h"
 #include "startup/SplashBuilder.h"
+#include "tutorial/TutorialBuilder.h"
 
 namespace startup {
 
@@ -66,6 +67,7 @@ const SceneBuilder kGameBuilders[] = {
     {"touch controls", shopfloor::TouchControlsBuilder::Build},
     {"heads-up display", core::HudBuilder::Build},
     {"interaction controller", shopfloor::InteractionButtonsBuilder::Build},
+    {"tutorial", tutorial::TutorialBuilder::Build},
     {"shelf report", ShelfReportBuilder::Build},
 };
 
