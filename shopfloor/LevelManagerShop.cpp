@@ -10,6 +10,7 @@
 #include "platform/UiFactory.h"
 #include "supply/CartManager.h"
 #include "supply/PurchasingShop.h"
+#include "tutorial/Tutorial.h"
 
 namespace shopfloor {
 
@@ -56,8 +57,7 @@ void LevelManager::OpenShop(bool /*products*/) {
             shop->SetOtherTabsClickable(false);
             shop->OpenProductsPanel();
         }
-        // The tutorial will be asked here to hide its panels 10 to 12 and objectives 8 to 12, take
-        // the laptop arrow off and put the product hint hand on.
+        if (tutorial::Tutorial* guide = tutorial::Tutorial::Find()) guide->LaptopOpened();
         if (delBtnOnCart) delBtnOnCart->interactable = false;
         if (core::GameManager* game = gameManager.Get()) UiFactory::Show(game->handAnimOnproduct, true);
         SetCardsClickable(false);
@@ -153,8 +153,7 @@ void LevelManager::OpenPanelRestocker() {
 
 platform::Routine LevelManager::ObjectiveLater(int objective) {
     co_await platform::WaitSeconds(kObjectiveDelay);
-    // The tutorial will be asked here to show the objective.
-    (void)objective;
+    if (tutorial::Tutorial* guide = tutorial::Tutorial::Find()) guide->ShowObjective(objective, true);
 }
 
 void LevelManager::WaitForTut() {

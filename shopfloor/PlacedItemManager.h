@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "core/SavedGame.h"
 #include "platform/Component.h"
 #include "platform/GameObject.h"
 #include "platform/Ref.h"
@@ -18,7 +19,7 @@ namespace shopfloor {
 class PlacedItemManager : public platform::Component {
 public:
     static platform::Ref<PlacedItemManager> Instance;
-    static constexpr const char* kFileName = "PlacedItems.json";
+    static constexpr const char* kFileName = core::SavedGame::kPlacedItemsFile;
 
     std::vector<platform::Ref<TrackableObject>> placedObjects;
     std::vector<std::string> allPlacedObjectsPrefabs;  // box templates that can be made again

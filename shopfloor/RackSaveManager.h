@@ -4,6 +4,8 @@
 // starting racks are moved to their saved pose, every other piece is made again from its
 // template with its number and identity, so its shelves find their goods.
 #include <map>
+
+#include "core/SavedGame.h"
 #include <string>
 #include <vector>
 
@@ -24,7 +26,7 @@ struct RackPrefabEntry {
 class RackSaveManager : public platform::Component {
 public:
     static platform::Ref<RackSaveManager> Instance;
-    static constexpr const char* kFileName = "rack_save_data.json";
+    static constexpr const char* kFileName = core::SavedGame::kRackFile;
 
     platform::Ref<Rack> rackInSceneWooden, rackInSceneMetal;
     std::vector<RackPrefabEntry> rackPrefabs;

@@ -28,6 +28,7 @@
 #include "startup/ShelfReportBuilder.h"
 #include "startup/SplashBuilder.h"
 #include "startup/SupplyBuilder.h"
+#include "tutorial/TutorialBuilder.h"
 
 namespace startup {
 
@@ -70,6 +71,7 @@ const SceneBuilder kGameBuilders[] = {
     {"product shop and deliveries", SupplyBuilder::Build},
     {"furniture", FurnitureBuilder::Build},
     {"interaction controller", shopfloor::InteractionButtonsBuilder::Build},
+    {"tutorial", tutorial::TutorialBuilder::Build},
     {"shelf report", ShelfReportBuilder::Build},
 };
 

@@ -67,7 +67,7 @@ void Order_Manager::Start() {
 Routine Order_Manager::StartUp() {
     co_await WaitRealSeconds(kStartUpRealSeconds);
     if (!Store().HasKey("StartGame"))
-        Log::Info("Order_Manager: the tutorial's first box is the tutorial's to bring; none runs here");
+        Log::Info("Order_Manager: no first box is delivered for the tutorial; it guides the player to a box in the store");
     pendingOrders = core::StoredValue::Int(kPendingOrdersKey, 0);
     soFolderPath = (DataFolder::Path() / kFolder).string();
     LoadAllJsonFiles();

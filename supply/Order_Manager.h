@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/CurrencyManager.h"
+#include "core/SavedGame.h"
 #include "platform/Component.h"
 #include "platform/DateTime.h"
 #include "platform/GameObject.h"
@@ -25,7 +26,7 @@ class Order_Manager : public platform::Component {
 public:
     static platform::Ref<Order_Manager> Instance;
 
-    static constexpr const char* kFolder = "Order Data";
+    static constexpr const char* kFolder = core::SavedGame::kOrderFolder;
     static constexpr const char* kFilePrefix = "MyDataAsset_";
     static constexpr const char* kOrderNoKey = "OrderNo";
     static constexpr const char* kPendingOrdersKey = "pendingOrders";

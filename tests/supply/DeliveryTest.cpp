@@ -117,7 +117,7 @@ TEST_F(SupplyTest, AfterARestartEachOrderArrivesWhenItWouldHaveWithoutTheBreak) 
     StepFor(1);
     const platform::DateTime start = Orders().orderDetailSo.front().countdownStart;
     StepFor(10);
-    Restart(100);  // the first order's time ran out while the game was closed
+    RestartAfter(100);  // the first order's time ran out while the game was closed
     EXPECT_EQ(QueueNumbers(), (std::vector<int>{2}));
     EXPECT_EQ(BoxesOf(itemsName::Teddy_Bears), 1) << "delivered at the first tick";
     const bool arrived = harness->StepUntil([&] { return BoxesOf(itemsName::Aqua_Men) == 2; }, 60);
@@ -136,7 +136,7 @@ TEST_F(SupplyTest, TheFrontOrderKeepsItsTimeRunBeforeTheQuit) {
     StepFor(1);
     const platform::DateTime start = Orders().orderDetailSo.front().countdownStart;
     StepFor(30);
-    Restart(5);
+    RestartAfter(5);
     ASSERT_TRUE(harness->StepUntil([&] { return BoxesOf(itemsName::Teddy_Bears) == 1; }, 60));
     EXPECT_NEAR(static_cast<double>(platform::WallClock::Now().SecondsSince(start)), 59, 2);
 }
@@ -146,7 +146,7 @@ TEST_F(SupplyTest, AQuitWhileTheBoxesComeOutDeliversThemOnce) {
     ASSERT_TRUE(Buy(itemsName::Teddy_Bears, 3));  // the first order: 15 s
     ASSERT_TRUE(harness->StepUntil([&] { return BoxesOf(itemsName::Teddy_Bears) > 0; }, 20));
     harness->Step();  // the second box is still to come out
-    Restart(60);
+    RestartAfter(60);
     StepFor(3);
     EXPECT_EQ(BoxesOf(itemsName::Teddy_Bears), 3) << "and an older version's clean-up leaves bought boxes alone";
     EXPECT_TRUE(Orders().orderDetailSo.empty());
@@ -162,7 +162,7 @@ TEST_F(SupplyTest, SavedOrdersComeBackInTheOrderTheyWereBought) {
     const auto folder = platform::DataFolder::Path() / Order_Manager::kFolder;
     const std::string last = Orders().orderDetailSo[2].path;
     std::filesystem::rename(last, folder / "MyDataAsset_00000000-0000-4000-8000-000000000000.json");
-    Restart(0);
+    RestartAfter(0);
     EXPECT_EQ(QueueNumbers(), (std::vector<int>{1, 2, 3}));
 }
 
@@ -194,7 +194,7 @@ TEST_F(SupplyTest, BrokenOrderFilesAreSkippedAndTheOthersLoad) {
     std::filesystem::create_symlink(dir / "elsewhere.json", folder / "MyDataAsset_link.json");
     ASSERT_TRUE(platform::Files::WriteAllText(dir / "elsewhere.json", with("\"orderNo\":1", "\"orderNo\":7")));
     LogCapture log;
-    Restart(0);
+    RestartAfter(0);
     EXPECT_EQ(QueueNumbers(), (std::vector<int>{1}));
     for (const auto& [name, text] : broken)
         EXPECT_TRUE(log.Contains(LogLevel::Error, std::string("MyDataAsset_") + name + ".json")) << name;
@@ -209,7 +209,7 @@ TEST_F(SupplyTest, AnOrderFileWithCountsOutOfRangeIsMendedNotDropped) {
     std::string text = platform::Files::ReadAllText(path).value();
     text.replace(text.find("\"itemsCount\":1"), 14, "\"itemsCount\":500");
     ASSERT_TRUE(platform::Files::WriteAllText(path, text));
-    Restart(0);
+    RestartAfter(0);
     ASSERT_EQ(Orders().orderDetailSo.size(), 1u);
     EXPECT_EQ(Orders().orderDetailSo[0].myOrderDetail->itemsCount, 10);
 }
@@ -220,7 +220,7 @@ TEST_F(SupplyTest, ADeletedOrderFolderLeavesAnEmptyQueue) {
     ASSERT_TRUE(Buy(itemsName::Balls, 1));
     harness.reset();
     platform::Files::DeleteFolder(dir / Order_Manager::kFolder);
-    Restart(0);
+    RestartAfter(0);
     EXPECT_TRUE(Orders().orderDetailSo.empty());
     EXPECT_EQ(Prefs().GetInt("pendingOrders"), 0);
 }

@@ -116,7 +116,7 @@ TEST_F(FurnitureTest, APlacedRackARotatedDecorationAndLooseBoxesComeBackWhereThe
     StepFor(0.1);
     ASSERT_EQ(goods->itemCount, 11);
 
-    Restart(30);
+    RestartAfter(30);
     StepFor(3);
     RackMovement* rackAgain = PieceNamed("furniture_ToyRack");
     RackMovement* plantAgain = PieceNamed("furniture_PottedPlant");

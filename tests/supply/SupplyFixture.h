@@ -14,7 +14,7 @@
 #include "shopfloor/InteractableObject.h"
 #include "supply/CartManager.h"
 #include "supply/Order_Manager.h"
-#include "tests/startup/GameSceneFixture.h"
+#include "tests/support/GameWorld.h"
 
 namespace supplytest {
 
@@ -22,7 +22,7 @@ using core::itemsName;
 using supply::CartManager;
 using supply::Order_Manager;
 
-class SupplyTest : public testgame::GameSceneTest {
+class SupplyTest : public testworld::GameWorld {
 protected:
     // A returning player's shop with the given cash, its start-up done and its orders loaded.
     void Start(float cash, int energy = 100) {
@@ -31,7 +31,7 @@ protected:
         ASSERT_TRUE(harness->StepUntil([] { return Order_Manager::Instance && Loaded(); }, 5));
     }
     // The app closes, the wall clock moves on by the seconds given, and the shop starts again.
-    void Restart(double seconds) {
+    void RestartAfter(double seconds) {
         const platform::DateTime closed = platform::WallClock::Now();
         harness.reset();
         options.startTime = closed.AddSeconds(static_cast<int64_t>(seconds));
