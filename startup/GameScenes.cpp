@@ -43,6 +43,7 @@
 #include "shopfloor/Interact.h"
 #include "shopfloor/LevelManager.h"
 #include "shopfloor/ShelfDetails.h"
+#include "startup/CheckoutScene.h"
 #include "startup/Loading.h"
 #include "startup/PreSplash.h"
 #include "startup/SceneLoader.h"
@@ -785,6 +786,9 @@ void BuildGame(Engine& engine, SceneState& state) {
     BuildHud(touch, hud, gm, currency, panels);
     // The controller comes on last: at its start it hands the player the controls.
     GameObject& controller = BuildInteraction(engine, touch, hud, panels, gm, built, player).gameObject();
+    CheckoutScene::Build(engine, store, hud, panels, gm,
+                         {built.counterCollider ? &built.counterCollider->gameObject() : nullptr, built.checkoutView,
+                          player.Find("MainCamera")->GetComponent<Camera>()});
     engine.CreateObject("ShelfReport").AddComponent<ShelfReport>();
     for (GameObject* object : {&store, &player, &hud, &touch, &controller}) {
         object->SetActive(false);
