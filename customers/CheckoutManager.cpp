@@ -8,6 +8,7 @@
 #include "platform/Engine.h"
 #include "platform/Log.h"
 #include "platform/Money.h"
+#include "platform/WorldState.h"
 #include "rewards/AdsManager.h"
 #include "shopfloor/ItemDetail.h"
 #include "shopfloor/LevelManager.h"
@@ -20,7 +21,28 @@ using core::itemsName;
 
 namespace {
 constexpr int kItemsPooledEach = 5;
+
+// The counter as a script or a test reads it: who is served, the goods on the counter and
+// scanned, the bill, the payment offered, and the change given against the change due.
+WorldState::Json CounterSection(Engine&) {
+    const CheckoutManager* checkout = CheckoutManager::Instance.Get();
+    if (!checkout) return nullptr;
+    const CounterCustomer* customer = checkout->npc.Get();
+    WorldState::Json payment = nullptr;
+    if (checkout->PaymentOfferedNow()) payment = checkout->OfferedMethod() == PaymentMethod::Cash ? "cash" : "card";
+    const ChangeDrawer* drawer = checkout->changeDrawer.Get();
+    return {{"customer", customer ? WorldState::Json(customer->gameObject().name) : WorldState::Json(nullptr)},
+            {"onCounter", checkout->itemsInTray},
+            {"scanned", checkout->ScannedCount()},
+            {"bill", PaymentRules::FromCents(checkout->BillCents())},
+            {"payment", payment},
+            {"drawerOpen", drawer && drawer->IsOpen()},
+            {"given", drawer ? PaymentRules::FromCents(drawer->givingChange) : 0.0f},
+            {"due", drawer ? PaymentRules::FromCents(drawer->cashBack) : 0.0f}};
 }
+
+[[maybe_unused]] const bool kCounterReported = WorldState::Add("counter", CounterSection);
+}  // namespace
 
 void CheckoutManager::Awake() {
     CheckoutCounter::Awake();
