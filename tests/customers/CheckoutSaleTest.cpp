@@ -96,7 +96,9 @@ TEST_P(CashChangeTest, ABillOf840PaidWithATen) {
     Run(5);
     EXPECT_EQ(customer.left, c.accepted);
     EXPECT_EQ(drawer->IsOpen(), !c.accepted);
-    if (!c.accepted) EXPECT_EQ(customer.emotes.back(), CustomerEmote::Angry);
+    if (!c.accepted) {
+        EXPECT_EQ(customer.emotes.back(), CustomerEmote::Angry);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Change, CashChangeTest,
@@ -105,7 +107,7 @@ INSTANTIATE_TEST_SUITE_P(Change, CashChangeTest,
                                            CashCase{"NinePointFourOver", {1000, 100}, true, -100, 940},
                                            CashCase{"TenPointFourOver", {1000, 100, 100}, false, 0, 0},
                                            CashCase{"TooLittle", {100, 50}, false, 0, 0}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const ::testing::TestParamInfo<CashCase>& param) { return std::string(param.param.name); });
 
 TEST_F(CheckoutTest, FarTooMuchChangeShowsTheWarningAndTheCustomerRefuses) {
     prefs.SetInt("ChangeTutorial", 0);
