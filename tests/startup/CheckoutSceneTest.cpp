@@ -6,7 +6,7 @@
 #include "platform/Input.h"
 #include "shopfloor/LevelManager.h"
 #include "tests/customers/CheckoutFixture.h"
-#include "tests/startup/GameSceneFixture.h"
+#include "tests/support/GameWorld.h"
 
 namespace {
 
@@ -15,7 +15,7 @@ using customers::CheckoutManager;
 using customers::PaymentMethod;
 using core::itemsName;
 
-class CheckoutSceneTest : public testgame::GameSceneTest {
+class CheckoutSceneTest : public testworld::GameWorld {
 protected:
     CheckoutManager& AtTheCounter() {
         SeedReturningPlayer(100);
