@@ -486,6 +486,8 @@ void BuildLicensePanel(GameObject& panels, GameManager& gm) {
         GameObject& b = UiFactory::Button(panel, "LicenseBtn" + std::to_string(i), "", {330, y}, {300, 90},
                                           On(gm, [i](GameManager& g) { g.BuyLicense(i); }), kButtonColor);
         b.GetComponent<Image>()->sprite = gm.yellow;
+        // Nothing is for sale until the game manager has filled the panel in (4 s after start).
+        b.GetComponent<Button>()->interactable = false;
         gm.licenseBtns.emplace_back(b.GetComponent<Button>());
         gm.licenseText.emplace_back(&LabelOf(b));
         UiFactory::Label(panel, "LicencePrice" + std::to_string(i),
