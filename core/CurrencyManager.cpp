@@ -51,26 +51,25 @@ void CurrencyManager::Start() {
 
 Routine CurrencyManager::LoadBalances() {
     co_await WaitSeconds(1);
-    Prefs& prefs = Prefs::Current();
     if (StoredValue::Int("StartGame", 0) == 1) {
         if (auto* ads = rewards::AdsManager::Instance.Get()) ads->StartAdTimer();
         if (addCashBtn) addCashBtn->interactable = true;
         if (addEnergyBtn) addEnergyBtn->interactable = true;
     }
-    EnsureBalanceRead();
+    EnsureBalancesRead();
+}
+
+void CurrencyManager::EnsureBalancesRead() {
+    if (balancesLoaded_) return;
+    // A change before the stored balances are read would otherwise start from 0 and overwrite
+    // the saved cash or energy with the change alone.
+    targetCash = StoredValue::Float("cash", 0);
     energyTotal = StoredValue::Int("energy", 0);
     if (energyTotal < 0) {
         Log::Warning("Stored energy {} is negative; repaired to 0", energyTotal);
         energyTotal = 0;
-        prefs.SetInt("energy", 0);
+        Prefs::Current().SetInt("energy", 0);
     }
-}
-
-void CurrencyManager::EnsureBalanceRead() {
-    if (balancesLoaded_) return;
-    // A change before the stored balance is read would otherwise start from 0 and overwrite
-    // the saved cash with the change alone.
-    targetCash = StoredValue::Float("cash", 0);
     balancesLoaded_ = true;
 }
 
@@ -82,7 +81,7 @@ void CurrencyManager::ShowChange(const char* sign, float amount, bool earning) {
 }
 
 void CurrencyManager::AddCash(float Amount) {
-    EnsureBalanceRead();
+    EnsureBalancesRead();
     ShowChange("+", Amount, true);
     Prefs& prefs = Prefs::Current();
     targetCash += Amount;
@@ -93,7 +92,7 @@ void CurrencyManager::AddCash(float Amount) {
 }
 
 void CurrencyManager::MinusCash(float Amount) {
-    EnsureBalanceRead();
+    EnsureBalancesRead();
     ShowChange("-", Amount, false);
     Prefs& prefs = Prefs::Current();
     targetCash -= Amount;
@@ -103,12 +102,14 @@ void CurrencyManager::MinusCash(float Amount) {
 }
 
 void CurrencyManager::AddEnergy(int Amount) {
+    EnsureBalancesRead();
     energyTotal += Amount;
     Prefs::Current().SetInt("energy", energyTotal);
     Prefs::Current().Flush();
 }
 
 void CurrencyManager::DecreaseEnergy(int Amount) {
+    EnsureBalancesRead();
     energyTotal = std::max(0, energyTotal - Amount);
     Prefs::Current().SetInt("energy", energyTotal);
     Prefs::Current().Flush();
