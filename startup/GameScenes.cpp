@@ -43,7 +43,6 @@
 #include "shopfloor/Interact.h"
 #include "shopfloor/LevelManager.h"
 #include "shopfloor/ShelfDetails.h"
-#include "shopfloor/ShopfloorLinks.h"
 #include "startup/Loading.h"
 #include "startup/PreSplash.h"
 #include "startup/SceneLoader.h"
@@ -107,18 +106,16 @@ void EnsureAdsManager(Engine& engine) {
 template <typename T, typename F>
 std::function<void()> On(T& target, F action) {
     Ref<T> ref(&target);
-    return [ref, action] {
-        if (auto* sound = presentation::SoundManager::instance.Get()) sound->PlaySoundOnce(sound->uiClick);
+    return presentation::SoundManager::WithClick([ref, action] {
         if (T* t = ref.Get()) action(*t);
-    };
+    });
 }
 
 std::function<void()> SetShown(GameObject& object, bool on) {
     Ref<GameObject> ref(&object);
-    return [ref, on] {
-        if (auto* sound = presentation::SoundManager::instance.Get()) sound->PlaySoundOnce(sound->uiClick);
+    return presentation::SoundManager::WithClick([ref, on] {
         if (ref) ref->SetActive(on);
-    };
+    });
 }
 
 Text& TextOf(GameObject& o) {
@@ -330,8 +327,7 @@ void BuildHud(GameObject& touch, GameObject& hud, GameManager& gm, core::Currenc
 
     auto showOnly = [&panels](const char* name) {
         return [ref = Ref<GameObject>(&panels), name = std::string(name)] {
-            if (auto* sound = presentation::SoundManager::instance.Get())
-                sound->PlaySoundOnce(sound->uiClick);
+            presentation::SoundManager::Play(&presentation::SoundManager::uiClick);
             if (!ref) return;
             if (GameObject* panel = ref->Find(name)) panel->SetActive(true);
         };
@@ -521,7 +517,7 @@ void BuildLevelUpPanel(GameObject& panels, GameManager& gm) {
 
     // Every way out of the panel claims the reward once and brings the heads-up display back.
     auto claim = [ref = Ref<GameManager>(&gm), panel = Ref<GameObject>(&panel)](bool openLicences) {
-        if (auto* sound = presentation::SoundManager::instance.Get()) sound->PlaySoundOnce(sound->uiClick);
+        presentation::SoundManager::Play(&presentation::SoundManager::uiClick);
         if (!ref) return;
         ref->AddRewardOnComplete();
         if (panel) panel->SetActive(false);
@@ -781,15 +777,6 @@ void BuildGame(Engine& engine, SceneState& state) {
     // controller that joins them.
     GameObject& priceCanvas = UiFactory::Canvas(engine, "PricePanels", 5);
     const StoreLayout& layout = *state.layout;
-    // Any row standing in the store counts, furniture bought later included.
-    gm.shelfOfKindInShop = [](core::ItemRacktype kind) {
-        for (const auto* shelf : Engine::Get().FindObjectsOfType<shopfloor::ShelfDetails>(true))
-            if (!shelf->iscart && shelf->itemRackType == kind) return true;
-        return false;
-    };
-    shopfloor::ShopfloorLinks::Current().openEnergyOffer = [ref = Ref<GameManager>(&gm)] {
-        if (ref) Open(ref->energyOfferPanel);
-    };
 
     // The heavy objects come on one after another under the loading panel.
     StoreBuilder::Built built = BuildStore(engine, layout, gm, priceCanvas);
