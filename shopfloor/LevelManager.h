@@ -179,8 +179,6 @@ public:
     // The hands share the controller's box buttons and box camera. Done at start and again
     // whenever new hands appear.
     void LinkHands();
-    // True when the aim is on the trash can right now; the answer uses the aim up.
-    bool TakeTrashAim();
     // Lets go of a held place button (its repeats stop).
     void ReleasePlaceButton() { isButtonHeld = false; }
 

@@ -1,7 +1,6 @@
 #include "shopfloor/LevelManager.h"
 
 #include <string>
-#include <utility>
 
 #include "platform/Log.h"
 #include "platform/UiFactory.h"
@@ -89,10 +88,6 @@ CarriedBox LevelManager::Carried() const {
 
 void LevelManager::ClearHandsCooltime() {
     if (GrabItem* hands = Hands()) hands->ClearCooltime();
-}
-
-bool LevelManager::TakeTrashAim() {
-    return std::exchange(canTrash, false);
 }
 
 void LevelManager::ShowBoxDetails(GameObject& box) {
