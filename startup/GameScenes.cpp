@@ -336,8 +336,16 @@ void BuildHud(GameObject& touch, GameObject& hud, GameManager& gm, core::Currenc
                                             showOnly("ShopPanel"), kButtonColor);
     GameObject& licenceBtn = UiFactory::Button(hud2, "OpenLicensesBtn", "Licences", {150, 0}, {170, 90},
                                                showOnly("LicensePanel"), kButtonColor);
-    UiFactory::Button(hud2, "OpenStaffBtn", "Staff", {300, 0}, {110, 90}, showOnly("ServicesPanel"),
-                      kButtonColor);
+    // The staff gates follow the shop level and what is owned, which change while the panel is
+    // closed: they are checked again at every opening.
+    auto openStaff = [show = showOnly("ServicesPanel"), ref = Ref<GameManager>(&gm)] {
+        if (ref) {
+            ref->checkCashier();
+            ref->checkRestocker();
+        }
+        show();
+    };
+    UiFactory::Button(hud2, "OpenStaffBtn", "Staff", {300, 0}, {110, 90}, openStaff, kButtonColor);
     UiFactory::Button(hud2, "SettingsBtn", "Settings", {0, -100}, {170, 70}, showOnly("SettingsPanel"),
                       kButtonColor);
     auto dot = [](GameObject& parent, const std::string& name) -> GameObject& {

@@ -379,6 +379,26 @@ TEST_F(GameManagerTest, StaffGatesFollowLevelOwnershipAndEnergy) {
     EXPECT_TRUE(Shown("OwnedRestockerBtn"));
 }
 
+TEST_F(GameManagerTest, TheStaffPanelChecksItsGatesEachTimeItOpens) {
+    SeedReturningPlayer(0, 100, 3);
+    GameManager& gm = StartGameScene();
+    Settle();
+    ASSERT_TRUE(Press("OpenStaffBtn"));
+    EXPECT_TRUE(Shown("LockCashierBtn"));
+    ASSERT_TRUE(Press("CloseServices"));
+
+    // Reaching level 4 (shown as 5) opens the cashier; the panel shows it the next time.
+    gm.CheckLevelupGradation(1000);
+    ASSERT_TRUE(gm.isLevlUp);
+    ASSERT_TRUE(Press("ClaimRewardBtn"));
+    Prefs().SetInt("restockerUnlocked", 1);  // owned meanwhile, say on another device's save
+    ASSERT_TRUE(Press("OpenStaffBtn"));
+    EXPECT_FALSE(Shown("LockCashierBtn"));
+    EXPECT_TRUE(Shown("UnlockCashierBtn"));
+    EXPECT_TRUE(Shown("OwnedRestockerBtn"));
+    EXPECT_FALSE(Shown("UnlockRestockerBtn"));
+}
+
 TEST_F(GameManagerTest, SensitivityDefaultsToThreeAndAHalfAndFollowsTheSlider) {
     Prefs().SetString("sensitivity", "fast");
     GameManager& gm = StartGameScene();
