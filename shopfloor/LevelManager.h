@@ -260,6 +260,8 @@ private:
     void ShowBoxDetails(GameObject& box);
     static void MarkBoxSelected(GameObject& box, bool selected);
     bool FurniturePicked() const;
+    // A modal panel is shown (see platform::ModalPanel): no aim, no placing, no second panel.
+    static bool PanelHoldsPlayer();
     void ShowHint(tutorial::TutorialHint hint, bool on);
     int TutorialCheckouts() const;
     void HintGoToCounter();

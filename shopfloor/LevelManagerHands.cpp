@@ -173,6 +173,10 @@ void LevelManager::SetPrice() {
         Log::Warning("LevelManager: set price without a shelf under the crosshair");
         return;
     }
+    if (PanelHoldsPlayer()) {
+        Log::Info("LevelManager: a panel is open; the price panel of shelf {} waits", shelf->myUniqueId);
+        return;
+    }
     rewards::AdsManager::LogEventIfRunning(Tutorial() ? "setprice_panel_Opend_tutorial"
                                                       : "setprice_panel_Opend");
     shelf->ShowPricePanel();

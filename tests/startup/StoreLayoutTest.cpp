@@ -14,6 +14,7 @@
 #include "platform/ContentFolder.h"
 #include "platform/Engine.h"
 #include "platform/Files.h"
+#include "platform/FirstPersonController.h"
 #include "platform/Log.h"
 #include "runner/Script.h"
 #include "shopfloor/CheckIsDestoy.h"
@@ -21,6 +22,7 @@
 #include "shopfloor/InteractableObject.h"
 #include "shopfloor/LevelManager.h"
 #include "shopfloor/ObjectCountinBox.h"
+#include "shopfloor/SetPriceElement.h"
 #include "shopfloor/ShelfDetails.h"
 #include "shopfloor/ShelfRowBuilder.h"
 #include "startup/StoreLayout.h"
@@ -315,6 +317,31 @@ TEST_F(StoreLayoutTest, AnEmptiedStarterBoxLeftStandingComesBackEmpty) {
     ASSERT_NE(goods, nullptr) << "a box thrown aside is not used up";
     EXPECT_EQ(goods->itemCount, 0);
     EXPECT_EQ(Row("MetalRackRow3")->shelfData.ItemCount, 12);
+}
+
+TEST_F(StoreLayoutTest, ThePricePanelHoldsThePlayerAndTheHudBehindIt) {
+    std::string text = kToTheMetalRackWithTheAquaMen;
+    for (int i = 0; i < 12; ++i) text += "press PlaceBtn\nwait 0.2\n";
+    ASSERT_EQ(PlayFromTheFirstScene(text + "wait 1.5\n"), 0);
+    auto panelsOpen = [this] { return engine().FindObjectsOfType<shopfloor::SetPriceElement>().size(); };
+    ASSERT_EQ(panelsOpen(), 1u) << "the emptied box opened its price panel";
+    auto* player = engine().FindObjectOfType<FirstPersonController>();
+    ASSERT_NE(player, nullptr);
+    const Vector3 at = player->gameObject().Position();
+    const float yaw = player->Yaw();
+    runner::ScriptError error{};
+    auto play = [&](const char* lines) { return harness->Play(*runner::Script::Parse(lines, &error)); };
+
+    EXPECT_EQ(play("move 0 -1 1\nlook 300 0\nwait 0.2\n"), 0);
+    EXPECT_EQ(player->gameObject().Position(), at) << "the stick walks nowhere";
+    EXPECT_EQ(player->Yaw(), yaw) << "the view stays";
+    EXPECT_EQ(play("press OpenShopBtn\n"), 1) << "the HUD behind the panel does not react";
+    EXPECT_FALSE(Shown("ShopPanel"));
+    EXPECT_EQ(play("press PlusButton\n"), 0) << "the panel itself does";
+
+    EXPECT_EQ(play("press ConfirmButton\nmove 0 -1 0.5\n"), 0);
+    EXPECT_EQ(panelsOpen(), 0u);
+    EXPECT_GT((player->gameObject().Position() - at).Magnitude(), 0.5f) << "closed, the player walks again";
 }
 
 TEST_F(StoreLayoutTest, ARunThatNeverFinishedTheTutorialStartsAfreshWithFullBoxes) {
