@@ -1,11 +1,9 @@
 // Frames per second of the desktop renderer at 1280 x 720, drawn on the surface a screenshot
 // uses (offscreen where there is no display) on whatever GL the machine has (Mesa's software
 // renderer in the sandbox). Each iteration is one whole frame: the engine's frame, the scene,
-// the interface, and glFinish so the GPU work is counted. items_per_second is the frame rate.
+// the interface, and a wait for the GPU so its work is counted. items_per_second is the frame
+// rate.
 #include <benchmark/benchmark.h>
-
-#define GL_GLEXT_PROTOTYPES
-#include <GL/gl.h>
 
 #include <memory>
 #include <string>
@@ -188,7 +186,7 @@ void RunFrames(benchmark::State& state, void (*build)(Engine&)) {
         engine.Frame(1.0f / 60);
         gl.renderer->Render(engine, kWidth, kHeight);
         gl.ui->Render(engine.GetSystem<UiSystem>(), kWidth, kHeight, 1.0f / 60, gl.renderer.get());
-        glFinish();
+        gl.win->Finish();
     };
     // The first frames of a scene compile its shaders and upload its meshes and glyphs, a
     // one-off cost of several hundred milliseconds on a software renderer; timed, it would be

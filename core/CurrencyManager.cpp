@@ -33,7 +33,7 @@ void CurrencyManager::WriteFirstRunBalances() {
 
 void CurrencyManager::AddToStoredCash(float amount) {
     Prefs& prefs = Prefs::Current();
-    prefs.SetFloat("cash", StoredValue::Float("cash", 0) + amount);
+    prefs.SetFloat("cash", StoredValue::Money("cash") + amount);
     prefs.Flush();
 }
 
@@ -63,13 +63,8 @@ void CurrencyManager::EnsureBalancesRead() {
     if (balancesLoaded_) return;
     // A change before the stored balances are read would otherwise start from 0 and overwrite
     // the saved cash or energy with the change alone.
-    targetCash = StoredValue::Float("cash", 0);
-    energyTotal = StoredValue::Int("energy", 0);
-    if (energyTotal < 0) {
-        Log::Warning("Stored energy {} is negative; repaired to 0", energyTotal);
-        energyTotal = 0;
-        Prefs::Current().SetInt("energy", 0);
-    }
+    targetCash = StoredValue::Money("cash");
+    energyTotal = StoredValue::Count("energy");
     balancesLoaded_ = true;
 }
 
@@ -86,7 +81,7 @@ void CurrencyManager::AddCash(float Amount) {
     Prefs& prefs = Prefs::Current();
     targetCash += Amount;
     prefs.SetFloat("cash", targetCash);
-    oneDayIncome = StoredValue::Float("oneDayIncome", 0) + Amount;
+    oneDayIncome = StoredValue::Money("oneDayIncome") + Amount;
     prefs.SetFloat("oneDayIncome", oneDayIncome);
     prefs.Flush();
 }
@@ -97,20 +92,23 @@ void CurrencyManager::MinusCash(float Amount) {
     Prefs& prefs = Prefs::Current();
     targetCash -= Amount;
     prefs.SetFloat("cash", targetCash);
-    supplyCost = StoredValue::Float("supplyCost", 0) + Amount;
+    supplyCost = StoredValue::Money("supplyCost") + Amount;
     prefs.SetFloat("supplyCost", supplyCost);
 }
 
 void CurrencyManager::AddEnergy(int Amount) {
     EnsureBalancesRead();
-    energyTotal += Amount;
+    // Summed wide: a grant can never wrap the balance round to a negative one.
+    energyTotal = static_cast<int>(std::clamp<long long>(static_cast<long long>(energyTotal) + Amount, 0,
+                                                          StoredValue::kMaxCount));
     Prefs::Current().SetInt("energy", energyTotal);
     Prefs::Current().Flush();
 }
 
 void CurrencyManager::DecreaseEnergy(int Amount) {
     EnsureBalancesRead();
-    energyTotal = std::max(0, energyTotal - Amount);
+    energyTotal = static_cast<int>(std::clamp<long long>(static_cast<long long>(energyTotal) - Amount, 0,
+                                                          StoredValue::kMaxCount));
     Prefs::Current().SetInt("energy", energyTotal);
     Prefs::Current().Flush();
 }
