@@ -19,7 +19,6 @@
 #include "platform/Prefs.h"
 #include "runner/Script.h"
 #include "shopfloor/ShelfFiles.h"
-#include "startup/GameScenes.h"
 #include "startup/StoreLayout.h"
 
 namespace fuzz {
@@ -165,7 +164,7 @@ bool RunScript(std::string_view input) {
 }
 
 std::vector<std::string> ScriptSeeds() {
-    return {startup::DemoBotScript(), startup::ReturningDemoBotScript()};
+    return {Shipped("bots/first_run.txt"), Shipped("bots/returning.txt")};
 }
 
 }  // namespace
@@ -177,7 +176,7 @@ const std::vector<FuzzTarget>& FuzzTargets::All() {
         {"catalogue", RunCatalogue, CatalogueSeeds, 1 << 20},
         {"levels", RunLevels, LevelSeeds, 1 << 20},
         {"store_layout", RunLayout, LayoutSeeds, 1 << 20},
-        {"script", RunScript, ScriptSeeds, 4096},
+        {"script", RunScript, ScriptSeeds, 1 << 16},
     };
     return targets;
 }
