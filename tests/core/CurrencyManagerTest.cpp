@@ -116,35 +116,35 @@ TEST_F(CurrencyManagerTest, AChangeBeforeTheBalanceIsReadStartsFromTheStoredBala
     EXPECT_EQ(c.cashtext->text, "$100.00");
 }
 
-TEST_F(CurrencyManagerTest, AnEnergyChangeBeforeTheBalancesAreReadStartsFromTheStoredEnergy) {
-    struct Case {
-        int stored;
-        int change;  // added when positive, spent when negative
-        int expected;
-    };
-    const Case cases[] = {{100, -30, 70}, {40, 25, 65}, {-5, 10, 10}, {20, -50, 0}};
-    for (const Case& c : cases) {
-        SCOPED_TRACE(::testing::Message() << c.stored << " changed by " << c.change);
-        Engine scene;
-        prefs.SetInt("energy", c.stored);
-        GameObject& o = scene.CreateObject("CurrencyManager");
-        auto& currency = o.AddComponent<CurrencyManager>();
-        currency.energyText = &scene.CreateObject("EnergyText").AddComponent<Text>();
-        currency.animatedText = &scene.CreateObject("CashChangeText").AddComponent<Text>();
-        for (int i = 0; i < 15; ++i) scene.Frame(1.0f / 30);  // half a second
-        ASSERT_FALSE(currency.BalancesLoaded());
-        if (c.change > 0)
-            currency.AddEnergy(c.change);
-        else
-            currency.DecreaseEnergy(-c.change);
-        EXPECT_EQ(prefs.GetInt("energy"), c.expected);
-        for (int i = 0; i < 30; ++i) scene.Frame(1.0f / 30);
-        EXPECT_TRUE(currency.BalancesLoaded());
-        EXPECT_EQ(currency.energyTotal, c.expected);
-        EXPECT_EQ(prefs.GetInt("energy"), c.expected);
-        EXPECT_EQ(currency.energyText->text, std::to_string(c.expected));
-    }
+struct EarlyEnergyCase {
+    int stored;
+    int change;  // added when positive, spent when negative
+    int expected;
+};
+
+class EarlyEnergyTest : public CurrencyManagerTest, public ::testing::WithParamInterface<EarlyEnergyCase> {};
+
+TEST_P(EarlyEnergyTest, AnEnergyChangeBeforeTheBalancesAreReadStartsFromTheStoredEnergy) {
+    const EarlyEnergyCase& c = GetParam();
+    Prefs().SetInt("energy", c.stored);
+    CurrencyManager& currency = Make();
+    Run(0.5);
+    ASSERT_FALSE(currency.BalancesLoaded());
+    if (c.change > 0)
+        currency.AddEnergy(c.change);
+    else
+        currency.DecreaseEnergy(-c.change);
+    EXPECT_EQ(Prefs().GetInt("energy"), c.expected);
+    Run(1);
+    EXPECT_TRUE(currency.BalancesLoaded());
+    EXPECT_EQ(currency.energyTotal, c.expected);
+    EXPECT_EQ(Prefs().GetInt("energy"), c.expected);
+    EXPECT_EQ(currency.energyText->text, std::to_string(c.expected));
 }
+
+INSTANTIATE_TEST_SUITE_P(Changes, EarlyEnergyTest,
+                         ::testing::Values(EarlyEnergyCase{100, -30, 70}, EarlyEnergyCase{40, 25, 65},
+                                           EarlyEnergyCase{-5, 10, 10}, EarlyEnergyCase{20, -50, 0}));
 
 TEST_F(CurrencyManagerTest, EnergyNeverGoesBelowZeroAndANegativeStoredValueIsRepaired) {
     Prefs().SetInt("energy", -12);
