@@ -4,6 +4,7 @@
 #include "platform/Engine.h"
 #include "platform/Log.h"
 #include "platform/UiFactory.h"
+#include "platform/UiSystem.h"
 #include "shopfloor/FurniturePlacement.h"
 #include "shopfloor/ShelfDetails.h"
 
@@ -97,6 +98,11 @@ bool LevelManager::FurniturePicked() const {
 
 void LevelManager::FurnitureCameraOff() {
     if (FurniturePlacement* placement = FurniturePlacement::Find()) placement->FurnitureCameraOff();
+}
+
+bool LevelManager::PanelHoldsPlayer() {
+    const platform::UiSystem* ui = platform::UiSystem::Current();
+    return ui && ui->OpenModal();
 }
 
 void LevelManager::ShowHint(TutorialHint hint, bool on) {

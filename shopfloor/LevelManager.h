@@ -183,8 +183,6 @@ public:
     // The hands share the controller's box buttons and box camera. Done at start and again
     // whenever new hands appear.
     void LinkHands();
-    // True when the aim is on the trash can right now; the answer uses the aim up.
-    bool TakeTrashAim();
     // Lets go of a held place button (its repeats stop).
     void ReleasePlaceButton() { isButtonHeld = false; }
 
@@ -268,6 +266,8 @@ private:
     bool FurniturePicked() const;
     void FurnitureCameraOff();
     static supply::PurchasingShop* ProductShop();
+    // A modal panel is shown (see platform::ModalPanel): no aim, no placing, no second panel.
+    static bool PanelHoldsPlayer();
     void ShowHint(tutorial::TutorialHint hint, bool on);
     int TutorialCheckouts() const;
     void HintGoToCounter();

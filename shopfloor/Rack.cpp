@@ -7,8 +7,14 @@
 namespace shopfloor {
 
 void Rack::Awake() {
-    if (rackId.empty()) rackId = platform::NewGuid();
     if (!rackMovement) rackMovement = gameObject().GetComponent<RackMovement>();
+}
+
+const std::string& Rack::Id() {
+    // Made when first needed rather than at creation, so a run that saves no furniture draws
+    // nothing from the random source that seeded runs share.
+    if (rackId.empty()) rackId = platform::NewGuid();
+    return rackId;
 }
 
 }  // namespace shopfloor

@@ -43,7 +43,7 @@ int RackSaveManager::NextRackUniqueId() const {
 bool RackSaveManager::SaveAllRacks() {
     const RackPlacementController* controller = RackPlacementController::Instance.Get();
     RackSaveFile file;
-    for (const Rack* rack : engine().FindObjectsOfType<Rack>(true)) {
+    for (Rack* rack : engine().FindObjectsOfType<Rack>(true)) {
         const RackMovement* piece = rack->rackMovement.Get();
         if (rack->gameObject().IsDestroyed() || !piece) continue;
         Vector3 position = rack->gameObject().Position();
@@ -56,7 +56,7 @@ bool RackSaveManager::SaveAllRacks() {
             rotation = controller->originalRotation;
         }
         RackData data;
-        data.id = rack->rackId;
+        data.id = rack->Id();
         data.position = ToData(position);
         data.rotation = ToData(rotation);
         data.prefabName = SavedName(rack->gameObject().name);

@@ -213,7 +213,7 @@ void FurnitureBuilder::Build(SceneContext& scene) {
         b.SetActive(false);
         return b;
     };
-    controller.moveButton = &button("MoveFurnitureBtn", "Hold to move", {760, -120}, [](RackPlacementController&) {});
+    controller.moveButton = &button("MoveFurnitureBtn", "Hold to move", {500, 60}, [](RackPlacementController&) {});
     controller.placeButton = &button("PlaceFurnitureBtn", "Place", {760, -120}, [](RackPlacementController& c) { c.PlaceRack(); });
     controller.rotateClockwiseButton =
         &button("RotateRightBtn", "Turn right", {760, 0}, [](RackPlacementController& c) { c.RotateRack(90); });

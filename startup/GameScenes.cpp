@@ -14,6 +14,8 @@
 #include "core/ProductListBuilder.h"
 #include "core/SettingsPanelBuilder.h"
 #include "core/StaffPanelBuilder.h"
+#include "customers/CheckoutBuilder.h"
+#include "day/DayEndReportBuilder.h"
 #include "presentation/SoundBuilder.h"
 #include "rewards/AdsManagerBuilder.h"
 #include "shopfloor/InteractionButtonsBuilder.h"
@@ -68,6 +70,8 @@ const SceneBuilder kGameBuilders[] = {
     {"player", shopfloor::PlayerBuilder::Build},
     {"touch controls", shopfloor::TouchControlsBuilder::Build},
     {"heads-up display", core::HudBuilder::Build},
+    {"checkout counter", customers::CheckoutBuilder::Build},
+    {"day-end report", day::DayEndReportBuilder::Build},
     {"product shop and deliveries", SupplyBuilder::Build},
     {"furniture", FurnitureBuilder::Build},
     {"interaction controller", shopfloor::InteractionButtonsBuilder::Build},
