@@ -96,6 +96,7 @@ void NPCS_Queue_Manager::PrePopulateNPCPool() {
             if (made) engine().Destroy(made);
             return;
         }
+        made->name = "Customer" + std::to_string(made_++);
         made->SetActive(false);
         npcPool.emplace_back(npc);
     }
@@ -116,7 +117,9 @@ NPC_Controller* NPCS_Queue_Manager::GetPooledNPC(Vector3 position, Quaternion ro
     }
     GameObject* made = engine().Instantiate(npcControllerPrefab, position, rotation, poolParent.Get());
     NPC_Controller* npc = made ? made->GetComponent<NPC_Controller>() : nullptr;
-    if (npc) DressNext(*npc);
+    if (!npc) return nullptr;
+    made->name = "Customer" + std::to_string(made_++);
+    DressNext(*npc);
     return npc;
 }
 

@@ -132,6 +132,7 @@ private:
 
     platform::RoutineHandle spawnPass_;
     int nextLook_ = 0;
+    int made_ = 0;  // customers made so far, for their names in the log
 };
 
 }  // namespace customers

@@ -340,6 +340,7 @@ void TimerScript::ProcessShopState() {
     SaveBoolean(kShopOpenKey, open);
     if (!isTimerRunning) StartTimer();
     UpdateShopTags(open);
+    if (open) Show(shopiscloseddMessage, false);
     Play(&presentation::SoundManager::shopOpen);
 }
 

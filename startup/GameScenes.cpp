@@ -44,6 +44,9 @@
 #include "shopfloor/LevelManager.h"
 #include "shopfloor/ShelfDetails.h"
 #include "shopfloor/ShopfloorLinks.h"
+#include "day/TimerScript.h"
+#include "startup/CustomersBuilder.h"
+#include "startup/DayBuilder.h"
 #include "startup/Loading.h"
 #include "startup/PreSplash.h"
 #include "startup/SceneLoader.h"
@@ -797,7 +800,11 @@ void BuildGame(Engine& engine, SceneState& state) {
     GameObject& touch = UiFactory::Canvas(engine, "TouchControls", 0);
     BuildHud(touch, hud, gm, currency, panels);
     // The controller comes on last: at its start it hands the player the controls.
-    GameObject& controller = BuildInteraction(engine, touch, hud, panels, gm, built, player).gameObject();
+    shopfloor::LevelManager& interaction = BuildInteraction(engine, touch, hud, panels, gm, built, player);
+    GameObject& controller = interaction.gameObject();
+    // The working day: the clock, the board, and the customers who come in while it is open.
+    day::TimerScript& clock = DayBuilder::Build(engine, hud, built, interaction);
+    CustomersBuilder::Build(engine, layout, gm, interaction, clock.endDayBtn.Get());
     engine.CreateObject("ShelfReport").AddComponent<ShelfReport>();
     for (GameObject* object : {&store, &player, &hud, &touch, &controller}) {
         object->SetActive(false);

@@ -1,0 +1,99 @@
+#include "startup/CustomersBuilder.h"
+
+#include <cmath>
+
+#include "customers/CheckOutPoint.h"
+#include "customers/CustomerTemplate.h"
+#include "customers/NPCS_Queue_Manager.h"
+#include "customers/Shop_Items_Manger.h"
+#include "day/TimerScript.h"
+#include "platform/BoxCollider.h"
+#include "shopfloor/ShopfloorLinks.h"
+
+namespace startup {
+
+using namespace platform;
+using customers::NPCS_Queue_Manager;
+using customers::Shop_Items_Manger;
+
+namespace {
+
+// A customer starts out facing down the street, towards where it walks.
+float FacingAlong(Vector3 from, Vector3 to) {
+    return std::atan2(to.x - from.x, to.z - from.z) * 57.29578f;
+}
+
+Shop_Items_Manger& BuildTriggers(Engine& engine, GameObject& root, const StoreCustomers& layout) {
+    Shop_Items_Manger* shop = nullptr;
+    for (size_t i = 0; i < layout.triggers.size(); ++i) {
+        const StoreTrigger& t = layout.triggers[i];
+        GameObject& volume = engine.CreateObject(t.tag + "Volume" + std::to_string(i), &root);
+        volume.tag = t.tag;
+        volume.localPosition = t.position;
+        volume.AddComponent<BoxCollider>(Vector3{}, t.size).isTrigger = true;
+        if (t.tag == Shop_Items_Manger::kEntranceTag) shop = &volume.AddComponent<Shop_Items_Manger>();
+    }
+    // The layout is checked to have exactly one entrance; a stock summary is made regardless.
+    return shop ? *shop : root.AddComponent<Shop_Items_Manger>();
+}
+
+// Until every part reaches the stock summary directly, the shelves and the interaction
+// controller are told where it is here.
+void LinkStockSummary(Shop_Items_Manger& shop, shopfloor::LevelManager& controller) {
+    Ref<Shop_Items_Manger> ref(&shop);
+    auto& shelves = shopfloor::ShopfloorLinks::Current();
+    shelves.registerStockedShelf = [ref](shopfloor::ShelfDetails& shelf) {
+        if (ref) ref->RegisterStockedShelf(shelf);
+    };
+    shelves.stockedShelves = [ref] {
+        return ref ? ref->StockedShelves() : std::vector<shopfloor::ShelfDetails*>{};
+    };
+    controller.links.rebuildStockSummary = [ref] {
+        if (ref) ref->CheckAvailableItemsInShop();
+    };
+    controller.links.storeOpen = [] {
+        const day::TimerScript* clock = day::TimerScript::instance.Get();
+        return clock && clock->isShopOpen;
+    };
+    controller.links.customersInside = [] {
+        const NPCS_Queue_Manager* queue = NPCS_Queue_Manager::Instance.Get();
+        return queue ? queue->CustomersInside() : 0;
+    };
+    controller.links.showStoreClosedMessage = [] {
+        const day::TimerScript* clock = day::TimerScript::instance.Get();
+        if (clock && clock->shopiscloseddMessage) clock->shopiscloseddMessage->SetActive(true);
+    };
+}
+
+}  // namespace
+
+NPCS_Queue_Manager& CustomersBuilder::Build(Engine& engine, const StoreLayout& layout, core::GameManager& game,
+                                            shopfloor::LevelManager& controller, GameObject* dayEndPrompt) {
+    customers::CustomerTemplate::Register(engine, NPCS_Queue_Manager::kCustomerTemplate);
+    const StoreCustomers& places = layout.customers;
+    GameObject& root = engine.CreateObject("Customers");
+    Shop_Items_Manger& shop = BuildTriggers(engine, root, places);
+    LinkStockSummary(shop, controller);
+
+    GameObject& managerObject = engine.CreateObject("NPCSQueueManager", &root);
+    auto& queue = managerObject.AddComponent<NPCS_Queue_Manager>();
+    for (size_t i = 0; i < places.checkout.size(); ++i) {
+        GameObject& place = engine.CreateObject("CheckOutPoint" + std::to_string(i), &root);
+        place.localPosition = places.checkout[i];
+        auto& point = place.AddComponent<customers::CheckOutPoint>();
+        point.isCheckoutPoint = i == 0;
+        queue.CheckOutPointsList.emplace_back(&point);
+    }
+    for (size_t i = 0; i < places.streetSpawns.size(); ++i) {
+        queue.startPoint.push_back({places.streetSpawns[i], FacingAlong(places.streetSpawns[i], places.streetPatrols[i])});
+        queue.patrolPoint.push_back(places.streetPatrols[i]);
+    }
+    const Vector3 tutorialGoal = places.streetPatrols.size() > 1 ? places.streetPatrols[1] : places.tutorialSpawn;
+    queue.npcPositionForTutorial = {places.tutorialSpawn, FacingAlong(places.tutorialSpawn, tutorialGoal)};
+    queue.counterYaw = places.counterYaw;
+    queue.gameManager = &game;
+    queue.dayEndDay = dayEndPrompt;
+    return queue;
+}
+
+}  // namespace startup
