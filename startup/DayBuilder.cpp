@@ -6,6 +6,7 @@
 #include "platform/Log.h"
 #include "platform/Material.h"
 #include "platform/MeshRenderer.h"
+#include "platform/RenderSettings.h"
 #include "platform/Text.h"
 #include "platform/UiFactory.h"
 #include "presentation/SoundManager.h"
@@ -83,6 +84,9 @@ void BuildEndOfDay(GameObject& hud, TimerScript& clock) {
 }
 
 void BuildSkies(Engine& engine, const StoreBuilder::Built& store, TimerScript& clock) {
+    // The clock sets the ambient grey (0.8 by day, 0.55 at night); our lights add to it, so the
+    // scene takes it at a little over half strength to keep the store from washing out.
+    RenderSettings::Of(engine).ambientIntensity = 0.56f;
     clock.daySkyBox = Material::Create("DaySky", {0.55f, 0.75f, 0.95f, 1});
     clock.nightSkyBox = Material::Create("NightSky", {0.05f, 0.07f, 0.18f, 1});
     clock.dayEnv = store.root->Find("Sun");

@@ -97,6 +97,12 @@ protected:
         return out;
     }
     std::string ClockShown() { return TextOf("TimerText") + " " + TextOf("AMPMText"); }
+    // Steps until the clock shows the text; the game seconds it took, or -1.
+    double SecondsUntilShown(const std::string& shown, double limit) {
+        const double start = engine().time.gameTime;
+        const bool seen = harness->StepUntil([&] { return ClockShown() == shown; }, limit);
+        return seen ? engine().time.gameTime - start : -1;
+    }
 };
 
 }  // namespace daytest
