@@ -102,6 +102,7 @@ void NPC_Controller::ResetVisit() {
     pickedObject.Reset();
     pickingProduct_.reset();
     pickTookNothing_ = false;
+    crowdedFor_ = 0;
     ShowBag(false);
     for (auto* prop : {&cashInHand, &cardInHand, &extracash, &priceHighText, &angryEmoji, &loveEmoji, &moneyEmoji})
         if (*prop) (*prop)->SetActive(false);
@@ -159,12 +160,21 @@ bool NPC_Controller::WalkTo(Vector3 target) {
     if (!agent) return false;
     // Asked every frame while leaving: only a new target costs a path search.
     if (agent->HasPath() && Flat(agent->Destination(), target) < 0.05f) return true;
+    crowdedFor_ = 0;
     return agent->SetDestination(target);
 }
 
 bool NPC_Controller::AgentArrived() const {
-    return agent && agent->IsActiveAndEnabled() && agent->IsOnNavMesh() && !agent->PathPending() &&
-           agent->RemainingDistance() < kArrivedDistance;
+    if (!agent || !agent->IsActiveAndEnabled() || !agent->IsOnNavMesh() || agent->PathPending()) return false;
+    // Customers at one shelf cannot all stand on their own spot: one held still by the others
+    // close to where it wants to be has arrived too, or the shelf would hold them all forever.
+    return agent->RemainingDistance() < kArrivedDistance || crowdedFor_ >= kCrowdedSeconds;
+}
+
+void NPC_Controller::TrackCrowding() {
+    const bool blocked = agent && agent->HasPath() && agent->Velocity().Magnitude() < 0.1f &&
+                         agent->RemainingDistance() < kCrowdedDistance;
+    crowdedFor_ = blocked ? crowdedFor_ + platform::Time::DeltaTime() : 0;
 }
 
 bool NPC_Controller::HasReachedDestination() const {
@@ -192,6 +202,7 @@ Vector3 NPC_Controller::TargetPosition() {
 
 void NPC_Controller::Update() {
     if (isInCart && !canCheckOut) return;
+    TrackCrowding();
     if (agent && !agent->updateRotation && SpeedParameter() > 0 && !canCheckOut) agent->updateRotation = true;
     RunPatience();
     if (!gameObject().ActiveInHierarchy()) return;  // gave up and was sent home this frame

@@ -40,6 +40,9 @@ public:
     static constexpr const char* kExitTag = "Exit";
     static constexpr float kDespawnDistance = 5;
     static constexpr float kArrivedDistance = 0.1f;
+    // Others standing where it wants to be: this close, held still this long, it has arrived.
+    static constexpr float kCrowdedDistance = 0.9f;
+    static constexpr float kCrowdedSeconds = 0.6f;
     static constexpr float kReachedDistance = 0.2f;
     static constexpr float kShelfScatter = 0.3f;
     static constexpr float kShoppingPatience = 3;
@@ -163,6 +166,8 @@ private:
     platform::Routine HideEmotesLater();
     platform::Routine ExtraCashLater();
 
+    void TrackCrowding();
+    float crowdedFor_ = 0;  // seconds held still short of its destination
     std::optional<core::itemsName> pickingProduct_;  // the entry the walk to a shelf is for
     bool pickTookNothing_ = false;                   // the shelf was bare when the hand got there
 };

@@ -189,6 +189,9 @@ void NPC_Controller::SetDestinationforPickup() {
             return;
         }
     }
+    // No shelf has anything on its list any more: it stands where it is, and the idle rule
+    // moves it on, instead of walking on to wherever it was last heading.
+    if (agent && agent->HasPath()) agent->ResetPath();
 }
 
 void NPC_Controller::GoToCheckout() {
