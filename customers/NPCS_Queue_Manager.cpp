@@ -309,6 +309,23 @@ void NPCS_Queue_Manager::LeaveQueue(NPC_Controller& npc) {
 void NPCS_Queue_Manager::Despawn(NPC_Controller& npc) {
     CleanupNPC(&npc);
     SpawnNpc1();
+    if (!DayOver()) {
+        streetEmptyTold_ = false;
+        return;
+    }
+    const bool street = std::any_of(npcsList.begin(), npcsList.end(), [](const auto& ref) {
+        return ref && ref->gameObject().ActiveInHierarchy() && !ref->isInShop;
+    });
+    if (!street && !streetEmptyTold_) {
+        streetEmptyTold_ = true;
+        Log::Info("The street is empty; {} customer(s) still inside", CustomersInside());
+    }
+}
+
+int NPCS_Queue_Manager::PlaceIndex(const CheckOutPoint& place) const {
+    for (size_t i = 0; i < CheckOutPointsList.size(); ++i)
+        if (CheckOutPointsList[i].Get() == &place) return static_cast<int>(i);
+    return -1;
 }
 
 // ---- the queue ----

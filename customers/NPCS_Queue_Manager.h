@@ -110,6 +110,8 @@ public:
     // The customer's place: the one it holds, else the first free one; null when all are held.
     CheckOutPoint* ClaimPlace(NPC_Controller& npc);
     void ReleasePlace(NPC_Controller& npc);
+    // The place's number in the row: 0 at the counter.
+    int PlaceIndex(const CheckOutPoint& place) const;
     // Every place is given back and the queue claims again in order, so it moves up.
     void MoveQueueUp();
     void UpdateQueList();
@@ -132,7 +134,8 @@ private:
 
     platform::RoutineHandle spawnPass_;
     int nextLook_ = 0;
-    int made_ = 0;  // customers made so far, for their names in the log
+    int made_ = 0;
+    bool streetEmptyTold_ = false;  // customers made so far, for their names in the log
 };
 
 }  // namespace customers

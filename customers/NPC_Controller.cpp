@@ -103,6 +103,7 @@ void NPC_Controller::ResetVisit() {
     pickingProduct_.reset();
     pickTookNothing_ = false;
     crowdedFor_ = 0;
+    claimed_ = nullptr;
     ShowBag(false);
     for (auto* prop : {&cashInHand, &cardInHand, &extracash, &priceHighText, &angryEmoji, &loveEmoji, &moneyEmoji})
         if (*prop) (*prop)->SetActive(false);

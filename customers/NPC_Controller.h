@@ -167,7 +167,8 @@ private:
     platform::Routine ExtraCashLater();
 
     void TrackCrowding();
-    float crowdedFor_ = 0;  // seconds held still short of its destination
+    float crowdedFor_ = 0;
+    const CheckOutPoint* claimed_ = nullptr;  // the place last told in the log  // seconds held still short of its destination
     std::optional<core::itemsName> pickingProduct_;  // the entry the walk to a shelf is for
     bool pickTookNothing_ = false;                   // the shelf was bare when the hand got there
 };

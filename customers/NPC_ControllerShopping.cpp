@@ -212,6 +212,12 @@ void NPC_Controller::ClaimQueuePosition() {
         if (agent && agent->HasPath()) agent->ResetPath();
         return;
     }
+    if (CheckOutPosition.Get() != claimed_) {
+        claimed_ = place;
+        Log::Info("Customer {} {}", gameObject().name,
+                  place->isCheckoutPoint ? std::string("goes to the counter")
+                                         : "queues at place " + std::to_string(queue->PlaceIndex(*place)));
+    }
     isCheckOutpoint = place->isCheckoutPoint;
     WalkTo(place->gameObject().Position());
 }
