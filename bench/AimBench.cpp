@@ -24,7 +24,10 @@
 #include "platform/TweenSystem.h"
 #include "platform/UiFactory.h"
 #include "platform/UiSystem.h"
+#include "shopfloor/GrabItem.h"
+#include "shopfloor/InteractableObject.h"
 #include "shopfloor/LevelManager.h"
+#include "shopfloor/ObjectCountinBox.h"
 #include "shopfloor/ShelfDetails.h"
 #include "shopfloor/ShelfRowBuilder.h"
 
@@ -84,6 +87,7 @@ void RunAim(benchmark::State& state, bool carrying) {
             box.localPosition = {2.0f * static_cast<float>(i % 10), 0.2f, 4.0f + static_cast<float>(i / 10)};
             box.AddComponent<platform::BoxCollider>(Vector3{0, 0, 0}, Vector3{0.6f, 0.4f, 0.4f});
             box.AddComponent<platform::Outline>().SetEnabled(false);
+            box.AddComponent<shopfloor::InteractableObject>();
             boxes.push_back(&box);
         }
 
@@ -92,7 +96,8 @@ void RunAim(benchmark::State& state, bool carrying) {
         GameObject& hud = platform::UiFactory::Canvas(engine, "Hud");
         auto& lm = engine.CreateObject("LevelManager").AddComponent<shopfloor::LevelManager>();
         lm.playerCamera = &camera;
-        lm.layerMaskForPlayer = platform::LayerMask::Of(kLayer);
+        lm.layerMaskForPlayer =
+            platform::LayerMask::Of(kLayer) | platform::LayerMask::Of(shopfloor::InteractableObject::kLayer);
         lm.raycastDistance = 6;
         auto element = [&hud](const char* name) -> GameObject& {
             return platform::UiFactory::Panel(hud, name, {0, 0}, {10, 10}, platform::Color::White());
@@ -106,12 +111,16 @@ void RunAim(benchmark::State& state, bool carrying) {
             *field = &element("Button");
         lm.warningMsg = &lm.warningMsgPanel->AddComponent<platform::Text>();
 
-        core::ItemData& product = game.itemData[0];
-        GameObject* held = carrying ? boxes.back() : nullptr;
-        lm.links.carriedBox = [held, &product] {
-            return shopfloor::CarriedBox{held, &product, true, 4, false};
-        };
-        lm.links.isBox = [](GameObject& o) { return o.tag == shopfloor::LevelManager::kTagBox; };
+        // The player's hands; carrying, they hold an open box of the first product.
+        auto& hands = engine.CreateObject("Player").AddComponent<shopfloor::GrabItem>();
+        if (carrying) {
+            GameObject& held = *boxes.back();
+            auto& goods = engine.CreateObject("Goods", &held).AddComponent<shopfloor::ObjectCountinBox>();
+            goods.itemDataList = &game.itemData[0];
+            held.GetComponent<shopfloor::InteractableObject>()->isopen = true;
+            held.GetComponent<platform::BoxCollider>()->SetEnabled(false);
+            hands.itemInHand = &held;
+        }
 
         // Carrying: the ray meets a shelf row; empty-handed: it passes between rows
         // to a box.

@@ -6,17 +6,21 @@
 
 #include "core/CurrencyManager.h"
 #include "core/StoredValue.h"
+#include "customers/CheckoutCounter.h"
+#include "customers/ShopStock.h"
 #include "platform/DeviceInfo.h"
 #include "platform/Engine.h"
 #include "platform/Localization.h"
 #include "platform/Log.h"
 #include "platform/Prefs.h"
 #include "platform/RenderSettings.h"
+#include "platform/UiFactory.h"
 #include "platform/UiRect.h"
 #include "presentation/SoundManager.h"
 #include "presentation/Vibration.h"
 #include "rewards/AdsManager.h"
 #include "services/InAppReviewManager.h"
+#include "shopfloor/ShelfDetails.h"
 
 namespace core {
 
@@ -132,8 +136,10 @@ void GameManager::LogEvent(const std::string& name) {
     if (auto* ads = rewards::AdsManager::Instance.Get()) ads->LogEvent(name);
 }
 
-void GameManager::Show(const Ref<GameObject>& object, bool on) {
-    if (object) object->SetActive(on);
+bool GameManager::ShelfOfKindInShop(ItemRacktype kind) const {
+    for (const auto* shelf : engine().FindObjectsOfType<shopfloor::ShelfDetails>(true))
+        if (!shelf->iscart && shelf->itemRackType == kind) return true;
+    return false;
 }
 
 void GameManager::OpenCashPanel() {
@@ -181,7 +187,7 @@ void GameManager::BuyLicense(int LicenseCount) {
     const int price = LicencePrice(LicenseCount);
     if (price == 0 || !currency || currency->cashAvailable < static_cast<float>(price)) {
         OpenCashPanel();
-        Show(notENoughCash, true);
+        UiFactory::Show(notENoughCash, true);
         Invoke([this] { HideNotEnoghCash(); }, 2);
         return;
     }
@@ -189,14 +195,14 @@ void GameManager::BuyLicense(int LicenseCount) {
     Prefs::Current().SetInt("LicenseCount", LicenseCount);
     UpdateLiencesePanelUi();
     UpdateLevelData();
-    Show(redAlertOnShop, false);
-    Show(redAlertonLicenceShop, false);
-    Show(purchaseANewLicense, false);
+    UiFactory::Show(redAlertOnShop, false);
+    UiFactory::Show(redAlertonLicenceShop, false);
+    UiFactory::Show(purchaseANewLicense, false);
     LogEvent("User_Purchased_License" + std::to_string(LicenseCount) + "_Day" + std::to_string(DayCount()));
 }
 
 void GameManager::HideNotEnoghCash() {
-    Show(notENoughCash, false);
+    UiFactory::Show(notENoughCash, false);
 }
 
 void GameManager::UpdateLiencesePanelUi() {
@@ -255,7 +261,7 @@ void GameManager::UpdateLevelData() {
         AddItem(*card);
         productDetailUis.emplace_back(card);
         const bool unlocked = static_cast<int>(index) < unlockedItems;
-        const bool rackMissing = !shelfOfKindInShop || !shelfOfKindInShop(item.itemRackType);
+        const bool rackMissing = !ShelfOfKindInShop(item.itemRackType);
         card->SetLocks(!unlocked, rackMissing);
     }
 }
@@ -280,8 +286,8 @@ void GameManager::CheckLevelupGradation(int maxCustomers) {
     if (dealWithCustomerText) dealWithCustomerText->text = std::to_string(maxCustomers) + " / 5 ";
     if (maxCustomers < levelData.At(shopLevelNo).MaximumNoOfCustomers) return;
     if (shopLevelNo == 0) {
-        Show(buyNewLicense, true);
-        Show(dealWithCustomer, false);
+        UiFactory::Show(buyNewLicense, true);
+        UiFactory::Show(dealWithCustomer, false);
     }
     isLevlUp = true;
     Prefs& prefs = Prefs::Current();
@@ -293,10 +299,10 @@ void GameManager::CheckLevelupGradation(int maxCustomers) {
     LogEvent("Level_Complete_" + std::to_string(shopLevelNo));
     LogEvent("Level_Start_" + std::to_string(shopLevelNo + 1));
     prefs.DeleteKey("totalCustomersEntertainedforLevel");
-    Show(levelUp, true);
-    Show(cf2, false);
-    Show(hud1, false);
-    Show(hud2, false);
+    UiFactory::Show(levelUp, true);
+    UiFactory::Show(cf2, false);
+    UiFactory::Show(hud1, false);
+    UiFactory::Show(hud2, false);
     if (auto* sound = presentation::SoundManager::instance.Get()) sound->PlaySoundOnce(sound->levelUp);
     UpdateLiencesePanelUi();
     if (levelFillImg) levelFillImg->SetFillAmount(0);
@@ -310,37 +316,39 @@ void GameManager::LevelUpReward() {
     if (level == 2 && inAppReviewManager) inAppReviewManager->RequestInAppReview();
     if (In(kLicenceRewards, level)) {
         if (level == 1 && StoredValue::Int("LicenseCount", 0) == 0) {
-            Show(redAlertOnShop, true);
-            Show(redAlertonLicenceShop, true);
-            Show(redAlertonLicence, true);
-            Show(purchaseANewLicense, true);
+            UiFactory::Show(redAlertOnShop, true);
+            UiFactory::Show(redAlertonLicenceShop, true);
+            UiFactory::Show(redAlertonLicence, true);
+            UiFactory::Show(purchaseANewLicense, true);
         }
-        Show(expensionBtn, false);
-        Show(cashRewardBtn, false);
-        Show(levelUpLicenseBtn, true);
+        UiFactory::Show(expensionBtn, false);
+        UiFactory::Show(cashRewardBtn, false);
+        UiFactory::Show(levelUpLicenseBtn, true);
         if (licenseRewardText) licenseRewardText->text = std::to_string(details.LicenseNo);
-        for (auto& picture : licensesonLevelUP) Show(picture, false);
+        for (auto& picture : licensesonLevelUP) UiFactory::Show(picture, false);
         if (details.LicenseNo >= 0 && static_cast<size_t>(details.LicenseNo) < licensesonLevelUP.size())
-            Show(licensesonLevelUP[static_cast<size_t>(details.LicenseNo)], true);
+            UiFactory::Show(licensesonLevelUP[static_cast<size_t>(details.LicenseNo)], true);
     } else if (In(kExpansionRewards, level)) {
-        Show(levelUpLicenseBtn, false);
-        Show(cashRewardBtn, false);
+        UiFactory::Show(levelUpLicenseBtn, false);
+        UiFactory::Show(cashRewardBtn, false);
         if (level == 4) {
-            Show(redAlertOnShop, true);
-            Show(redAlertOnExpension, true);
-            Show(redAlertonLicenceShop, true);
+            UiFactory::Show(redAlertOnShop, true);
+            UiFactory::Show(redAlertOnExpension, true);
+            UiFactory::Show(redAlertonLicenceShop, true);
         }
-        Show(expensionBtn, true);
+        UiFactory::Show(expensionBtn, true);
         if (ExpensionRewardText) ExpensionRewardText->text = std::to_string(details.expensionNo);
     } else if (level >= 1) {
-        Show(levelUpLicenseBtn, false);
-        Show(expensionBtn, false);
-        Show(cashRewardBtn, true);
+        UiFactory::Show(levelUpLicenseBtn, false);
+        UiFactory::Show(expensionBtn, false);
+        UiFactory::Show(cashRewardBtn, true);
     }
-    const bool atCheckout = playerAtCheckout && playerAtCheckout();
-    if (level >= 2 && !atCheckout && emptyShelfInShop && emptyShelfInShop() &&
+    const customers::CheckoutCounter* checkout = customers::CheckoutCounter::Find();
+    const customers::ShopStock* stock = customers::ShopStock::Find();
+    const bool atCheckout = checkout && checkout->CanCheckOut();
+    if (level >= 2 && !atCheckout && stock && stock->EmptyShelfInShop() &&
         !StoredValue::Bool("firstSessionDeleviry")) {
-        Show(deleviryButton, false);
+        UiFactory::Show(deleviryButton, false);
         StoredValue::SetBool("firstSessionDeleviry", true);
     }
 }
@@ -364,24 +372,24 @@ void GameManager::AddRewardOnComplete() {
 
 void GameManager::checkCashier() {
     if (shopLevelNo < kCashierLevel) {
-        Show(lockCashierBtn, true);
+        UiFactory::Show(lockCashierBtn, true);
         return;
     }
-    Show(lockCashierBtn, false);
+    UiFactory::Show(lockCashierBtn, false);
     const bool owned = StoredValue::Bool("cashierUnlocked");
-    Show(owendCashierbtn, owned);
-    Show(unlockCashierbtn, !owned);
+    UiFactory::Show(owendCashierbtn, owned);
+    UiFactory::Show(unlockCashierbtn, !owned);
 }
 
 void GameManager::checkRestocker() {
     if (shopLevelNo < kRestockerLevel) {
-        Show(lockRestockerBtn, true);
+        UiFactory::Show(lockRestockerBtn, true);
         return;
     }
-    Show(lockRestockerBtn, false);
+    UiFactory::Show(lockRestockerBtn, false);
     const bool owned = StoredValue::Bool("restockerUnlocked");
-    Show(owendRestockerbtn, owned);
-    Show(unlockRestockerbtn, !owned);
+    UiFactory::Show(owendRestockerbtn, owned);
+    UiFactory::Show(unlockRestockerbtn, !owned);
 }
 
 void GameManager::unlockCashier() {
@@ -593,9 +601,9 @@ void GameManager::SHowHighPrice() {
 
 Routine GameManager::HighPriceNotice() {
     co_await WaitSeconds(4);
-    Show(priceHigh, true);
+    UiFactory::Show(priceHigh, true);
     co_await WaitSeconds(3);
-    Show(priceHigh, false);
+    UiFactory::Show(priceHigh, false);
 }
 
 void GameManager::ShowRewardedADCash() {

@@ -3,7 +3,6 @@
 // licences and the product list built from them, the staff unlock gates, the player's settings
 // (look sensitivity, graphics quality, language, vibration, shadows) and the high-price notice.
 // It holds the catalogue and the level table for everyone else.
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -103,10 +102,6 @@ public:
     Ref<GameObject> cashOfferPanel, energyOfferPanel;
     // The delivery service's offer button, hidden by the level-up rule below.
     Ref<GameObject> deleviryButton;
-    // Questions about parts of the store that live elsewhere; unset reads as "none".
-    std::function<bool(ItemRacktype)> shelfOfKindInShop;  // a shelf of the kind stands in the store
-    std::function<bool()> emptyShelfInShop;               // some shelf's record holds no unit
-    std::function<bool()> playerAtCheckout;               // the checkout's canCheckOut
 
     // ---- licences and product list ----
     void BuyLicense(int LicenseCount);
@@ -183,7 +178,8 @@ private:
     int StoredShopLevel() const;
     static int DayCount();
     static void LogEvent(const std::string& name);
-    static void Show(const Ref<GameObject>& object, bool on);
+    // A shelf row of the kind stands in the store (furniture bought later included).
+    bool ShelfOfKindInShop(ItemRacktype kind) const;
 
     bool startUpDone_ = false;
     int toggleListener_ = 0;

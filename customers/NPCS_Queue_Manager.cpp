@@ -41,6 +41,7 @@ bool InTutorial() {
 // ---- life ----
 
 void NPCS_Queue_Manager::Awake() {
+    CustomerQueue::Awake();
     Instance = this;
     GameObject& pool = engine().CreateObject(kPoolName, &gameObject());
     poolParent = &pool;
@@ -53,6 +54,7 @@ void NPCS_Queue_Manager::Start() {
 
 void NPCS_Queue_Manager::OnDestroy() {
     if (Instance.Get() == this) Instance = nullptr;
+    CustomerQueue::OnDestroy();
 }
 
 platform::Routine NPCS_Queue_Manager::StartUp() {

@@ -13,6 +13,7 @@
 
 #include "core/GameManager.h"
 #include "customers/CheckOutPoint.h"
+#include "customers/CustomerQueue.h"
 #include "customers/NPC_Controller.h"
 #include "platform/Component.h"
 #include "platform/GameObject.h"
@@ -28,7 +29,7 @@ struct StreetPoint {
     float yaw = 0;
 };
 
-class NPCS_Queue_Manager : public platform::Component {
+class NPCS_Queue_Manager : public CustomerQueue {
 public:
     template <typename T>
     using Ref = platform::Ref<T>;
@@ -103,7 +104,7 @@ public:
     void LeaveQueue(NPC_Controller& npc);
     // The customer despawns: out of every list, back to the pool, a replacement is asked for.
     void Despawn(NPC_Controller& npc);
-    int CustomersInside() const;
+    int CustomersInside() const override;
     bool Contains(const std::vector<Ref<NPC_Controller>>& list, const NPC_Controller& npc) const;
 
     // ---- the queue ----

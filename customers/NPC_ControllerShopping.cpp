@@ -142,6 +142,9 @@ platform::Routine NPC_Controller::DecideLater() {
 // ---- moving on ----
 
 void NPC_Controller::MoveToNextPickup() {
+    // A customer on its way out is walked home by the frame's leaving step; a pick that ends
+    // after it was sent away must not turn it back to the queue.
+    if (getOut) return;
     Shop_Items_Manger* shop = Shop_Items_Manger::Instance.Get();
     NPCS_Queue_Manager* queue = Queue();
     itemsAvailableInShop = shop ? shop->shelfDetailsForUnits : decltype(itemsAvailableInShop){};

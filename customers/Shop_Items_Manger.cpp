@@ -31,11 +31,18 @@ void DropGone(std::vector<platform::Ref<ShelfDetails>>& list) {
 }  // namespace
 
 void Shop_Items_Manger::Awake() {
+    ShopStock::Awake();
     Instance = this;
 }
 
 void Shop_Items_Manger::OnDestroy() {
     if (Instance.Get() == this) Instance = nullptr;
+    ShopStock::OnDestroy();
+}
+
+bool Shop_Items_Manger::EmptyShelfInShop() const {
+    return std::any_of(shelfDetails.begin(), shelfDetails.end(),
+                       [](const auto& s) { return s && s->Product() && s->shelfData.ItemCount <= 0; });
 }
 
 void Shop_Items_Manger::Start() {

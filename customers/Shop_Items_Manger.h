@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/ItemsName.h"
+#include "customers/ShopStock.h"
 #include "platform/Component.h"
 #include "platform/GameObject.h"
 #include "platform/Ref.h"
@@ -17,7 +18,7 @@
 
 namespace customers {
 
-class Shop_Items_Manger : public platform::Component {
+class Shop_Items_Manger : public ShopStock {
 public:
     template <typename T>
     using Ref = platform::Ref<T>;
@@ -37,9 +38,10 @@ public:
     Ref<platform::GameObject> purchasingPanel;
 
     // Rebuilds the summary from every shelf row in the scene.
-    void CheckAvailableItemsInShop();
+    void CheckAvailableItemsInShop() override;
     // A row that has just taken its first unit joins both lists at once (never the cart's).
-    void RegisterStockedShelf(shopfloor::ShelfDetails& shelf);
+    void RegisterStockedShelf(shopfloor::ShelfDetails& shelf) override;
+    bool EmptyShelfInShop() const override;
     // The rows customers buy from, gone ones left out.
     std::vector<shopfloor::ShelfDetails*> StockedShelves() const;
     bool AnyGoods() const;

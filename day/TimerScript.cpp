@@ -103,11 +103,25 @@ bool TimerScript::LoadBoolean(std::string_view key) {
 // ---- life ----
 
 void TimerScript::Awake() {
+    StoreClock::Awake();
     instance = this;
 }
 
 void TimerScript::OnDestroy() {
     if (instance.Get() == this) instance = nullptr;
+    StoreClock::OnDestroy();
+}
+
+void TimerScript::ShowStoreClosedMessage() {
+    Show(shopiscloseddMessage, true);
+}
+
+std::string TimerScript::TimerText() const {
+    return timerText ? timerText->text : ClockText(currentTime);
+}
+
+std::string TimerScript::AmPmText() const {
+    return AMPMText ? AMPMText->text : Designator(currentTime);
 }
 
 void TimerScript::Start() {

@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 
+#include "day/StoreClock.h"
 #include "platform/Component.h"
 #include "platform/DateTime.h"
 #include "platform/GameObject.h"
@@ -20,7 +21,7 @@
 
 namespace day {
 
-class TimerScript : public platform::Component {
+class TimerScript : public StoreClock {
 public:
     template <typename T>
     using Ref = platform::Ref<T>;
@@ -118,6 +119,13 @@ public:
     static float AmbientValue(float dayFraction);
     // Whether the day's first sky pass has ended (the clock's first minute waits for it).
     bool SkyPassDone() const { return skyPassDone_; }
+
+    // ---- what the rest of the game asks of the clock ----
+    bool StoreOpen() const override { return isShopOpen; }
+    void ShowStoreClosedMessage() override;
+    bool DayOut() const override { return dayOut; }
+    std::string TimerText() const override;
+    std::string AmPmText() const override;
 
     void Awake() override;
     void Start() override;

@@ -3,13 +3,25 @@
 #include <sys/random.h>
 
 #include <array>
+#include <atomic>
 #include <cerrno>
 #include <cstdint>
 #include <mutex>
 #include <random>
 
+#include "platform/Random.h"
+
 namespace platform {
 namespace {
+
+std::atomic<bool> seededGuids{false};
+
+void FillSeeded(std::array<std::uint8_t, 16>& bytes) {
+    for (size_t i = 0; i < bytes.size(); i += 8) {
+        std::uint64_t draw = Random::NextUInt64();
+        for (size_t b = 0; b < 8; ++b) bytes[i + b] = static_cast<std::uint8_t>(draw >> (8 * b));
+    }
+}
 
 // getrandom() draws from the kernel's generator; the fallback covers kernels or sandboxes
 // that refuse the call, where std::random_device still reads the device.
@@ -34,9 +46,16 @@ void FillRandom(std::array<std::uint8_t, 16>& bytes) {
 
 }  // namespace
 
+void UseSeededGuids(bool seeded) {
+    seededGuids = seeded;
+}
+
 std::string NewGuid() {
     std::array<std::uint8_t, 16> bytes{};
-    FillRandom(bytes);
+    if (seededGuids)
+        FillSeeded(bytes);
+    else
+        FillRandom(bytes);
     bytes[6] = static_cast<std::uint8_t>((bytes[6] & 0x0F) | 0x40);  // version 4
     bytes[8] = static_cast<std::uint8_t>((bytes[8] & 0x3F) | 0x80);  // RFC 4122 variant
     static constexpr char kHex[] = "0123456789abcdef";

@@ -415,14 +415,21 @@ std::vector<PrefEntry> Prefs::Entries() const {
 }
 
 nlohmann::ordered_json Prefs::ToJson() const {
-    nlohmann::ordered_json json = nlohmann::ordered_json::object();
-    for (const PrefEntry& entry : Entries()) {
+    using Json = nlohmann::ordered_json;
+    const std::vector<PrefEntry> entries = Entries();
+    Json json = Json::object();
+    // The keys are unique and sorted already: appending skips the ordered object's search for
+    // an existing key, which made a dump of many keys quadratic.
+    auto& members = static_cast<std::vector<std::pair<const std::string, Json>>&>(
+        json.get_ref<Json::object_t&>());
+    members.reserve(entries.size());
+    for (const PrefEntry& entry : entries) {
         if (const int* i = std::get_if<int>(&entry.value)) {
-            json[entry.key] = *i;
+            members.emplace_back(entry.key, *i);
         } else if (const float* f = std::get_if<float>(&entry.value)) {
-            json[entry.key] = jsonrecord::ShortestDouble(*f);
+            members.emplace_back(entry.key, jsonrecord::ShortestDouble(*f));
         } else {
-            json[entry.key] = std::get<std::string>(entry.value);
+            members.emplace_back(entry.key, std::get<std::string>(entry.value));
         }
     }
     return json;

@@ -51,4 +51,8 @@ GameObject& UiFactory::Button(GameObject& parent, const std::string& name, const
     return o;
 }
 
+void UiFactory::Show(const Ref<GameObject>& element, bool on) {
+    if (GameObject* o = element.Get()) o->SetActive(on);
+}
+
 }  // namespace platform

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/Math.h"
+#include "platform/Ref.h"
 
 namespace platform {
 
@@ -24,6 +25,8 @@ public:
     static GameObject& Button(GameObject& parent, const std::string& name, const std::string& label,
                               Vector2 position, Vector2 size, std::function<void()> onClick = {},
                               Color color = Color::White());
+    // Shows or hides an element a scene may have left out; an empty reference is skipped.
+    static void Show(const Ref<GameObject>& element, bool on);
 };
 
 }  // namespace platform

@@ -1,5 +1,6 @@
 #include "presentation/CheckPlayerIsinShop.h"
 
+#include "day/StoreClock.h"
 #include "platform/Collider.h"
 #include "platform/GameObject.h"
 #include "presentation/SoundManager.h"
@@ -21,8 +22,10 @@ void CheckPlayerIsinShop::SetAmbience(bool on) {
 }
 
 bool CheckPlayerIsinShop::DayIsOver() const {
-    if (dayOut && dayOut()) return true;
-    return timerText && amPmText && timerText() == "9:00" && amPmText() == "PM";
+    // Without a day clock the day never counts as over.
+    const day::StoreClock* clock = day::StoreClock::Find();
+    if (!clock) return false;
+    return clock->DayOut() || (clock->TimerText() == "9:00" && clock->AmPmText() == "PM");
 }
 
 void CheckPlayerIsinShop::OnTriggerEnter(Collider& other) {

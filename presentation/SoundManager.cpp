@@ -3,6 +3,7 @@
 #include <cmath>
 #include <string>
 
+#include "core/PublishedPart.h"
 #include "platform/AudioSystem.h"
 #include "platform/Log.h"
 #include "platform/Prefs.h"
@@ -50,6 +51,17 @@ void SoundManager::Start() {
     const float sounds = StoredVolume("sounds", kDefaultSoundsVolume);
     if (soundSource) soundSource->SetVolume(sounds);
     if (soundsSlider) soundsSlider->SetValueWithoutNotify(sounds);
+}
+
+void SoundManager::Play(Clip SoundManager::*clip) {
+    if (SoundManager* sound = core::Reach(instance, "sound manager")) sound->PlaySoundOnce(sound->*clip);
+}
+
+std::function<void()> SoundManager::WithClick(std::function<void()> action) {
+    return [action = std::move(action)] {
+        Play(&SoundManager::uiClick);
+        if (action) action();
+    };
 }
 
 void SoundManager::PlaySoundOnce(const Clip& clip) {

@@ -1,6 +1,7 @@
 #pragma once
 // The game's three audio outputs (store ambience, music, one-shot effects), its named effect
 // clips and the two stored volumes. The first SoundManager created is the one others reach.
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -38,6 +39,11 @@ public:
 
     // Once on the effects output; one-shots may overlap.
     void PlaySoundOnce(const Clip& clip);
+    // The clip of the scene's sound manager, for the game's code that only wants a sound played;
+    // without a sound manager nothing plays.
+    static void Play(Clip SoundManager::*clip);
+    // A button action that plays the interface click first.
+    static std::function<void()> WithClick(std::function<void()> action);
     // Slider changes: the output follows the slider and the volume is stored.
     void MusicValue();
     void SoundsValue();

@@ -1,5 +1,6 @@
 #include "rewards/AdsManager.h"
 
+#include "core/PublishedPart.h"
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
 #include "platform/Log.h"
@@ -51,6 +52,10 @@ void AdsManager::StartAdTimer() {
 void AdsManager::StopAdTimer() {
     isTimerRunning = false;
     Log::Info("[AdTimer] countdown stopped");
+}
+
+void AdsManager::LogEventIfRunning(std::string_view eventName) {
+    if (AdsManager* ads = core::Reach(Instance, "ad manager")) ads->LogEvent(eventName);
 }
 
 void AdsManager::LogEvent(std::string_view eventName) {

@@ -35,6 +35,8 @@ public:
     void StopAdTimer();
 
     void LogEvent(std::string_view eventName);
+    // The event goes to the scene's ad manager; without one it is dropped.
+    static void LogEventIfRunning(std::string_view eventName);
     void LogEvent(std::string_view eventName, const EventParameters& parameters);
 
     bool MrecShown() const { return mrecShown_; }

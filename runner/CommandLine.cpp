@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <set>
 
 namespace runner {
 namespace {
@@ -12,10 +13,50 @@ bool ParseNumber(const std::string& s, T& out) {
     return ec == std::errc() && p == s.data() + s.size();
 }
 
+// Digits of a fixed width at pos, as a number; -1 when they are not digits.
+int Digits(const std::string& s, size_t pos, size_t width) {
+    if (pos + width > s.size()) return -1;
+    int n = 0;
+    for (size_t i = pos; i < pos + width; ++i) {
+        if (s[i] < '0' || s[i] > '9') return -1;
+        n = n * 10 + (s[i] - '0');
+    }
+    return n;
+}
+
+// Options that take a value, and options that take none.
+const std::set<std::string>& ValueOptions() {
+    static const std::set<std::string> options = {"--scene",     "--data-dir", "--script", "--dump-state",
+                                                  "--screenshot", "--seed",     "--frame-time", "--seconds",
+                                                  "--frames",     "--width",    "--height",  "--start-time"};
+    return options;
+}
+
 }  // namespace
 
+platform::DateTime DefaultStartTime() {
+    return *platform::DateTime::Make(2025, 1, 6, 9, 0, 0);
+}
+
+std::optional<platform::DateTime> ParseStartTime(const std::string& text) {
+    std::string s = text;
+    if (!s.empty() && (s.back() == 'Z' || s.back() == 'z')) s.pop_back();
+    if (s.size() != 10 && s.size() != 19) return std::nullopt;
+    if (s[4] != '-' || s[7] != '-') return std::nullopt;
+    int year = Digits(s, 0, 4), month = Digits(s, 5, 2), day = Digits(s, 8, 2);
+    int hour = 0, minute = 0, second = 0;
+    if (s.size() == 19) {
+        if ((s[10] != 'T' && s[10] != 't' && s[10] != ' ') || s[13] != ':' || s[16] != ':') return std::nullopt;
+        hour = Digits(s, 11, 2);
+        minute = Digits(s, 14, 2);
+        second = Digits(s, 17, 2);
+    }
+    if (year < 1 || month < 0 || day < 0 || hour < 0 || minute < 0 || second < 0) return std::nullopt;
+    return platform::DateTime::Make(year, month, day, hour, minute, second);
+}
+
 const char* Usage() {
-    return "usage: toystore [options]\n"
+    return "usage: toystore [options]   (an option's value may also follow '=': --seed=7)\n"
            "  --headless          run without a window\n"
            "  --demo              the built-in player bot plays\n"
            "  --script FILE       play a script of player actions\n"
@@ -23,8 +64,10 @@ const char* Usage() {
            "  --seconds S         game seconds to run (headless)\n"
            "  --frame-time S      fixed frame time of a headless run (default 0.0333)\n"
            "  --seed N            seed of the game's randomness (default 1)\n"
+           "  --start-time T      headless: the wall clock at the start, ISO 8601 UTC\n"
+           "                      (default 2025-01-06T09:00:00Z)\n"
            "  --data-dir DIR      data folder (else $TOYSTORE_DATA_DIR, else the XDG data home)\n"
-           "  --dump-state FILE   write the state reached as JSON (settings and visible UI)\n"
+           "  --dump-state FILE   write the state reached as JSON (settings, visible UI, world)\n"
            "  --screenshot FILE   write a PNG of frame --frames N and exit\n"
            "  --frames N          frame number for --screenshot\n"
            "  --width W --height H  window size (default 1280 x 720)\n"
@@ -38,8 +81,18 @@ std::optional<Options> ParseCommandLine(const std::vector<std::string>& args, st
         return std::nullopt;
     };
     for (size_t i = 0; i < args.size(); ++i) {
-        const std::string& a = args[i];
+        std::string a = args[i];
+        std::optional<std::string> inlineValue;
+        if (size_t eq = a.find('='); a.rfind("--", 0) == 0 && eq != std::string::npos) {
+            inlineValue = a.substr(eq + 1);
+            a = a.substr(0, eq);
+            if (!ValueOptions().count(a)) return fail("option '" + a + "' takes no value");
+        }
         auto value = [&](std::string& out) {
+            if (inlineValue) {
+                out = *inlineValue;
+                return true;
+            }
             if (i + 1 >= args.size()) return false;
             out = args[++i];
             return true;
@@ -66,6 +119,11 @@ std::optional<Options> ParseCommandLine(const std::vector<std::string>& args, st
                 o.screenshot = v;
         } else if (a == "--seed") {
             if (!value(v) || !ParseNumber(v, o.seed)) return fail("--seed needs a whole number");
+        } else if (a == "--start-time") {
+            std::optional<platform::DateTime> start;
+            if (!value(v) || !(start = ParseStartTime(v)))
+                return fail("--start-time needs a date and time such as 2025-01-06T09:00:00Z");
+            o.startTime = *start;
         } else if (a == "--frame-time") {
             if (!value(v) || !ParseNumber(v, o.frameTime) || !(o.frameTime > 0 && o.frameTime <= 1))
                 return fail("--frame-time needs seconds between 0 and 1");

@@ -5,7 +5,14 @@
 #include <string>
 #include <vector>
 
+#include "platform/DateTime.h"
+
 namespace runner {
+
+// The wall clock's reading when a headless run starts, unless --start-time says otherwise.
+platform::DateTime DefaultStartTime();
+// "2025-03-07T14:05:09Z" (the Z, or the time, may be left out); nullopt for anything else.
+std::optional<platform::DateTime> ParseStartTime(const std::string& text);
 
 struct Options {
     bool headless = false;
@@ -21,9 +28,11 @@ struct Options {
     std::optional<std::string> screenshot;
     int frames = 0;  // with --screenshot: the frame to capture
     int width = 1280, height = 720;
+    platform::DateTime startTime = DefaultStartTime();  // headless: the wall clock at the start
 };
 
-// Returns nullopt with a message for an unknown option or a bad value.
+// Returns nullopt with a message for an unknown option or a bad value. Every option that takes
+// a value accepts it as the next argument or after '=' ("--seed=7").
 std::optional<Options> ParseCommandLine(const std::vector<std::string>& args, std::string* error);
 const char* Usage();
 

@@ -1,8 +1,11 @@
 #include "runner/Harness.h"
 
+#include <unistd.h>
+
 #include "platform/AnimationSystem.h"
 #include "platform/DataFolder.h"
 #include "platform/Files.h"
+#include "platform/Guid.h"
 #include "platform/Input.h"
 #include "platform/Log.h"
 #include "platform/NavMesh.h"
@@ -11,17 +14,35 @@
 #include "platform/RenderSettings.h"
 #include "platform/TweenSystem.h"
 #include "platform/UiSystem.h"
+#include "platform/WallClock.h"
 #include "runner/ScriptPlayer.h"
+#include "runner/WorldDump.h"
 
 namespace runner {
 
 using namespace platform;
 
+namespace {
+
+// Stored strings that name a file inside the data folder, made relative to it.
+void RelativeToDataFolder(nlohmann::ordered_json& prefs) {
+    const std::string folder = DataFolder::Path().string() + "/";
+    for (auto& [key, value] : prefs.items())
+        if (value.is_string() && value.get_ref<const std::string&>().rfind(folder, 0) == 0)
+            value = value.get_ref<const std::string&>().substr(folder.size());
+}
+
+}  // namespace
+
 Harness::Harness(const Options& options) : options_(options) {
-    DataFolder::Use(options_.dataDir);
+    dataFolderUsable_ = DataFolder::Use(options_.dataDir) && ::access(DataFolder::Path().c_str(), W_OK | X_OK) == 0;
     prefs_ = Prefs::Open(DataFolder::PrefsFile());
     Prefs::SetCurrent(prefs_.get());
     Random::Seed(options_.seed);
+    if (options_.headless) {
+        UseSeededGuids(true);
+        WallClock::Set(options_.startTime);
+    }
 
     engine_ = std::make_unique<Engine>();
     // Order matters at the start of a frame: input advances, scripted controls are fed, then
@@ -43,6 +64,16 @@ Harness::~Harness() {
     engine_.reset();
     prefs_->Flush();
     Prefs::SetCurrent(nullptr);
+    if (options_.headless) {
+        UseSeededGuids(false);
+        WallClock::UseSystemClock();
+    }
+}
+
+void Harness::Step() {
+    const double before = engine_->time.gameTime;
+    engine_->Frame(options_.frameTime);
+    if (options_.headless) WallClock::Advance(engine_->time.gameTime - before);
 }
 
 bool Harness::StepUntil(const std::function<bool()>& done, double maxSeconds) {
@@ -73,6 +104,7 @@ int Harness::Play(const Script& script, double maxSeconds) {
 nlohmann::ordered_json Harness::DumpState() const {
     nlohmann::ordered_json state;
     state["prefs"] = prefs_->ToJson();
+    RelativeToDataFolder(state["prefs"]);
     state["ui"] = nlohmann::ordered_json::array();
     if (auto* ui = engine_->GetSystem<UiSystem>()) {
         for (const UiElementInfo& e : ui->VisibleElements()) {
@@ -86,6 +118,7 @@ nlohmann::ordered_json Harness::DumpState() const {
             state["ui"].push_back(std::move(el));
         }
     }
+    state["world"] = WorldDump::Build(*engine_, *prefs_);
     return state;
 }
 

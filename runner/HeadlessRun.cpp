@@ -2,9 +2,12 @@
 
 #include <cstdio>
 
+#include "platform/ContentFolder.h"
+#include "platform/DataFolder.h"
 #include "platform/Log.h"
 #include "sandbox/SandboxScene.h"
 #include "startup/GameScenes.h"
+#include "startup/ShelfReport.h"
 
 namespace runner {
 
@@ -19,46 +22,59 @@ void RegisterScenes(platform::Engine& engine) {
 std::string DefaultScene() {
     return startup::FirstSceneName();
 }
-// The game's bot plays the run the save calls for (a first run or a returning player's).
-std::string DemoBotScript(const std::string& scene, const platform::Prefs& prefs) {
-    return scene == sandbox::kSceneName ? sandbox::DemoBotScript() : startup::DemoBotScriptFor(prefs);
+
+// The bot plays the run the save calls for: a first run, or a returning player's once the
+// first run has marked the save ("StartGame"). Its scripts are content, read like the rest.
+std::optional<Script> DemoBotScript(const std::string& scene, const platform::Prefs& prefs) {
+    ScriptError error{};
+    if (scene == sandbox::kSceneName) {
+        auto script = Script::Parse(sandbox::DemoBotScript(), &error);
+        if (!script) Log::Error("sandbox bot script line {}: {}", error.line, error.message);
+        return script;
+    }
+    const std::string file = prefs.GetInt("StartGame") == 1 ? kReturningBotFile : kFirstRunBotFile;
+    const std::string path = platform::ContentFolder::File(file).string();
+    auto script = Script::Load(path, &error);
+    if (!script) Log::Error("{}:{}: {}", path, error.line, error.message);
+    return script;
 }
 
 }  // namespace
 
 std::unique_ptr<Harness> StartGame(const Options& options, std::optional<Script>& script, int& exitCode) {
     const std::string first = options.scene.value_or(DefaultScene());
+    exitCode = 2;
     ScriptError error{};
     if (options.script) {
         script = Script::Load(*options.script, &error);
         if (!script) {
             Log::Error("{}:{}: {}", *options.script, error.line, error.message);
-            exitCode = 2;
             return nullptr;
         }
     }
     auto harness = std::make_unique<Harness>(options);
-    if (!options.script && options.demo) {
-        script = Script::Parse(DemoBotScript(first, harness->prefs()), &error);
-        if (!script) {
-            Log::Error("demo bot script line {}: {}", error.line, error.message);
-            exitCode = 2;
-            return nullptr;
-        }
+    // Nothing a run does could be kept: stop before the game touches its save.
+    if (!harness->DataFolderUsable()) {
+        Log::Error("The data folder '{}' cannot be used; nothing would be saved, so the game does not start",
+                   platform::DataFolder::Path().string());
+        return nullptr;
     }
+    if (!harness->prefs().IsPersistent()) {
+        Log::Error("The settings store '{}' cannot be opened for writing (is another copy of the game "
+                   "running on this data folder?); the game does not start",
+                   platform::DataFolder::PrefsFile().string());
+        return nullptr;
+    }
+    if (!options.script && options.demo && !(script = DemoBotScript(first, harness->prefs()))) return nullptr;
     RegisterScenes(harness->engine());
     if (!harness->engine().HasScene(first)) {
         Log::Error("No scene named '{}'", first);
-        exitCode = 2;
         return nullptr;
     }
     harness->engine().LoadScene(first);
     harness->Step();
     // The game asks to quit at start when its content files cannot be used (already logged).
-    if (harness->engine().QuitRequested()) {
-        exitCode = 2;
-        return nullptr;
-    }
+    if (harness->engine().QuitRequested()) return nullptr;
     exitCode = 0;
     return harness;
 }
@@ -79,7 +95,10 @@ int RunHeadless(const Options& options) {
     const auto& time = harness->engine().time;
     Log::Info("Ran {} frames: {:.2f} s of game time", time.frameCount, time.gameTime);
     if (options.dumpState && !harness->WriteState(*options.dumpState)) failures++;
-    if (options.demo) std::printf("%s\n", harness->DumpState().dump(2).c_str());
+    // The demo shows what the shop holds; the whole state goes only where --dump-state says.
+    if (options.demo)
+        for (const std::string& line : startup::ShelfReport::Lines(harness->engine()))
+            std::printf("%s\n", line.c_str());
     return failures ? 1 : 0;
 }
 

@@ -8,9 +8,14 @@
 
 namespace runner {
 
+// The bot's scripts in the content folder: a first run, and a returning player's.
+inline constexpr const char* kFirstRunBotFile = "bots/first_run.txt";
+inline constexpr const char* kReturningBotFile = "bots/returning.txt";
+
 // What every run starts with, window or not: the script (from --script, or the demo bot's
 // with --demo), the harness with every scene registered and the first scene loaded. Null with
-// exitCode set when the options cannot be played.
+// exitCode set when the options cannot be played, the data folder or its settings store cannot
+// be used, or the game's content cannot.
 std::unique_ptr<Harness> StartGame(const Options& options, std::optional<Script>& script, int& exitCode);
 
 // Plays the game without a window: the script or the demo bot, the asked game seconds, the

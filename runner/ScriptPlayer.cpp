@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/Camera.h"
 #include "platform/Engine.h"
 #include "platform/Input.h"
 #include "platform/Log.h"
@@ -41,19 +42,69 @@ void ScriptPlayer::Fail(const ScriptCommand& cmd, const std::string& why) {
     Log::Error("script line {}: {}", cmd.line, why);
 }
 
-Routine ScriptPlayer::Run() {
-    for (const ScriptCommand& cmd : script_.commands) {
-        if (cmd.kind == Kind::Quit) {
-            quit_ = true;
-            break;
+const ScriptCommand* ScriptPlayer::NextCommand(std::vector<Position>& cursor) const {
+    while (!cursor.empty()) {
+        Position& at = cursor.back();
+        if (at.next < at.commands->size()) {
+            const ScriptCommand& cmd = (*at.commands)[at.next++];
+            if (cmd.kind != Kind::Repeat) return &cmd;
+            cursor.push_back({&cmd.body, 0, cmd.count - 1});
+        } else if (at.timesLeft > 0) {
+            --at.timesLeft;
+            at.next = 0;
+        } else {
+            cursor.pop_back();
         }
-        co_await Execute(cmd);
     }
+    return nullptr;
+}
+
+Routine ScriptPlayer::Run() {
+    std::vector<Position> cursor{{&script_.commands, 0, 0}};
+    while (const ScriptCommand* cmd = NextCommand(cursor)) {
+        if (RunNow(*cmd)) {
+            if (quit_) break;
+            continue;
+        }
+        if (cmd->kind == Kind::WalkTo)
+            co_await WalkTo(*cmd);
+        else
+            co_await Execute(*cmd);
+        if (quit_) break;
+    }
+    stick_ = {};
     finished_ = true;
 }
 
+bool ScriptPlayer::RunNow(const ScriptCommand& cmd) {
+    switch (cmd.kind) {
+        case Kind::SetPref: {
+            Prefs& prefs = Prefs::Current();
+            if (cmd.prefType == "int")
+                prefs.SetInt(cmd.text, cmd.intValue);
+            else if (cmd.prefType == "float")
+                prefs.SetFloat(cmd.text, cmd.floatValue);
+            else
+                prefs.SetString(cmd.text, cmd.value);
+            return true;
+        }
+        case Kind::Log:
+            Log::Info("{}", cmd.text);
+            return true;
+        case Kind::Expect:
+            Expect(cmd);
+            return true;
+        case Kind::Quit:
+            quit_ = true;
+            return true;
+        case Kind::Frames:
+            return cmd.count == 0;
+        default:
+            return false;
+    }
+}
+
 Routine ScriptPlayer::Execute(const ScriptCommand& cmd) {
-    Input* input = Input::Current();
     UiSystem* ui = UiSystem::Current();
     const auto& n = cmd.numbers;
     switch (cmd.kind) {
@@ -61,7 +112,7 @@ Routine ScriptPlayer::Execute(const ScriptCommand& cmd) {
             co_await WaitSeconds(n[0]);
             break;
         case Kind::Frames:
-            for (int i = 0; i < static_cast<int>(n[0]); ++i) co_await NextFrame();
+            for (int i = 0; i < cmd.count; ++i) co_await NextFrame();
             break;
         case Kind::Press:
             if (!ui)
@@ -71,27 +122,27 @@ Routine ScriptPlayer::Execute(const ScriptCommand& cmd) {
             co_await NextFrame();
             break;
         case Kind::Tap:
-        case Kind::Drag: {
-            if (!input) {
-                Fail(cmd, "there is no input system");
+            co_await Touch(cmd, {n[0], n[1]}, {n[0], n[1]}, 0);
+            break;
+        case Kind::Drag:
+            co_await Touch(cmd, {n[0], n[1]}, {n[2], n[3]}, n.size() > 4 ? n[4] : 0.2);
+            break;
+        case Kind::TapObject: {
+            GameObject* target = Target(cmd);
+            Camera* camera = Camera::Main();
+            if (target && !camera) Fail(cmd, "there is no camera to tap '" + cmd.text + "' through");
+            if (!target || !camera) {
+                co_await NextFrame();
                 break;
             }
-            Vector2 from{n[0], n[1]};
-            Vector2 to = cmd.kind == Kind::Drag ? Vector2{n[2], n[3]} : from;
-            double seconds = cmd.kind == Kind::Drag ? (n.size() > 4 ? n[4] : 0.2) : 0;
-            input->BeginTouch(kScriptFinger, from);
-            co_await NextFrame();
-            if (cmd.kind == Kind::Drag) {
-                double start = Time::GameTime();
-                for (;;) {
-                    double t = seconds > 0 ? std::min(1.0, (Time::GameTime() - start) / seconds) : 1.0;
-                    input->MoveTouch(kScriptFinger, from + (to - from) * static_cast<float>(t));
-                    co_await NextFrame();
-                    if (t >= 1.0) break;
-                }
+            const Vector3 p = camera->WorldToScreenPoint(ObjectBounds(*target).center);
+            const Vector2 screen = Camera::ScreenSize();
+            if (p.z <= 0 || p.x < 0 || p.y < 0 || p.x > screen.x || p.y > screen.y) {
+                Fail(cmd, "'" + cmd.text + "' is not on the screen");
+                co_await NextFrame();
+                break;
             }
-            input->EndTouch(kScriptFinger);
-            co_await NextFrame();
+            co_await Touch(cmd, {p.x, p.y}, {p.x, p.y}, 0);
             break;
         }
         case Kind::Move:
@@ -104,22 +155,36 @@ Routine ScriptPlayer::Execute(const ScriptCommand& cmd) {
             pendingLook_ = {n[0], n[1]};
             co_await NextFrame();
             break;
-        case Kind::SetPref: {
-            Prefs& prefs = Prefs::Current();
-            if (cmd.prefType == "int")
-                prefs.SetInt(cmd.text, std::stoi(cmd.value));
-            else if (cmd.prefType == "float")
-                prefs.SetFloat(cmd.text, std::stof(cmd.value));
-            else
-                prefs.SetString(cmd.text, cmd.value);
+        case Kind::Aim:
+            Aim(cmd);
+            co_await NextFrame();
             break;
-        }
-        case Kind::Log:
-            Log::Info("{}", cmd.text);
-            break;
-        case Kind::Quit:
+        default:
+            co_await NextFrame();
             break;
     }
+}
+
+Routine ScriptPlayer::Touch(const ScriptCommand& cmd, Vector2 from, Vector2 to, double seconds) {
+    Input* input = Input::Current();
+    if (!input) {
+        Fail(cmd, "there is no input system");
+        co_await NextFrame();
+        co_return;
+    }
+    input->BeginTouch(kScriptFinger, from);
+    co_await NextFrame();
+    if (cmd.kind == Kind::Drag) {
+        double start = Time::GameTime();
+        for (;;) {
+            double t = seconds > 0 ? std::min(1.0, (Time::GameTime() - start) / seconds) : 1.0;
+            input->MoveTouch(kScriptFinger, from + (to - from) * static_cast<float>(t));
+            co_await NextFrame();
+            if (t >= 1.0) break;
+        }
+    }
+    input->EndTouch(kScriptFinger);
+    co_await NextFrame();
 }
 
 }  // namespace runner

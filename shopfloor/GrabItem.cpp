@@ -6,18 +6,21 @@
 
 #include "core/ItemsName.h"
 #include "core/StoredValue.h"
+#include "customers/ShopStock.h"
 #include "platform/BoxCollider.h"
 #include "platform/Engine.h"
 #include "platform/Layers.h"
 #include "platform/Log.h"
 #include "platform/Prefs.h"
 #include "platform/Time.h"
+#include "platform/UiFactory.h"
 #include "presentation/SoundManager.h"
 #include "presentation/Vibration.h"
-#include "shopfloor/BoxDetailsGUI.h"
+#include "rewards/AdsManager.h"
 #include "shopfloor/InteractableObject.h"
+#include "shopfloor/LevelManager.h"
 #include "shopfloor/ObjectCountinBox.h"
-#include "shopfloor/ShopfloorLinks.h"
+#include "tutorial/TutorialProgress.h"
 
 namespace shopfloor {
 
@@ -33,11 +36,15 @@ platform::Ref<GrabItem> GrabItem::instance;
 namespace {
 
 void Show(const Ref<GameObject>& object, bool on) {
-    if (object) object->SetActive(on);
+    platform::UiFactory::Show(object, on);
 }
 
 void Play(Clip presentation::SoundManager::*clip) {
-    if (auto* sound = presentation::SoundManager::instance.Get()) sound->PlaySoundOnce(sound->*clip);
+    presentation::SoundManager::Play(clip);
+}
+
+void LogEvent(std::string_view name) {
+    rewards::AdsManager::LogEventIfRunning(name);
 }
 
 void Vibrate() {
@@ -46,7 +53,7 @@ void Vibrate() {
 }
 
 bool Tutorial() {
-    return ShopfloorLinks::Current().TutorialRunning();
+    return tutorial::TutorialProgress::IsRunning();
 }
 
 }  // namespace
@@ -142,21 +149,6 @@ CarriedBox GrabItem::Carried() const {
     return carried;
 }
 
-void GrabItem::Link(InteractionLinks& links, BoxDetailsGUI* details) {
-    links.carriedBox = [this] { return Carried(); };
-    links.isBox = [](GameObject& object) { return object.GetComponent<InteractableObject>() != nullptr; };
-    links.markBoxSelected = [](GameObject& object, bool selected) {
-        if (auto* box = object.GetComponent<InteractableObject>()) box->isSelected = selected;
-    };
-    Ref<BoxDetailsGUI> panel = details;
-    links.showBoxDetails = [panel](GameObject& object) {
-        auto* box = object.GetComponent<InteractableObject>();
-        if (panel && box && box->objectCountinBox) panel->Show(*box->objectCountinBox);
-    };
-    links.placeUnit = [this](ShelfDetails& shelf) { PlaceOne(&shelf); };
-    links.clearCooltime = [this] { ClearCooltime(); };
-}
-
 // --- pick-up cool-down ---
 
 bool GrabItem::PassCooltime(InteractableObject& box) {
@@ -192,16 +184,14 @@ void GrabItem::OpenHeld() {
     if (!box) return;
     Play(&presentation::SoundManager::open);
     if (box->isFurniture) {
-        if (controller.unpackFurniture)
-            controller.unpackFurniture(*box);
-        else
-            Log::Warning("Furniture box {} cannot be unpacked here", box->gameObject().name);
+        // Furniture placement will be handed the piece inside here.
+        Log::Warning("Furniture box {} cannot be unpacked here", box->gameObject().name);
     } else {
         box->Open();
         Show(openbtn, false);
         if (!Tutorial()) Show(closebtn, true);
     }
-    ShopfloorLinks::LogEvent("open_box");
+    LogEvent("open_box");
 }
 
 void GrabItem::CloseHeld() {
@@ -211,19 +201,24 @@ void GrabItem::CloseHeld() {
     box->Close();
     Show(openbtn, true);
     Show(closebtn, false);
-    ShopfloorLinks::LogEvent("close_box");
+    LogEvent("close_box");
+}
+
+LevelManager* GrabItem::Controller() {
+    return core::Reach(LevelManager::Instance, "interaction controller");
 }
 
 void GrabItem::Warn(std::string_view text) const {
-    if (controller.showWarning)
-        controller.showWarning(text);
+    if (LevelManager* controller = Controller())
+        controller->ShowWarning(text);
     else
         Log::Info("{}", text);
 }
 
 GrabItem::PlaceResult GrabItem::PlaceOne(ShelfDetails* shelf) {
     PlaceResult result = PlaceUnit(shelf);
-    if (result.stopHolding && controller.releasePlaceButton) controller.releasePlaceButton();
+    if (result.stopHolding)
+        if (LevelManager* controller = Controller()) controller->ReleasePlaceButton();
     return result;
 }
 
@@ -256,11 +251,11 @@ GrabItem::PlaceResult GrabItem::PlaceUnit(ShelfDetails* shelf) {
     goods->Recount();
     if (!goods->HasUnits()) {
         result.stopHolding = true;
-        if (!platform::Prefs::Current().HasKey(core::PriceKey(product->itemName)) && !product->iscartItem &&
-            controller.openPricePanel)
-            controller.openPricePanel(*shelf);
+        if (!platform::Prefs::Current().HasKey(core::PriceKey(product->itemName)) && !product->iscartItem)
+            if (LevelManager* controller = Controller()) controller->OpenPricePanel(*shelf);
         if (shelf->iscart && !core::StoredValue::Bool(kCartHintsKey)) {
-            if (controller.cartBoxEmptied) controller.cartBoxEmptied();
+            // The tutorial guide will be told here to turn to the cotton candy machine and drop
+            // the open-box hint.
             core::StoredValue::SetBool(kCartHintsKey, true);
         }
         Warn(kBoxEmpty);
@@ -271,9 +266,8 @@ GrabItem::PlaceResult GrabItem::PlaceUnit(ShelfDetails* shelf) {
     ShelfPlacement placement = shelf->PlaceUnit(*unit, *product);
     result.refusal = placement.refusal;
     if (placement.firstUnit)
-        ShopfloorLinks::LogEvent(std::string("placeitem_") +
-                                 std::string(core::ItemsNameText(product->itemName)) + "_day" +
-                                 std::to_string(std::max(0, core::StoredValue::Int(kDayCountKey, 0))));
+        LogEvent(std::string("placeitem_") + std::string(core::ItemsNameText(product->itemName)) + "_day" +
+                 std::to_string(std::max(0, core::StoredValue::Int(kDayCountKey, 0))));
     if (!placement.Placed()) {
         Warn(ShelfRefusalMessage(placement.refusal));
         return result;
@@ -285,7 +279,7 @@ GrabItem::PlaceResult GrabItem::PlaceUnit(ShelfDetails* shelf) {
     goods->ArrangeUnits();
     StartRoutine(waitforPlacement(goods, product, shelf));
     StartRoutine(MoveItemtoPosition(unit, placement.slot));
-    if (controller.rebuildStockSummary) controller.rebuildStockSummary();
+    if (customers::ShopStock* stock = customers::ShopStock::Find()) stock->CheckAvailableItemsInShop();
     return result;
 }
 
@@ -311,7 +305,9 @@ platform::Routine GrabItem::MoveItemtoPosition(Ref<GameObject> unit, Ref<GameObj
 }
 
 void GrabItem::TrashIfAimed() {
-    if (!controller.takeTrashAim || !itemInHand || !controller.takeTrashAim()) return;
+    if (!itemInHand) return;
+    LevelManager* controller = Controller();
+    if (!controller || !controller->TakeTrashAim()) return;
     engine().Destroy(itemInHand.Get());
     EmptyHands();
     Show(throwBtn, false);
@@ -326,12 +322,13 @@ platform::Routine GrabItem::waitforPlacement(Ref<ObjectCountinBox> goods, core::
         std::string(kPricePanelShownPrefix) + std::string(core::ItemsNameText(product->itemName));
     auto& prefs = platform::Prefs::Current();
     if (prefs.HasKey(key)) co_return;
-    if (!product->iscartItem && shelf && controller.openPricePanel) controller.openPricePanel(*shelf);
+    if (!product->iscartItem && shelf)
+        if (LevelManager* controller = Controller()) controller->OpenPricePanel(*shelf);
     prefs.SetFloat(key, 0);
 }
 
 bool GrabItem::ReturnOne(ShelfDetails* shelf) {
-    if (controller.releasePlaceButton) controller.releasePlaceButton();
+    if (LevelManager* controller = Controller()) controller->ReleasePlaceButton();
     ObjectCountinBox* goods = HeldGoods();
     if (!goods || !goods->itemDataList || !shelf) return false;
     if (InteractableObject* box = HeldBox(); box && !box->isopen) return false;
@@ -344,7 +341,7 @@ bool GrabItem::ReturnOne(ShelfDetails* shelf) {
     if (auto* box = unit->GetComponent<platform::BoxCollider>()) box->SetEnabled(false);
     Vibrate();
     StartRoutine(FlyBack(unit, goods));
-    if (controller.rebuildStockSummary) controller.rebuildStockSummary();
+    if (customers::ShopStock* stock = customers::ShopStock::Find()) stock->CheckAvailableItemsInShop();
     return true;
 }
 
@@ -374,7 +371,7 @@ bool GrabItem::ThrowHeld(Vector3 direction) {
     if (boxCamera) boxCamera->SetEnabled(false);
     InteractableObject* box = HeldBox();
     if (!box) return false;
-    ShopfloorLinks::LogEvent("throw_box");
+    LogEvent("throw_box");
     Play(&presentation::SoundManager::trow);
     Show(throwBtn, false);
     Show(openbtn, false);
@@ -397,7 +394,7 @@ bool GrabItem::TrashHeld(Vector3 trashPoint) {
         if (goods->HasUnits()) {
             Log::Info("Box {} thrown away with {} units of {}", box->gameObject().name, goods->itemCount,
                       goods->itemDataList ? core::ItemsNameText(goods->itemDataList->itemName) : "nothing");
-            if (controller.showGoodsLostWarning) controller.showGoodsLostWarning();
+            if (LevelManager* controller = Controller()) controller->HideWarning1();
         }
     }
     EmptyHands();

@@ -1,10 +1,8 @@
 #pragma once
 // The player's hands: they take a box, carry it in front of the camera and do with it what the
 // box buttons ask (open, close, put one unit on the aimed shelf, take one back, throw, trash).
-// The interaction controller's box operations are thin calls into these; what the hands need
-// from the controller (its timed warnings, the price panel, the trash aim) comes through
-// `controller`, and a link left empty does nothing.
-#include <functional>
+// The interaction controller's box operations are thin calls into these, and the hands call the
+// controller back directly for its timed warnings, the price panel and the trash aim.
 #include <string_view>
 
 #include "core/ItemData.h"
@@ -14,14 +12,22 @@
 #include "platform/Math.h"
 #include "platform/Ref.h"
 #include "platform/Routine.h"
-#include "shopfloor/InteractionLinks.h"
 #include "shopfloor/ShelfDetails.h"
 
 namespace shopfloor {
 
-class BoxDetailsGUI;
 class InteractableObject;
+class LevelManager;
 class ObjectCountinBox;
+
+// The box in the player's hands, as the aim sees it.
+struct CarriedBox {
+    platform::GameObject* object = nullptr;  // null: the hands are empty
+    core::ItemData* product = nullptr;
+    bool open = false;
+    int units = 0;
+    bool furniture = false;
+};
 
 class GrabItem : public platform::Component {
 public:
@@ -63,27 +69,6 @@ public:
     // Pick-ups are refused for a moment after each one, so one tap never takes two boxes.
     bool cooltime = false;
 
-    struct ControllerLinks {
-        // A timed warning with the text (dropped while another shows).
-        std::function<void(std::string_view)> showWarning;
-        // The timed warning that goods were thrown away with their box.
-        std::function<void()> showGoodsLostWarning;
-        std::function<void(ShelfDetails&)> openPricePanel;
-        // True when the aim is on the trash can right now; the aim is used up by the answer.
-        std::function<bool()> takeTrashAim;
-        std::function<void()> rebuildStockSummary;
-        // Lets go of a held place button (its repeats stop).
-        std::function<void()> releasePlaceButton;
-        // A furniture box is opened: the piece inside goes to furniture placement.
-        std::function<void(InteractableObject&)> unpackFurniture;
-        std::function<void()> furnitureCameraOff;
-        // A box reached the hands: the tutorial's and the cotton candy hints' turn.
-        std::function<void(InteractableObject&)> boxPickedUp;
-        // The first box emptied onto the cotton candy cart: the tutorial guide turns to the
-        // cotton candy machine and the open-box hint goes.
-        std::function<void()> cartBoxEmptied;
-    } controller;
-
     // What a place press did; the controller lets go of a held button when told.
     struct PlaceResult {
         ShelfRefusal refusal = ShelfRefusal::None;
@@ -100,8 +85,6 @@ public:
     void EmptyHands();
     // The box in hand as the aim sees it.
     CarriedBox Carried() const;
-    // Fills the controller's links that the hands and boxes serve.
-    void Link(InteractionLinks& links, BoxDetailsGUI* details);
 
     // --- pick-up cool-down ---
     // True when a pick-up may go ahead now; a refused attempt counts towards releasing it.
@@ -134,6 +117,8 @@ private:
     PlaceResult PlaceUnit(ShelfDetails* shelf);
     void TrashIfAimed();
     void Warn(std::string_view text) const;
+    // The scene's interaction controller; null (logged once) when it has none.
+    static LevelManager* Controller();
     static void SetUnitLayer(platform::GameObject& unit, const char* layerName);
 
     platform::RoutineHandle carry_;

@@ -9,10 +9,11 @@
 #include "platform/Prefs.h"
 #include "platform/Rigidbody.h"
 #include "platform/Time.h"
+#include "platform/UiFactory.h"
 #include "presentation/SoundManager.h"
 #include "shopfloor/GrabItem.h"
 #include "shopfloor/ItemDetail.h"
-#include "shopfloor/ShopfloorLinks.h"
+#include "tutorial/TutorialProgress.h"
 
 namespace shopfloor {
 
@@ -22,13 +23,7 @@ using platform::Vector3;
 
 namespace {
 
-void Show(const platform::Ref<GameObject>& object, bool on) {
-    if (object) object->SetActive(on);
-}
-
-void PlayGrab() {
-    if (auto* sound = presentation::SoundManager::instance.Get()) sound->PlaySoundOnce(sound->grab);
-}
+using platform::UiFactory;
 
 }  // namespace
 
@@ -88,33 +83,34 @@ bool InteractableObject::Interact() {
         for (auto* box : gameObject().GetComponentsInChildren<platform::BoxCollider>(true))
             box->SetEnabled(false);
     if (hands->boxCamera) hands->boxCamera->SetEnabled(true);
-    PlayGrab();
+    presentation::SoundManager::Play(&presentation::SoundManager::grab);
 
     RecordPose();
     if (collider) collider->SetEnabled(false);
     hands->Grab(*this);
-    if (hands->controller.boxPickedUp) hands->controller.boxPickedUp(*this);
+    // A box in the hands is the tutorial's and the cotton candy hints' turn: the tutorial will be
+    // told here once it is built.
     HideTrnsparentObject();
-    if (hands->controller.furnitureCameraOff) hands->controller.furnitureCameraOff();
+    // Furniture placement will be asked here to switch its camera off.
 
-    const bool tutorial = ShopfloorLinks::Current().TutorialRunning();
+    const bool tutorial = tutorial::TutorialProgress::IsRunning();
     if (isFurniture) {
-        Show(hands->openbtn, true);
+        UiFactory::Show(hands->openbtn, true);
         return true;
     }
     if (isopen) {
-        if (!tutorial) Show(hands->closebtn, true);
+        if (!tutorial) UiFactory::Show(hands->closebtn, true);
     } else {
         Invoke([this] { Open(); }, kAutoOpenDelay);
-        Show(hands->closebtn, true);
-        Show(hands->openbtn, false);
+        UiFactory::Show(hands->closebtn, true);
+        UiFactory::Show(hands->openbtn, false);
     }
     return true;
 }
 
 void InteractableObject::Open() {
     isopen = true;
-    Show(productIcon, false);
+    UiFactory::Show(productIcon, false);
     if (anim) {
         anim->SetBool("open", true);
         anim->SetBool("close", false);
@@ -131,11 +127,11 @@ void InteractableObject::Close() {
 }
 
 void InteractableObject::ShowProductIcon() {
-    Show(productIcon, true);
+    UiFactory::Show(productIcon, true);
 }
 
 void InteractableObject::HideTrnsparentObject() {
-    Show(arrow, false);
+    UiFactory::Show(arrow, false);
     if (highlightEffect) highlightEffect->SetEnabled(false);
     SetCarried(true);
 }

@@ -2,16 +2,20 @@
 
 #include <algorithm>
 
+#include "core/PublishedPart.h"
 #include "platform/Engine.h"
 #include "platform/Random.h"
-#include "shopfloor/ShopfloorLinks.h"
+#include "platform/RenderAssets.h"
+#include "tutorial/TutorialProgress.h"
 
 namespace shopfloor {
 
 void ItemDetail::OnEnable() {
     // Outside the checkout tutorial a teddy on the counter is an ordinary good: its tutorial
     // highlight and pointing hand go.
-    if (!isTedy || !isCheckOut || ShopfloorLinks::Current().CheckoutTutorialRunning()) return;
+    if (!isTedy || !isCheckOut) return;
+    if (const auto* tutorial = tutorial::TutorialProgress::Find(); tutorial && tutorial->CheckoutRunning())
+        return;
     if (highlightEffect) engine().Destroy(highlightEffect.Get());
     if (handAnim) engine().Destroy(handAnim.Get());
 }
@@ -22,7 +26,6 @@ void ItemDetail::Start() {
 
 void ItemDetail::ApplyLook() {
     if (!ItemData) return;
-    const auto& links = ShopfloorLinks::Current();
     std::string meshName, materialName;
     if (isBall && !isCheckOut) {
         const int looks = std::min(kBallLooks, static_cast<int>(ItemData->allBalls.size()));
@@ -36,10 +39,16 @@ void ItemDetail::ApplyLook() {
     }
     mesh = meshName;
     if (!meshRenderer) return;
-    if (links.findMesh)
-        if (auto found = links.findMesh(meshName)) meshRenderer->SetMesh(found);
-    if (!materialName.empty() && links.findMaterial)
-        if (auto found = links.findMaterial(materialName)) meshRenderer->material = found;
+    // The looks are registered by the content that names them; a scene without them keeps the
+    // template's look.
+    const auto* assets = engine().GetSystem<platform::RenderAssets>();
+    if (!assets) {
+        core::ReportMissingPart("mesh and material registry");
+        return;
+    }
+    if (auto found = assets->FindMesh(meshName)) meshRenderer->SetMesh(found);
+    if (!materialName.empty())
+        if (auto found = assets->FindMaterial(materialName)) meshRenderer->material = found;
 }
 
 }  // namespace shopfloor

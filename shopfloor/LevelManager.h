@@ -3,7 +3,12 @@
 // under the crosshair, the object's tag picks the handler, and the handler marks the target
 // (crosshair, outline) and shows the buttons that fit it. It also moves the camera into and
 // out of the counter and cotton candy views, opens the laptop shop, offers staff for hire and
-// shows the shop floor's short warnings.
+// shows the shop floor's short warnings. It calls the player's hands and the other parts of the
+// game directly; a part the scene does not have is skipped.
+//
+// Its behaviours live in one source file each: LevelManagerAim (the aim and its dispatch),
+// LevelManagerHands (the box in hand, shelves and warnings), LevelManagerViews (the counter and
+// cart views), LevelManagerShop (the laptop shop, staff and the tutorial's objectives).
 //
 // The buttons of one physics step are worked out first and applied at its end, so a target
 // that stays under the crosshair keeps its buttons shown (a held place button stays held) and
@@ -29,11 +34,11 @@
 #include "platform/ScrollRect.h"
 #include "platform/Text.h"
 #include "platform/Tween.h"
-#include "shopfloor/InteractionLinks.h"
+#include "shopfloor/GrabItem.h"
+#include "tutorial/TutorialProgress.h"
 
 namespace shopfloor {
 
-class GrabItem;
 class ShelfDetails;
 
 class LevelManager : public platform::Component {
@@ -41,6 +46,7 @@ public:
     template <typename T>
     using Ref = platform::Ref<T>;
     using GameObject = platform::GameObject;
+    using TutorialHint = tutorial::TutorialHint;
 
     static Ref<LevelManager> Instance;
 
@@ -110,8 +116,6 @@ public:
     Ref<GameObject> warningMsgPanel, warningMsgPanel1, warningMsgPanel2;
     Ref<platform::Text> warningMsg, warningMsg1;
 
-    InteractionLinks links;
-
     // --- state ---
     Ref<GameObject> interactableObject;  // the box or object aimed at
     Ref<GameObject> SelectedObject;      // the box whose details are shown
@@ -172,12 +176,18 @@ public:
     void ThrowObject();
     // Into the trash can, when the aim is on it.
     void TrashObject();
-    // Joins the player's hands and the controller: what the aim asks of the hands and what
-    // the hands ask of the controller. Done at start and again whenever new hands appear.
+    // The hands share the controller's box buttons and box camera. Done at start and again
+    // whenever new hands appear.
     void LinkHands();
+    // True when the aim is on the trash can right now; the answer uses the aim up.
+    bool TakeTrashAim();
+    // Lets go of a held place button (its repeats stop).
+    void ReleasePlaceButton() { isButtonHeld = false; }
 
     // --- shelves ---
     void SetPrice();
+    // The shelf's price panel, as when the player aims at the shelf and presses set price.
+    void OpenPricePanel(ShelfDetails& shelf);
     // A price was confirmed on the shelf's panel: the player gets the view back.
     void PriceConfirmed(ShelfDetails& shelf);
 
@@ -209,11 +219,11 @@ public:
     // --- start ---
     void StartLevel();
     void Init();
-    // Shelves the aim switches off when the shop's list is not linked: those found now.
+    // Shelves whose outlines the aim switches off: those found now and those aimed at since.
     void FindShelves();
 
-    // The box in hand (empty when the hands hold nothing).
-    CarriedBox Carried() const { return links.carriedBox ? links.carriedBox() : CarriedBox{}; }
+    // The box in hand (empty when the hands hold nothing or the scene has none).
+    CarriedBox Carried() const;
     bool HandsEmpty() const { return Carried().object == nullptr; }
 
     void Awake() override;
@@ -246,8 +256,14 @@ private:
     void SwitchOffShelfOutline();
     std::vector<ShelfDetails*> Shelves() const;
 
-    // The player's hands, linked to this controller; null when the scene has none.
+    // The player's hands, sharing this controller's buttons; null when the scene has none.
     GrabItem* Hands();
+    void ClearHandsCooltime();
+    void ShowBoxDetails(GameObject& box);
+    static void MarkBoxSelected(GameObject& box, bool selected);
+    bool FurniturePicked() const;
+    void ShowHint(tutorial::TutorialHint hint, bool on);
+    int TutorialCheckouts() const;
     void HintGoToCounter();
     void FollowPlaceButton();
     void HeldPlacement();
@@ -267,7 +283,6 @@ private:
     void RefreshCards();
     bool Tutorial() const { return isTutorail; }
     double Now() const;
-    static void Show(const Ref<GameObject>& object, bool on);
     // Both cashier offers: the chosen one shows, the other hides, once cashiers are unlocked.
     void OpenCashierPanel(const Ref<GameObject>& shown, const Ref<GameObject>& hidden);
     static void SetOutline(const Ref<platform::Outline>& outline, bool on);

@@ -10,8 +10,11 @@
 #include "platform/Log.h"
 #include "platform/Money.h"
 #include "platform/Prefs.h"
+#include "presentation/SoundManager.h"
+#include "rewards/AdsManager.h"
+#include "shopfloor/LevelManager.h"
 #include "shopfloor/ShelfDetails.h"
-#include "shopfloor/ShopfloorLinks.h"
+#include "tutorial/TutorialProgress.h"
 
 namespace shopfloor {
 
@@ -110,14 +113,14 @@ void SetPriceElement::Start() {
 
 void SetPriceElement::sliderCallback() {
     if (settingSlider_ || !ItemData || !slider) return;
-    ShopfloorLinks::PlaySetPrice();
+    presentation::SoundManager::Play(&presentation::SoundManager::setPrice);
     // Prices are whole cents, as the labels show them and as customers pay them.
     ItemData->price = static_cast<float>(Money::RoundToCents(slider->Value()));
     Refresh();
 }
 
 void SetPriceElement::Plus() {
-    ShopfloorLinks::PlayClick();
+    presentation::SoundManager::Play(&presentation::SoundManager::uiClick);
     if (!ItemData || ItemData->price >= ItemData->maxValue) return;
     ItemData->price += kPriceStep;
     SetSlider(ItemData->price);
@@ -125,7 +128,7 @@ void SetPriceElement::Plus() {
 }
 
 void SetPriceElement::minus() {
-    ShopfloorLinks::PlayClick();
+    presentation::SoundManager::Play(&presentation::SoundManager::uiClick);
     if (!ItemData || ItemData->price <= kPriceStep) return;
     ItemData->price -= kPriceStep;
     SetSlider(ItemData->price);
@@ -171,7 +174,7 @@ void SetPriceElement::Update() {
 }
 
 void SetPriceElement::UpdatePriceDisplay() {
-    ShopfloorLinks::PlayClick();
+    presentation::SoundManager::Play(&presentation::SoundManager::uiClick);
     if (!ItemData) return;
     SetSlider(ItemData->price);
     Refresh();
@@ -206,21 +209,20 @@ void SetPriceElement::SetEnergy() {
 }
 
 void SetPriceElement::ReturnSetPrice() {
-    ShopfloorLinks::PlayClick();
-    const ShopfloorLinks& links = ShopfloorLinks::Current();
-    if (links.TutorialRunning()) {
-        if (links.tutorialPriceConfirmed) links.tutorialPriceConfirmed();
+    presentation::SoundManager::Play(&presentation::SoundManager::uiClick);
+    if (tutorial::TutorialProgress::IsRunning()) {
+        tutorial::TutorialProgress::Instance->PriceConfirmed();
     } else if (ItemData) {
-        ShopfloorLinks::LogEvent("set_price" + std::string(core::ItemsNameText(ItemData->itemName)));
+        rewards::AdsManager::LogEventIfRunning("set_price" +
+                                               std::string(core::ItemsNameText(ItemData->itemName)));
     }
 
     core::CurrencyManager* currency = core::CurrencyManager::Instance.Get();
     const int energy = currency ? currency->energyTotal : 0;
     if (energy < enregyRequired) {
         // The price is already stored; the panel stays open until the player can pay.
-        if (links.openEnergyOffer) {
-            links.openEnergyOffer();
-        } else if (auto* game = core::GameManager::Instance.Get(); game && game->energyOfferPanel) {
+        // The product shop's energy offer; the game manager holds its panel.
+        if (auto* game = core::GameManager::Instance.Get(); game && game->energyOfferPanel) {
             game->energyOfferPanel->SetActive(true);
         } else {
             Log::Warning("Price panel: {} energy needed, {} available, and no energy offer to open",
@@ -231,17 +233,15 @@ void SetPriceElement::ReturnSetPrice() {
     if (currency) currency->DecreaseEnergy(enregyRequired);
     if (ShelfDetails) ShelfDetails->gameObject().tag = shopfloor::ShelfDetails::kShelfTag;
     gameObject().SetActive(false);
-    if (links.priceConfirmed && ShelfDetails) links.priceConfirmed(*ShelfDetails);
+    // The interaction controller hides its set-price button and gives the player the view back.
+    if (ShelfDetails)
+        if (LevelManager* controller = core::Reach(LevelManager::Instance, "interaction controller"))
+            controller->PriceConfirmed(*ShelfDetails);
 
-    std::vector<shopfloor::ShelfDetails*> stocked;
-    if (links.stockedShelves) {
-        stocked = links.stockedShelves();
-    } else {
-        for (auto* shelf : engine().FindObjectsOfType<shopfloor::ShelfDetails>())
-            if (!shelf->iscart && !shelf->IsEmpty()) stocked.push_back(shelf);
-    }
-    for (auto* shelf : stocked)
-        if (shelf) shelf->UpdatePriceText();
+    // Every shelf customers buy from shows the new price. (The shop's stock lists will name those
+    // shelves once they are kept; until then they are the stocked non-cart shelves.)
+    for (auto* shelf : engine().FindObjectsOfType<shopfloor::ShelfDetails>())
+        if (!shelf->iscart && !shelf->IsEmpty()) shelf->UpdatePriceText();
 }
 
 void SetPriceElement::OnDestroy() {

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "core/GameManager.h"
+#include "customers/ShopStock.h"
 #include "platform/Engine.h"
 #include "platform/Files.h"
 #include "platform/Log.h"
@@ -12,7 +13,6 @@
 #include "shopfloor/ItemDetail.h"
 #include "shopfloor/SetPriceElement.h"
 #include "shopfloor/ShelfFiles.h"
-#include "shopfloor/ShopfloorLinks.h"
 
 namespace shopfloor {
 
@@ -121,8 +121,7 @@ bool ShelfDetails::PrepareFor(core::ItemData& product, PriceSeed seed) {
     if (UnitIn(*grid->Child(0))) return false;
 
     shelfData.myitemName = product.itemName;
-    auto& links = ShopfloorLinks::Current();
-    if (!iscart && links.registerStockedShelf) links.registerStockedShelf(*this);
+    ListInShopStock();
     SeedPrice(product, seed);
     product.LoadStoredPrice();
     MaxItemCount = Capacity(product);
@@ -365,8 +364,7 @@ platform::Routine ShelfDetails::WaitForPriceTxt() {
         CheckItemCount();
         if (!IsEmpty()) {
             shelfData.myitemName = found->itemName;
-            auto& links = ShopfloorLinks::Current();
-            if (!iscart && links.registerStockedShelf) links.registerStockedShelf(*this);
+            ListInShopStock();
             SeedPrice(*found, PriceSeed::Cost);
             found->LoadStoredPrice();
             MaxItemCount = Capacity(*found);
@@ -384,6 +382,11 @@ void ShelfDetails::ShowPrice() {
 
 void ShelfDetails::SetLabel(std::string_view text) {
     if (priceText) priceText->text = std::string(text);
+}
+
+void ShelfDetails::ListInShopStock() {
+    if (iscart) return;
+    if (customers::ShopStock* stock = customers::ShopStock::Find()) stock->RegisterStockedShelf(*this);
 }
 
 }  // namespace shopfloor

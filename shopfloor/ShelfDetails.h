@@ -124,6 +124,8 @@ public:
     void Start() override;
 
 private:
+    // A shelf that has just taken its first unit joins the shop's stock lists (never the cart).
+    void ListInShopStock();
     void LoadOrCreateRecord();
     void BindProduct();
     void FillSlotsFromRecord();

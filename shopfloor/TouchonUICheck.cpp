@@ -1,14 +1,14 @@
 #include "shopfloor/TouchonUICheck.h"
 
-#include "shopfloor/LevelManager.h"
+#include "customers/CheckoutCounter.h"
 
 namespace shopfloor {
 
 namespace {
 
 void SetPointerOverUI(bool on) {
-    LevelManager* controller = LevelManager::Instance.Get();
-    if (controller && controller->links.setPointerOverUI) controller->links.setPointerOverUI(on);
+    if (customers::CheckoutCounter* checkout = customers::CheckoutCounter::Find())
+        checkout->SetPointerOverUI(on);
 }
 
 }  // namespace

@@ -6,9 +6,7 @@
 #include "customers/CustomerTemplate.h"
 #include "customers/NPCS_Queue_Manager.h"
 #include "customers/Shop_Items_Manger.h"
-#include "day/TimerScript.h"
 #include "platform/BoxCollider.h"
-#include "shopfloor/ShopfloorLinks.h"
 
 namespace startup {
 
@@ -37,43 +35,14 @@ Shop_Items_Manger& BuildTriggers(Engine& engine, GameObject& root, const StoreCu
     return shop ? *shop : root.AddComponent<Shop_Items_Manger>();
 }
 
-// Until every part reaches the stock summary directly, the shelves and the interaction
-// controller are told where it is here.
-void LinkStockSummary(Shop_Items_Manger& shop, shopfloor::LevelManager& controller) {
-    Ref<Shop_Items_Manger> ref(&shop);
-    auto& shelves = shopfloor::ShopfloorLinks::Current();
-    shelves.registerStockedShelf = [ref](shopfloor::ShelfDetails& shelf) {
-        if (ref) ref->RegisterStockedShelf(shelf);
-    };
-    shelves.stockedShelves = [ref] {
-        return ref ? ref->StockedShelves() : std::vector<shopfloor::ShelfDetails*>{};
-    };
-    controller.links.rebuildStockSummary = [ref] {
-        if (ref) ref->CheckAvailableItemsInShop();
-    };
-    controller.links.storeOpen = [] {
-        const day::TimerScript* clock = day::TimerScript::instance.Get();
-        return clock && clock->isShopOpen;
-    };
-    controller.links.customersInside = [] {
-        const NPCS_Queue_Manager* queue = NPCS_Queue_Manager::Instance.Get();
-        return queue ? queue->CustomersInside() : 0;
-    };
-    controller.links.showStoreClosedMessage = [] {
-        const day::TimerScript* clock = day::TimerScript::instance.Get();
-        if (clock && clock->shopiscloseddMessage) clock->shopiscloseddMessage->SetActive(true);
-    };
-}
-
 }  // namespace
 
 NPCS_Queue_Manager& CustomersBuilder::Build(Engine& engine, const StoreLayout& layout, core::GameManager& game,
-                                            shopfloor::LevelManager& controller, GameObject* dayEndPrompt) {
+                                            GameObject* dayEndPrompt) {
     customers::CustomerTemplate::Register(engine, NPCS_Queue_Manager::kCustomerTemplate);
     const StoreCustomers& places = layout.customers;
     GameObject& root = engine.CreateObject("Customers");
     Shop_Items_Manger& shop = BuildTriggers(engine, root, places);
-    LinkStockSummary(shop, controller);
 
     GameObject& managerObject = engine.CreateObject("NPCSQueueManager", &root);
     auto& queue = managerObject.AddComponent<NPCS_Queue_Manager>();

@@ -5,7 +5,6 @@
 #include "core/GameManager.h"
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
-#include "shopfloor/LevelManager.h"
 #include "startup/StoreLayout.h"
 
 namespace customers {
@@ -17,8 +16,7 @@ namespace startup {
 class CustomersBuilder {
 public:
     static customers::NPCS_Queue_Manager& Build(platform::Engine& engine, const StoreLayout& layout,
-                                                core::GameManager& game, shopfloor::LevelManager& controller,
-                                                platform::GameObject* dayEndPrompt);
+                                                core::GameManager& game, platform::GameObject* dayEndPrompt);
 };
 
 }  // namespace startup

@@ -60,7 +60,7 @@ GameObject& Sign(Engine& engine, GameObject& board, const char* name, const char
 
 void BuildClockDisplay(GameObject& hud, TimerScript& clock) {
     GameObject& panel = UiFactory::Panel(hud, "ClockPanel", {-40, 470}, {480, 110}, {0, 0, 0, 0.45f});
-    clock.timerText = &TextOf(UiFactory::Label(panel, "TimerText", "09:00", {-110, 0}, {200, 90}, 64, kWhite));
+    clock.timerText = &TextOf(UiFactory::Label(panel, "timerText", "09:00", {-110, 0}, {200, 90}, 64, kWhite));
     clock.AMPMText = &TextOf(UiFactory::Label(panel, "AMPMText", "AM", {20, 0}, {90, 90}, 44, kWhite));
     UiFactory::Label(panel, "DayCaption", "Day", {120, 0}, {90, 90}, 40, kWhite);
     clock.dayCountTxt = &TextOf(UiFactory::Label(panel, "DayCountTxt", "1", {190, 0}, {70, 90}, 56, kWhite));

@@ -10,6 +10,7 @@
 #include "core/GameLaoder.h"
 #include "core/GameManager.h"
 #include "core/ProductDetailUi.h"
+#include "day/TimerScript.h"
 #include "platform/AudioSource.h"
 #include "platform/AudioSystem.h"
 #include "platform/Button.h"
@@ -43,8 +44,6 @@
 #include "shopfloor/Interact.h"
 #include "shopfloor/LevelManager.h"
 #include "shopfloor/ShelfDetails.h"
-#include "shopfloor/ShopfloorLinks.h"
-#include "day/TimerScript.h"
 #include "startup/CustomersBuilder.h"
 #include "startup/DayBuilder.h"
 #include "startup/Loading.h"
@@ -110,18 +109,16 @@ void EnsureAdsManager(Engine& engine) {
 template <typename T, typename F>
 std::function<void()> On(T& target, F action) {
     Ref<T> ref(&target);
-    return [ref, action] {
-        if (auto* sound = presentation::SoundManager::instance.Get()) sound->PlaySoundOnce(sound->uiClick);
+    return presentation::SoundManager::WithClick([ref, action] {
         if (T* t = ref.Get()) action(*t);
-    };
+    });
 }
 
 std::function<void()> SetShown(GameObject& object, bool on) {
     Ref<GameObject> ref(&object);
-    return [ref, on] {
-        if (auto* sound = presentation::SoundManager::instance.Get()) sound->PlaySoundOnce(sound->uiClick);
+    return presentation::SoundManager::WithClick([ref, on] {
         if (ref) ref->SetActive(on);
-    };
+    });
 }
 
 Text& TextOf(GameObject& o) {
@@ -333,8 +330,7 @@ void BuildHud(GameObject& touch, GameObject& hud, GameManager& gm, core::Currenc
 
     auto showOnly = [&panels](const char* name) {
         return [ref = Ref<GameObject>(&panels), name = std::string(name)] {
-            if (auto* sound = presentation::SoundManager::instance.Get())
-                sound->PlaySoundOnce(sound->uiClick);
+            presentation::SoundManager::Play(&presentation::SoundManager::uiClick);
             if (!ref) return;
             if (GameObject* panel = ref->Find(name)) panel->SetActive(true);
         };
@@ -522,7 +518,7 @@ void BuildLevelUpPanel(GameObject& panels, GameManager& gm) {
 
     // Every way out of the panel claims the reward once and brings the heads-up display back.
     auto claim = [ref = Ref<GameManager>(&gm), panel = Ref<GameObject>(&panel)](bool openLicences) {
-        if (auto* sound = presentation::SoundManager::instance.Get()) sound->PlaySoundOnce(sound->uiClick);
+        presentation::SoundManager::Play(&presentation::SoundManager::uiClick);
         if (!ref) return;
         ref->AddRewardOnComplete();
         if (panel) panel->SetActive(false);
@@ -782,15 +778,6 @@ void BuildGame(Engine& engine, SceneState& state) {
     // controller that joins them.
     GameObject& priceCanvas = UiFactory::Canvas(engine, "PricePanels", 5);
     const StoreLayout& layout = *state.layout;
-    // Any row standing in the store counts, furniture bought later included.
-    gm.shelfOfKindInShop = [](core::ItemRacktype kind) {
-        for (const auto* shelf : Engine::Get().FindObjectsOfType<shopfloor::ShelfDetails>(true))
-            if (!shelf->iscart && shelf->itemRackType == kind) return true;
-        return false;
-    };
-    shopfloor::ShopfloorLinks::Current().openEnergyOffer = [ref = Ref<GameManager>(&gm)] {
-        if (ref) Open(ref->energyOfferPanel);
-    };
 
     // The heavy objects come on one after another under the loading panel.
     StoreBuilder::Built built = BuildStore(engine, layout, gm, priceCanvas);
@@ -804,7 +791,7 @@ void BuildGame(Engine& engine, SceneState& state) {
     GameObject& controller = interaction.gameObject();
     // The working day: the clock, the board, and the customers who come in while it is open.
     day::TimerScript& clock = DayBuilder::Build(engine, hud, built, interaction);
-    CustomersBuilder::Build(engine, layout, gm, interaction, clock.endDayBtn.Get());
+    CustomersBuilder::Build(engine, layout, gm, clock.endDayBtn.Get());
     engine.CreateObject("ShelfReport").AddComponent<ShelfReport>();
     for (GameObject* object : {&store, &player, &hud, &touch, &controller}) {
         object->SetActive(false);
@@ -905,9 +892,8 @@ std::string ReturningDemoBotScript() {
     return R"(# The game bot as a returning player: the shelves come back from their files, the used
 # starter box stays gone.
 log The bot comes back to its shop
-wait 13
-press LanguageOk
-wait 2
+# The game has started before on this device: no language panel.
+wait 15
 log The bot walks to the metal rack it stocked last time
 move 1 0 1.2
 move 0 1 2.4

@@ -5,12 +5,68 @@
 #include "core/ItemsName.h"
 #include "platform/Log.h"
 #include "platform/Money.h"
+#include "platform/WorldState.h"
 #include "shopfloor/CheckIsDestoy.h"
+#include "shopfloor/GrabItem.h"
+#include "shopfloor/InteractableObject.h"
+#include "shopfloor/ObjectCountinBox.h"
 #include "shopfloor/ShelfDetails.h"
 
 namespace startup {
 
 using platform::Log;
+using Json = platform::WorldState::Json;
+
+namespace {
+
+Json ProductName(const core::ItemData* product) {
+    return product ? Json(std::string(core::ItemsNameText(product->itemName))) : Json(nullptr);
+}
+// Prices to the cent, as the shelf's label shows them: a float's binary noise would make two
+// dumps of one state differ in their last digits.
+Json Cents(float amount) {
+    return platform::Money::RoundToCents(amount);
+}
+
+// Every shelf row, stocked or empty, in identity order.
+Json ShelvesSection(platform::Engine& engine) {
+    std::vector<shopfloor::ShelfDetails*> shelves = engine.FindObjectsOfType<shopfloor::ShelfDetails>(true);
+    std::sort(shelves.begin(), shelves.end(),
+              [](const auto* a, const auto* b) { return a->myUniqueId < b->myUniqueId; });
+    Json rows = Json::array();
+    for (const shopfloor::ShelfDetails* shelf : shelves) {
+        const core::ItemData* product = shelf->IsEmpty() ? nullptr : shelf->Product();
+        rows.push_back({{"key", shelf->myUniqueId},
+                        {"product", ProductName(product)},
+                        {"count", std::max(0, shelf->shelfData.ItemCount)},
+                        {"price", product ? Cents(product->price) : Json(nullptr)}});
+    }
+    return rows;
+}
+
+// Every box in the store or in the hands (furniture aside), by name.
+Json BoxesSection(platform::Engine& engine) {
+    const shopfloor::GrabItem* hands = shopfloor::GrabItem::instance.Get();
+    const shopfloor::InteractableObject* held = hands ? hands->HeldBox() : nullptr;
+    std::vector<Json> boxes;
+    for (const auto* box : engine.FindObjectsOfType<shopfloor::InteractableObject>(true)) {
+        if (box->isFurniture || box->gameObject().IsDestroyed()) continue;
+        const shopfloor::ObjectCountinBox* goods = box->objectCountinBox.Get();
+        boxes.push_back({{"name", box->gameObject().name},
+                         {"product", ProductName(goods ? goods->itemDataList : nullptr)},
+                         {"count", goods ? goods->itemCount : 0},
+                         {"held", box == held}});
+    }
+    std::stable_sort(boxes.begin(), boxes.end(), [](const Json& a, const Json& b) {
+        return a["name"].get<std::string>() < b["name"].get<std::string>();
+    });
+    return Json(boxes);
+}
+
+[[maybe_unused]] const bool kShelvesReported = platform::WorldState::Add("shelves", ShelvesSection);
+[[maybe_unused]] const bool kBoxesReported = platform::WorldState::Add("boxes", BoxesSection);
+
+}  // namespace
 
 std::vector<std::string> ShelfReport::Lines(platform::Engine& engine) {
     std::vector<shopfloor::ShelfDetails*> shelves = engine.FindObjectsOfType<shopfloor::ShelfDetails>(true);

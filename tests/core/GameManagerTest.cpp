@@ -12,6 +12,8 @@
 #include "platform/RenderSettings.h"
 #include "platform/Toggle.h"
 #include "presentation/Vibration.h"
+#include "shopfloor/ShelfDetails.h"
+#include "tests/StandIns.h"
 #include "tests/startup/GameSceneFixture.h"
 
 using namespace platform;
@@ -57,7 +59,10 @@ TEST_F(GameManagerTest, FreshGameOffersNoLicenceAtLevelZeroAndLocksTheLaterGoods
 
 TEST_F(GameManagerTest, ProductCardsAreLaidOutTopDownAndRebuiltFromTheTop) {
     GameManager& gm = StartGameScene();
-    gm.shelfOfKindInShop = [](core::ItemRacktype kind) { return kind == core::ItemRacktype::Plush; };
+    // Only the plush shelves stay in the store.
+    for (auto* shelf : harness->engine().FindObjectsOfType<shopfloor::ShelfDetails>(true))
+        if (shelf->itemRackType != core::ItemRacktype::Plush) harness->engine().Destroy(&shelf->gameObject());
+    StepFor(0.1);
     gm.UpdateLevelData();
     gm.UpdateLevelData();
     StepFor(0.1);
@@ -224,7 +229,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(GameManagerTest, ReachingLevelTwoAsksForAReviewAndHidesTheDeliveryOfferOnceWhenAShelfIsEmpty) {
     SeedReturningPlayer(0, 100, 1);
     GameManager& gm = StartGameScene();
-    gm.emptyShelfInShop = [] { return true; };
+    harness->engine().CreateObject("Stock").AddComponent<standins::Stock>().emptyShelf = true;
     GameObject& delivery = harness->engine().CreateObject("DeliveryOffer");
     gm.deleviryButton = &delivery;
     LogCapture log;
@@ -237,8 +242,8 @@ TEST_F(GameManagerTest, ReachingLevelTwoAsksForAReviewAndHidesTheDeliveryOfferOn
 TEST_F(GameManagerTest, TheDeliveryOfferStaysWhileThePlayerIsAtTheCheckout) {
     SeedReturningPlayer(0, 100, 1);
     GameManager& gm = StartGameScene();
-    gm.emptyShelfInShop = [] { return true; };
-    gm.playerAtCheckout = [] { return true; };
+    harness->engine().CreateObject("Stock").AddComponent<standins::Stock>().emptyShelf = true;
+    harness->engine().CreateObject("Checkout").AddComponent<standins::Checkout>().canCheckOut = true;
     GameObject& delivery = harness->engine().CreateObject("DeliveryOffer");
     gm.deleviryButton = &delivery;
     gm.CheckLevelupGradation(1000);

@@ -287,6 +287,31 @@ TEST_F(CustomerTest, ACustomerWithNothingToPayForLeavesTheCounterInsteadOfBlocki
     EXPECT_EQ(PlaceOf(second), 0) << "the next customer takes the counter";
 }
 
+TEST_F(CustomerTest, TheDayEndPromptWaitsUntilNobodyIsInsideNotJustUntilTheQueueIsEmpty) {
+    StartDay();
+    NPC_Controller& paying = Shopper(0);
+    NPC_Controller& browsing = Shopper(1);
+    browsing.currentPickupIndex = 0;  // still choosing
+    paying.GoToCheckout();
+    OpenStore();
+    StepFor(7);
+    Clock().currentTime = Today(20, 59);
+    ASSERT_TRUE(StepUntil([&] { return Clock().dayTimeOut; }, 2));
+    EXPECT_TRUE(Shown("CantEndDay"));
+    // The one in the queue pays: the queue is empty, but someone is still in the store.
+    Queue().LeaveShop(paying);
+    Queue().UpdateQueList();
+    paying.getOut = true;
+    EXPECT_TRUE(Queue().npcsInQueue.empty());
+    EXPECT_FALSE(Shown("EndDayBtn"));
+    EXPECT_TRUE(Shown("CantEndDay"));
+    // The other gives up and walks out: now the day can end.
+    Queue().LeaveShop(browsing);
+    browsing.getOut = true;
+    EXPECT_TRUE(Shown("EndDayBtn"));
+    EXPECT_FALSE(Shown("CantEndDay"));
+}
+
 TEST_F(CustomerTest, DiscardingEmptyBoxesLeavesTheOneInTheHandsAndCostsTenEnergy) {
     StartDay();
     std::vector<shopfloor::InteractableObject*> boxes = engine().FindObjectsOfType<shopfloor::InteractableObject>();

@@ -96,7 +96,7 @@ protected:
             if (npc && npc->gameObject().ActiveInHierarchy()) out.push_back(npc.Get());
         return out;
     }
-    std::string ClockShown() { return TextOf("TimerText") + " " + TextOf("AMPMText"); }
+    std::string ClockShown() { return TextOf("timerText") + " " + TextOf("AMPMText"); }
     // Steps until the clock shows the text; the game seconds it took, or -1.
     double SecondsUntilShown(const std::string& shown, double limit) {
         const double start = engine().time.gameTime;

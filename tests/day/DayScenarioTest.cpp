@@ -68,25 +68,24 @@ TEST_F(DayScenarioTest, CustomersInsideAtNinePMHoldTheDayOpenUntilTheLastOneHasG
     EXPECT_FALSE(Clock().isShopOpen);
     EXPECT_TRUE(log->Contains("9:00 PM, the store closes with"));
 
-    // Everyone queued pays; one customer stays inside, still shopping: the day cannot end yet.
-    NPC_Controller& last = *Inside().back();
-    Queue().LeaveQueue(last);
-    last.canCheckOut = false;
-    for (NPC_Controller* npc : Inside())
-        if (npc != &last) Serve(*npc);
-    EXPECT_TRUE(Queue().npcsInQueue.empty());
-    EXPECT_EQ(Queue().CustomersInside(), 1);
-    EXPECT_FALSE(Shown("EndDayBtn")) << "someone is still inside";
-    StepFor(1);
-    EXPECT_FALSE(Shown("EndDayBtn"));
-
-    // The last one walks out without buying: the day can end now.
-    carriedAway += last.carriedUnits;
-    Queue().LeaveShop(last);
-    last.getOut = true;
+    // The checkout serves whoever reaches the counter; while anyone is still inside, shopping
+    // or queueing, the day cannot be ended, however short the queue.
+    const bool emptied = harness->StepUntil(
+        [&] {
+            for (NPC_Controller* npc : Inside())
+                if (npc->isCheckOutpoint && npc->once) Serve(*npc);
+            if (Queue().CustomersInside() > 0) {
+                if (Shown("EndDayBtn")) return true;
+            }
+            return Queue().CustomersInside() == 0;
+        },
+        180);
+    ASSERT_TRUE(emptied);
+    EXPECT_EQ(Queue().CustomersInside(), 0) << "the end-day control showed with customers inside";
     EXPECT_TRUE(Shown("EndDayBtn"));
     EXPECT_FALSE(Shown("CantEndDay"));
     EXPECT_TRUE(Shown("ObjectiveNoMoreCustomers"));
+    EXPECT_GT(served, 0);
 
     // The street empties and nobody new comes.
     ASSERT_TRUE(harness->StepUntil([&] { return Alive().empty(); }, 60)) << "everyone goes home";

@@ -15,6 +15,7 @@
 #include "platform/Matrix4x4.h"
 #include "platform/MeshRenderer.h"
 #include "platform/Outline.h"
+#include "platform/RenderAssets.h"
 #include "platform/RenderSettings.h"
 #include "platform/UiSystem.h"
 
@@ -458,6 +459,22 @@ TEST_F(RenderModelTest, LinePointsAreCheckedAndFollowTheirSpace) {
     EXPECT_EQ(line.PositionCount(), 2);
     line.SetPositions({});
     EXPECT_EQ(line.PositionCount(), 0);
+}
+
+TEST(RenderAssets, FindsWhatWasRegisteredAndLogsAnUnknownNameOnce) {
+    platform::RenderAssets assets;
+    auto mesh = platform::Mesh::Create("figure", {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}, {0, 1, 2});
+    auto material = platform::Material::Create("plastic");
+    assets.AddMesh("figure", mesh);
+    assets.AddMaterial("plastic", material);
+    EXPECT_EQ(assets.FindMesh("figure"), mesh);
+    EXPECT_EQ(assets.FindMaterial("plastic"), material);
+    platform::LogCapture log;
+    EXPECT_EQ(assets.FindMesh("plastic"), nullptr) << "meshes and materials have their own names";
+    EXPECT_EQ(assets.FindMesh("plastic"), nullptr);
+    EXPECT_EQ(assets.FindMaterial("figure"), nullptr);
+    EXPECT_EQ(log.Count(platform::LogLevel::Warning), 2u) << "once per unknown name and kind";
+    EXPECT_TRUE(log.Contains("No mesh named 'plastic'"));
 }
 
 }  // namespace

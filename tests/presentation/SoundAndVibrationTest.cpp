@@ -22,6 +22,7 @@
 #include "presentation/GameSounds.h"
 #include "presentation/SoundManager.h"
 #include "presentation/Vibration.h"
+#include "tests/StandIns.h"
 
 using namespace platform;
 using presentation::SoundManager;
@@ -296,14 +297,22 @@ TEST_F(PresentationTest, TheStreetAmbienceStopsInsideTheStoreAndAfterTheDay) {
     EXPECT_FALSE(sound.ambiues->IsPlaying());
     trigger.OnTriggerExit(inside);
     EXPECT_TRUE(sound.ambiues->IsPlaying());
-    std::string clock = "9:00", half = "PM";
-    trigger.timerText = [&] { return clock; };
-    trigger.amPmText = [&] { return half; };
+    auto& clock = engine.CreateObject("Clock").AddComponent<standins::Clock>();
+    clock.timer = "8:59";
+    clock.amPm = "PM";
+    trigger.OnTriggerStay(inside);
+    trigger.OnTriggerExit(inside);
+    EXPECT_TRUE(sound.ambiues->IsPlaying()) << "the day runs until 9:00 PM";
+    clock.timer = "9:00";
     trigger.OnTriggerStay(inside);
     trigger.OnTriggerExit(inside);
     EXPECT_FALSE(sound.ambiues->IsPlaying()) << "the day is over at 9:00 PM";
-    half = "AM";
-    trigger.dayOut = [] { return true; };
+    clock.amPm = "AM";
+    trigger.OnTriggerStay(inside);
+    trigger.OnTriggerExit(inside);
+    EXPECT_TRUE(sound.ambiues->IsPlaying()) << "9:00 AM is the morning";
+    clock.dayOut = true;
+    trigger.OnTriggerStay(inside);
     trigger.OnTriggerExit(inside);
     EXPECT_FALSE(sound.ambiues->IsPlaying());
 }

@@ -12,6 +12,7 @@
 #include "platform/Outline.h"
 #include "platform/PhysicsWorld.h"
 #include "platform/Rigidbody.h"
+#include "platform/Text.h"
 #include "platform/TweenSystem.h"
 #include "shopfloor/BoxDetailsGUI.h"
 #include "shopfloor/CheckIsDestoy.h"
@@ -87,13 +88,13 @@ protected:
         hands_->throwBtn = &engine_->CreateObject("ThrowBtn");
         hands_->openbtn = &engine_->CreateObject("OpenBtn");
         hands_->closebtn = &engine_->CreateObject("CloseBtn");
-        hands_->controller.showWarning = [this](std::string_view text) { warnings_.emplace_back(text); };
-        hands_->controller.showGoodsLostWarning = [this] { ++goodsLost_; };
-        hands_->controller.openPricePanel = [this](ShelfDetails& shelf) { pricePanels_.push_back(&shelf); };
-        hands_->controller.takeTrashAim = [this] { return std::exchange(trashAim_, false); };
-        warnings_.clear();
-        pricePanels_.clear();
-        goodsLost_ = 0;
+        // The interaction controller the hands call back: its warning panels and price panel.
+        controller_ = &engine_->CreateObject("Controller").AddComponent<shopfloor::LevelManager>();
+        controller_->warningMsgPanel1 = &engine_->CreateObject("Warning", canvas_);
+        controller_->warningMsgPanel1->SetActive(false);
+        controller_->warningMsg1 = &controller_->warningMsgPanel1->AddComponent<platform::Text>();
+        controller_->warningMsgPanel2 = &engine_->CreateObject("GoodsLost", canvas_);
+        controller_->warningMsgPanel2->SetActive(false);
         // A device that has run the version which sorted out old boxes; the clean-up test clears it.
         Prefs::Current().SetInt(InteractableObject::kLegacyKey, 1);
     }
@@ -117,11 +118,27 @@ protected:
     }
     ObjectCountinBox& Goods(InteractableObject& box) { return *box.objectCountinBox; }
 
+    // The timed warning the controller shows ("" for none). Taking it clears the panels, as
+    // switching the controller off does, so the next warning shows.
+    std::string TakeWarning() {
+        std::string shown = controller_->warningMsgPanel1->ActiveSelf() ? controller_->warningMsg1->text : "";
+        controller_->gameObject().SetActive(false);
+        controller_->gameObject().SetActive(true);
+        return shown;
+    }
+    bool GoodsLostWarningShown() const { return controller_->warningMsgPanel2->ActiveSelf(); }
+    // The price panel the controller opened for the shelf (and the shelf it holds as selected).
+    bool PricePanelOpen(const ShelfDetails& shelf) const {
+        return shelf.setPriceElement->gameObject().ActiveSelf() &&
+               controller_->SelectedShelfDetails.Get() == &shelf;
+    }
+    void ClosePricePanel(ShelfDetails& shelf) {
+        shelf.setPriceElement->gameObject().SetActive(false);
+        controller_->SelectedShelfDetails = nullptr;
+    }
+
     GrabItem* hands_ = nullptr;
-    std::vector<std::string> warnings_;
-    std::vector<ShelfDetails*> pricePanels_;
-    int goodsLost_ = 0;
-    bool trashAim_ = false;
+    shopfloor::LevelManager* controller_ = nullptr;
 };
 
 TEST_F(BoxTest, GoodsCounterMakesItsUnitsAndFollowsItsChildren) {
@@ -191,7 +208,7 @@ TEST_F(BoxTest, LidButtonsOpenAndCloseTheBoxInHand) {
     GrabItem::PlaceResult shut = hands_->PlaceOne(&shelf);
     EXPECT_FALSE(shut.placed);
     EXPECT_TRUE(shut.stopHolding);
-    EXPECT_EQ(warnings_, std::vector<std::string>{GrabItem::kBoxClosed});
+    EXPECT_EQ(TakeWarning(), GrabItem::kBoxClosed);
     EXPECT_EQ(Goods(box).itemCount, 1);
     hands_->OpenHeld();
     EXPECT_TRUE(box.isopen);
@@ -207,11 +224,11 @@ TEST_F(BoxTest, UnitLandingWhileAimingAtTheTrashThrowsTheBoxAway) {
     PickUp(box);
     Ref<GameObject> object = &box.gameObject();
     ASSERT_TRUE(hands_->PlaceOne(&shelf).placed);
-    trashAim_ = true;
+    controller_->canTrash = true;
     RunFor(0.6);
     EXPECT_FALSE(object);
     EXPECT_TRUE(hands_->HandsEmpty());
-    EXPECT_FALSE(trashAim_) << "the aim on the trash is used up";
+    EXPECT_FALSE(controller_->canTrash) << "the aim on the trash is used up";
     EXPECT_EQ(shelf.shelfData.ItemCount, 1);
 }
 
@@ -219,10 +236,9 @@ TEST_F(BoxTest, PickUpButtonTakesTheBoxTheControllerAimsAt) {
     GameObject& eye = engine_->CreateObject("Eye");
     eye.localPosition = {0, 0.3f, -1};
     auto& camera = eye.AddComponent<platform::Camera>();
-    auto& controller = engine_->CreateObject("Controller").AddComponent<shopfloor::LevelManager>();
+    shopfloor::LevelManager& controller = *controller_;
     controller.playerCamera = &camera;
     controller.layerMaskForPlayer = platform::LayerMask::Of(InteractableObject::kLayer);
-    hands_->Link(controller.links, nullptr);
     auto& button = engine_->CreateObject("PickUpBtn").AddComponent<shopfloor::Interact>();
     InteractableObject& box = Box(itemsName::Teddy_Bears, 1, 1, {0, 0.3f, 2});
     Frame();
@@ -233,7 +249,7 @@ TEST_F(BoxTest, PickUpButtonTakesTheBoxTheControllerAimsAt) {
     EXPECT_TRUE(button.InteractWithObject());
     RunFor(0.6);
     EXPECT_EQ(hands_->itemInHand, &box.gameObject());
-    EXPECT_TRUE(controller.links.carriedBox().open);
+    EXPECT_TRUE(controller.Carried().open);
 }
 
 TEST_F(BoxTest, BoxWithoutProductRemovesItself) {
@@ -295,7 +311,7 @@ TEST_F(BoxTest, ClosedBoxOpensInTheHandsAndOneUnitFliesOntoTheShelf) {
     EXPECT_EQ(unit->localPosition, Vector3::Zero());
     EXPECT_EQ(unit->localRotation, platform::Quaternion::Identity());
     EXPECT_EQ(unit->layer, kRackLayer);
-    EXPECT_TRUE(warnings_.empty());
+    EXPECT_EQ(TakeWarning(), "");
 }
 
 TEST_F(BoxTest, RefusedUnitsStayInTheBoxWithTheirMessage) {
@@ -321,12 +337,11 @@ TEST_F(BoxTest, RefusedUnitsStayInTheBoxWithTheirMessage) {
         InteractableObject& box = Box(c.boxProduct, 2, 2);
         Frame();
         PickUp(box);
-        warnings_.clear();
+        TakeWarning();
         GrabItem::PlaceResult result = hands_->PlaceOne(&shelf);
         EXPECT_FALSE(result.placed);
         EXPECT_EQ(result.refusal, c.refusal);
-        ASSERT_EQ(warnings_.size(), 1u);
-        EXPECT_EQ(warnings_[0], shopfloor::ShelfRefusalMessage(c.refusal));
+        EXPECT_EQ(TakeWarning(), shopfloor::ShelfRefusalMessage(c.refusal));
         EXPECT_EQ(Goods(box).itemCount, 2);
         EXPECT_EQ(shelf.shelfData.ItemCount, c.preload);
         hands_->TrashHeld({5, 0, 5});
@@ -341,13 +356,12 @@ TEST_F(BoxTest, EmptyBoxAsksToHoldPlacingAndSaysSo) {
     Frame();
     PickUp(box);
     ASSERT_TRUE(hands_->PlaceOne(&shelf).placed);
-    bool held = true;
-    hands_->controller.releasePlaceButton = [&held] { held = false; };
+    controller_->isButtonHeld = true;
     GrabItem::PlaceResult result = hands_->PlaceOne(&shelf);
     EXPECT_FALSE(result.placed);
     EXPECT_TRUE(result.stopHolding);
-    EXPECT_FALSE(held) << "a held place button lets go";
-    EXPECT_EQ(warnings_, std::vector<std::string>{GrabItem::kBoxEmpty});
+    EXPECT_FALSE(controller_->isButtonHeld) << "a held place button lets go";
+    EXPECT_EQ(TakeWarning(), GrabItem::kBoxEmpty);
 }
 
 TEST_F(BoxTest, PricePanelOpensOnceProductWhenItsFirstBoxIsEmptied) {
@@ -358,11 +372,11 @@ TEST_F(BoxTest, PricePanelOpensOnceProductWhenItsFirstBoxIsEmptied) {
     PickUp(first);
     ASSERT_TRUE(hands_->PlaceOne(&teddyShelf).placed);
     RunFor(1.2);
-    EXPECT_TRUE(pricePanels_.empty()) << "the box still holds a unit";
+    EXPECT_FALSE(PricePanelOpen(teddyShelf)) << "the box still holds a unit";
     ASSERT_TRUE(hands_->PlaceOne(&teddyShelf).placed);
     RunFor(1.2);
-    ASSERT_EQ(pricePanels_.size(), 1u);
-    EXPECT_EQ(pricePanels_[0], &teddyShelf);
+    ASSERT_TRUE(PricePanelOpen(teddyShelf));
+    ClosePricePanel(teddyShelf);
     EXPECT_TRUE(Prefs::Current().HasKey("p1Teddy_Bears"));
     hands_->TrashHeld({5, 0, 5});
     RunFor(1.1);
@@ -372,7 +386,7 @@ TEST_F(BoxTest, PricePanelOpensOnceProductWhenItsFirstBoxIsEmptied) {
     PickUp(second);
     ASSERT_TRUE(hands_->PlaceOne(&teddyShelf).placed);
     RunFor(1.2);
-    EXPECT_EQ(pricePanels_.size(), 1u) << "later boxes of the product leave the price alone";
+    EXPECT_FALSE(PricePanelOpen(teddyShelf)) << "later boxes of the product leave the price alone";
     hands_->TrashHeld({5, 0, 5});
     RunFor(1.1);
 
@@ -381,8 +395,8 @@ TEST_F(BoxTest, PricePanelOpensOnceProductWhenItsFirstBoxIsEmptied) {
     PickUp(other);
     ASSERT_TRUE(hands_->PlaceOne(&beanieShelf).placed);
     RunFor(1.2);
-    ASSERT_EQ(pricePanels_.size(), 2u);
-    EXPECT_EQ(pricePanels_[1], &beanieShelf);
+    EXPECT_TRUE(PricePanelOpen(beanieShelf));
+    EXPECT_FALSE(PricePanelOpen(teddyShelf));
 }
 
 TEST_F(BoxTest, CartBottlesNeverOpenThePricePanel) {
@@ -394,20 +408,16 @@ TEST_F(BoxTest, CartBottlesNeverOpenThePricePanel) {
     settings.rackType = bottle.itemRackType;
     settings.layouts.push_back(shopfloor::ShelfRowBuilder::DefaultLayout(bottle.gridype));
     ShelfDetails& cart = shopfloor::ShelfRowBuilder::Build(*store_, settings);
-    int cartHints = 0;
-    hands_->controller.cartBoxEmptied = [&cartHints] { ++cartHints; };
     InteractableObject& box = Box(itemsName::Lego_Sets, 1, 1);
     Frame();
     PickUp(box);
     ASSERT_TRUE(hands_->PlaceOne(&cart).placed);
     EXPECT_TRUE(hands_->PlaceOne(&cart).stopHolding);
-    EXPECT_EQ(cartHints, 1);
     EXPECT_EQ(Prefs::Current().GetInt(GrabItem::kCartHintsKey), 1);
     RunFor(1.2);
-    EXPECT_TRUE(pricePanels_.empty());
+    EXPECT_EQ(controller_->SelectedShelfDetails.Get(), nullptr) << "no price panel for the cart";
     EXPECT_TRUE(Prefs::Current().HasKey("p1Lego_Sets"));
     EXPECT_TRUE(hands_->PlaceOne(&cart).stopHolding);
-    EXPECT_EQ(cartHints, 1) << "the cart hints come once";
 }
 
 TEST_F(BoxTest, UnitsComeBackUntilTheBoxIsFull) {
@@ -466,7 +476,7 @@ TEST_F(BoxTest, TrashedBoxFliesIntoTheCanWithWhatItHolds) {
     };
     for (const Case c : {Case{2, 1}, Case{0, 0}}) {
         SCOPED_TRACE(c.units);
-        goodsLost_ = 0;
+        TakeWarning();
         InteractableObject& box = Box(itemsName::Teddy_Bears, c.units, 2);
         Frame();
         PickUp(box);
@@ -475,7 +485,7 @@ TEST_F(BoxTest, TrashedBoxFliesIntoTheCanWithWhatItHolds) {
                                            Goods(box).gameObject().Children().end());
         const Vector3 can{3, 0.5f, -2};
         ASSERT_TRUE(hands_->TrashHeld(can));
-        EXPECT_EQ(goodsLost_, c.warnings);
+        EXPECT_EQ(GoodsLostWarningShown(), c.warnings == 1);
         EXPECT_TRUE(hands_->HandsEmpty());
         EXPECT_FALSE(hands_->throwBtn->ActiveSelf());
         RunFor(0.5);
@@ -611,10 +621,11 @@ TEST_F(BoxTest, DetailsPanelDescribesTheAimedBox) {
     panel.itemImage = &engine_->CreateObject("Icon").AddComponent<platform::Image>();
     panel.rackImage = &engine_->CreateObject("RackIcon").AddComponent<platform::Image>();
     InteractableObject& box = Box(itemsName::Teddy_Bears, 3, 3);
+    controller_->boxDetailsGUI = &panel.gameObject();
     Frame();
-    shopfloor::InteractionLinks links;
-    hands_->Link(links, &panel);
-    links.showBoxDetails(box.gameObject());
+    // The aim finds the box: the controller fills the panel and marks the box for pick-up.
+    controller_->ProcessHitCollider(box.gameObject());
+    EXPECT_TRUE(box.isSelected);
     EXPECT_EQ(panel.nameT->text, "Teddy Bears");
     EXPECT_EQ(panel.ItemCount->text, "3");
     EXPECT_EQ(panel.displayText->text, core::ShortLabel(ItemRacktype::Plush));
@@ -622,16 +633,17 @@ TEST_F(BoxTest, DetailsPanelDescribesTheAimedBox) {
     EXPECT_TRUE(panel.rackImage->gameObject().ActiveSelf());
 
     Item(itemsName::Teddy_Bears).isDecorItem = true;
-    links.showBoxDetails(box.gameObject());
+    controller_->ProcessHitCollider(box.gameObject());
     EXPECT_FALSE(panel.rackImage->gameObject().ActiveSelf());
     EXPECT_FALSE(panel.displayText->gameObject().ActiveSelf());
+    // The aim leaves the box: it is no longer picked up by the button.
+    GameObject& wall = engine_->CreateObject("Wall");
+    controller_->ProcessHitCollider(wall);
+    EXPECT_FALSE(box.isSelected);
 
-    EXPECT_TRUE(links.isBox(box.gameObject()));
-    links.markBoxSelected(box.gameObject(), true);
-    EXPECT_TRUE(box.isSelected);
-    EXPECT_EQ(links.carriedBox().object, nullptr);
+    EXPECT_EQ(controller_->Carried().object, nullptr);
     PickUp(box);
-    shopfloor::CarriedBox carried = links.carriedBox();
+    shopfloor::CarriedBox carried = controller_->Carried();
     EXPECT_EQ(carried.object, &box.gameObject());
     EXPECT_EQ(carried.product, &Item(itemsName::Teddy_Bears));
     EXPECT_EQ(carried.units, 3);

@@ -7,7 +7,9 @@
 #include "ShopfloorFixture.h"
 #include "platform/BoxCollider.h"
 #include "platform/Random.h"
+#include "platform/RenderAssets.h"
 #include "shopfloor/priceTag.h"
+#include "tests/StandIns.h"
 
 using namespace shelftest;
 using shopfloor::ItemDetail;
@@ -18,13 +20,14 @@ class ItemDetailTest : public ShopfloorTest {
 protected:
     void SetUp() override {
         ShopfloorTest::SetUp();
-        auto& links = shopfloor::ShopfloorLinks::Current();
-        links.findMesh = [this](const std::string& name) {
-            auto& mesh = meshes_[name];
-            if (!mesh) mesh = platform::Mesh::Create(name, {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}, {0, 1, 2});
-            return mesh;
-        };
-        links.findMaterial = [](const std::string& name) { return platform::Material::Create(name); };
+        // The looks the content registers by name.
+        auto& assets = engine_->AddSystem<platform::RenderAssets>();
+        for (const char* name : {"red", "blue", "green", "yellow", "never", "ball_box", "figure"}) {
+            meshes_[name] = platform::Mesh::Create(name, {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}, {0, 1, 2});
+            assets.AddMesh(name, meshes_[name]);
+        }
+        for (const char* name : {"cardboard", "plastic"})
+            assets.AddMaterial(name, platform::Material::Create(name));
     }
     ItemDetail& Look(itemsName product, bool ball, bool onCounter) {
         GameObject& unit = Unit(product);
@@ -71,11 +74,10 @@ TEST_F(ItemDetailTest, UnitsTakeTheirLookASecondAfterTheyAppear) {
 }
 
 TEST_F(ItemDetailTest, ATeddyOnTheCounterLosesItsTutorialHintsOutsideTheCheckoutTutorial) {
-    bool checkoutTutorial = true;
-    shopfloor::ShopfloorLinks::Current().checkoutTutorialRunning = [&] { return checkoutTutorial; };
+    auto& guide = engine_->CreateObject("Tutorial").AddComponent<standins::Tutorial>();
     for (bool tutorial : {true, false}) {
         SCOPED_TRACE(tutorial ? "in the checkout tutorial" : "outside it");
-        checkoutTutorial = tutorial;
+        guide.checkoutRunning = tutorial;
         GameObject& unit = Unit(itemsName::Teddy_Bears);
         unit.SetActive(false);
         auto& detail = *unit.GetComponent<ItemDetail>();

@@ -4,6 +4,8 @@
 #include <vector>
 
 #include "ShopfloorFixture.h"
+#include "shopfloor/LevelManager.h"
+#include "tests/StandIns.h"
 
 using namespace shelftest;
 using shopfloor::SetPriceElement;
@@ -154,12 +156,13 @@ TEST_F(SetPriceTest, HoldingAButtonKeepsSteppingUntilItsEnd) {
 }
 
 TEST_F(SetPriceTest, ConfirmingPaysTheEnergyOrKeepsThePanelOpen) {
-    int offers = 0, tutorialSteps = 0;
-    std::vector<ShelfDetails*> confirmed;
-    auto& links = shopfloor::ShopfloorLinks::Current();
-    links.openEnergyOffer = [&] { ++offers; };
-    links.priceConfirmed = [&](ShelfDetails& shelf) { confirmed.push_back(&shelf); };
-    links.tutorialPriceConfirmed = [&] { ++tutorialSteps; };
+    // The interaction controller the confirmation goes to, holding the shelf it opened.
+    auto& controller = engine_->CreateObject("LevelManager").AddComponent<shopfloor::LevelManager>();
+    controller.setPriceBtn = &engine_->CreateObject("SetPriceBtn");
+    auto& tutorial = engine_->CreateObject("Tutorial").AddComponent<standins::Tutorial>();
+    GameObject& offerPanel = engine_->CreateObject("EnergyOffer", canvas_);
+    offerPanel.SetActive(false);
+    game_->energyOfferPanel = &offerPanel;
 
     // A second row of the same product shows the new price once it is confirmed.
     ShelfDetails& other = Shelf(ItemRacktype::Rack, 9);
@@ -170,21 +173,16 @@ TEST_F(SetPriceTest, ConfirmingPaysTheEnergyOrKeepsThePanelOpen) {
     ASSERT_TRUE(Ui().SetSliderValue("PriceSlider", 5.0f));  // 75 %: 8 energy
     ASSERT_EQ(panel.enregyRequired, 8);
 
+    controller.OpenPricePanel(*panel.ShelfDetails);
+    ASSERT_EQ(controller.SelectedShelfDetails.Get(), panel.ShelfDetails.Get());
     ASSERT_TRUE(Ui().Press("ConfirmButton"));
-    EXPECT_EQ(offers, 1);
+    // The player cannot pay: the product shop's energy offer opens and the panel stays.
+    EXPECT_TRUE(offerPanel.ActiveSelf());
     EXPECT_TRUE(panel.gameObject().ActiveSelf());
     EXPECT_EQ(currency_->energyTotal, 7);
-    EXPECT_TRUE(confirmed.empty());
+    EXPECT_EQ(controller.SelectedShelfDetails.Get(), panel.ShelfDetails.Get()) << "not confirmed yet";
     EXPECT_FLOAT_EQ(platform::Prefs::Current().GetFloat("priceBalls"), 5) << "the price was stored already";
     EXPECT_EQ(other.priceText->text, "$1.50");
-
-    // Without the link the game manager's energy offer panel opens.
-    links.openEnergyOffer = nullptr;
-    GameObject& offerPanel = engine_->CreateObject("EnergyOffer", canvas_);
-    offerPanel.SetActive(false);
-    game_->energyOfferPanel = &offerPanel;
-    ASSERT_TRUE(Ui().Press("ConfirmButton"));
-    EXPECT_TRUE(offerPanel.ActiveSelf());
 
     currency_->AddEnergy(13);
     ASSERT_TRUE(Ui().Press("ConfirmButton"));
@@ -192,18 +190,19 @@ TEST_F(SetPriceTest, ConfirmingPaysTheEnergyOrKeepsThePanelOpen) {
     EXPECT_EQ(platform::Prefs::Current().GetInt("energy"), 12);
     EXPECT_FALSE(panel.gameObject().ActiveSelf());
     EXPECT_EQ(panel.ShelfDetails->gameObject().tag, "Shelf");
-    ASSERT_EQ(confirmed.size(), 1u);
-    EXPECT_EQ(confirmed[0], panel.ShelfDetails.Get());
+    // The controller gives the player the view back and forgets the shelf.
+    EXPECT_EQ(controller.SelectedShelfDetails.Get(), nullptr);
+    EXPECT_FALSE(controller.setPriceBtn->ActiveSelf());
     EXPECT_EQ(other.priceText->text, "$5.00");
-    EXPECT_EQ(tutorialSteps, 0);
+    EXPECT_EQ(tutorial.pricesConfirmed, 0);
 
     // Reopened at the same price, confirming charges that price's energy again.
-    links.tutorialRunning = [] { return true; };
+    tutorial.running = true;
     panel.ShelfDetails->ShowPricePanel();
     EXPECT_EQ(panel.enregyRequired, 8);
     panel.ReturnSetPrice();
     EXPECT_EQ(currency_->energyTotal, 4);
-    EXPECT_EQ(tutorialSteps, 1);
+    EXPECT_EQ(tutorial.pricesConfirmed, 1);
 }
 
 }  // namespace

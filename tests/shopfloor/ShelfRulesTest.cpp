@@ -4,6 +4,7 @@
 
 #include "ShopfloorFixture.h"
 #include "platform/Guid.h"
+#include "tests/StandIns.h"
 
 using namespace shelftest;
 using shopfloor::PriceSeed;
@@ -219,10 +220,8 @@ TEST_F(ShelfRulesTest, IdentityKeys) {
 }
 
 TEST_F(ShelfRulesTest, ARowAsksToBeListedWhenItTakesAProductOnButTheCartNever) {
-    std::vector<ShelfDetails*> listed;
-    shopfloor::ShopfloorLinks::Current().registerStockedShelf = [&](ShelfDetails& s) {
-        listed.push_back(&s);
-    };
+    auto& stock = engine_->CreateObject("Stock").AddComponent<standins::Stock>();
+    const std::vector<ShelfDetails*>& listed = stock.registered;
     ShelfDetails& shelf = Shelf(ItemRacktype::Plush, 1);
     shopfloor::ShelfRowSettings cartSettings;
     cartSettings.cart = true;

@@ -22,7 +22,6 @@
 #include "shopfloor/ShelfDetails.h"
 #include "shopfloor/ShelfFiles.h"
 #include "shopfloor/ShelfRowBuilder.h"
-#include "shopfloor/ShopfloorLinks.h"
 
 namespace shelftest {
 
@@ -51,12 +50,10 @@ protected:
         fs::remove_all(root_);
         data_ = root_ / "data";
         ASSERT_TRUE(platform::DataFolder::SetPath(data_));
-        shopfloor::ShopfloorLinks::Current() = {};
         Boot();
     }
     void TearDown() override {
         Shutdown();
-        shopfloor::ShopfloorLinks::Current() = {};
         fs::remove_all(root_);
         platform::Log::SetConsole(true);
     }

@@ -1,0 +1,155 @@
+#include "shopfloor/LevelManager.h"
+
+#include "customers/CheckoutCounter.h"
+#include "customers/ShopStock.h"
+#include "platform/Log.h"
+#include "platform/Prefs.h"
+#include "platform/Random.h"
+#include "platform/UiFactory.h"
+
+namespace shopfloor {
+
+using platform::GameObject;
+using platform::Log;
+using platform::Outline;
+using platform::Quaternion;
+using platform::UiFactory;
+using platform::Vector3;
+
+namespace {
+
+// The product card the tutorial lets the player pick.
+constexpr int kTutorialProductCard = 2;
+
+}  // namespace
+
+// --- laptop shop ---
+
+void LevelManager::RefreshCards() {
+    if (core::GameManager* game = gameManager.Get()) game->UpdateLevelData();
+}
+
+void LevelManager::SetCardsClickable(bool all) {
+    core::GameManager* game = gameManager.Get();
+    if (!game) return;
+    for (size_t i = 0; i < game->productDetailUis.size(); ++i)
+        if (core::ProductDetailUi* card = game->productDetailUis[i].Get(); card && card->btn)
+            card->btn->interactable = all || i == kTutorialProductCard;
+}
+
+void LevelManager::OpenShop(bool /*products*/) {
+    if (customers::ShopStock* stock = customers::ShopStock::Find()) stock->CheckAvailableItemsInShop();
+    if (Tutorial() && !isTutorialLaptop) return;
+    if (core::GameManager* game = gameManager.Get()) game->checkRestocker();
+    RefreshCards();
+    if (Tutorial()) {
+        // The product shop will be asked here to make its other tabs unclickable and open its
+        // products tab; the tutorial to hide its panels 10 to 12 and objectives 8 to 12, take the
+        // laptop arrow off and put the product hint hand on.
+        if (delBtnOnCart) delBtnOnCart->interactable = false;
+        if (core::GameManager* game = gameManager.Get()) UiFactory::Show(game->handAnimOnproduct, true);
+        SetCardsClickable(false);
+    } else {
+        if (delBtnOnCart) delBtnOnCart->interactable = true;
+        SetCardsClickable(true);
+    }
+    if (!shopCAnvas) {
+        Log::Error("LevelManager: no shop canvas to open");
+        return;
+    }
+    UiFactory::Show(shopCAnvas, true);
+    // The product shop will be asked here to open its products tab.
+}
+
+void LevelManager::OpenShopProducts() {
+    if (scrollRect) scrollRect->SetEnabled(!Tutorial());
+    if (Tutorial() && !isTutorialLaptop) return;
+    RefreshCards();
+    if (!shopCAnvas) {
+        Log::Error("LevelManager: no shop canvas to open");
+        return;
+    }
+    UiFactory::Show(shopCAnvas, true);
+    if (delBtnOnCart) delBtnOnCart->interactable = !Tutorial();
+    SetCardsClickable(!Tutorial());
+    // The product shop will open its cash offers (heads) or energy offers (tails) here; the coin
+    // is tossed already, so the run's random draws stay where they are when it does.
+    [[maybe_unused]] const bool cashOffers = platform::Random::Range(0, 2) == 0;
+    // Once (kFurnitureHintKey), when the cart asks for the furniture hint, the product shop will
+    // show game->redAlertOnFurniture here.
+}
+
+void LevelManager::OpenShopProducts1() {
+    RefreshCards();
+    if (!shopCAnvas) {
+        Log::Error("LevelManager: no shop canvas to open");
+        return;
+    }
+    UiFactory::Show(shopCAnvas, true);
+    if (delBtnOnCart) delBtnOnCart->interactable = true;
+    SetCardsClickable(true);
+    // The product shop will be asked here to open its products tab.
+}
+
+// --- staff ---
+
+void LevelManager::OpenPanelFemaleCahier() {
+    OpenCashierPanel(hireCashierFemalePanel, hireCashiermalePanel);
+}
+
+void LevelManager::OpenPanelmaleCahier() {
+    OpenCashierPanel(hireCashiermalePanel, hireCashierFemalePanel);
+}
+
+void LevelManager::OpenCashierPanel(const Ref<GameObject>& shown, const Ref<GameObject>& hidden) {
+    if (platform::Prefs::Current().GetInt("cashierUnlocked") == 0) {
+        UiFactory::Show(unlockCashierPanel, true);
+        return;
+    }
+    UiFactory::Show(hireCashiermaleBtn, false);
+    UiFactory::Show(hireCashierFemaleBtn, false);
+    if (GameObject* cashier = tempCahier.Get())
+        if (customers::CheckoutCounter* checkout = customers::CheckoutCounter::Find())
+            checkout->OfferCashier(*cashier);
+    UiFactory::Show(hidden, false);
+    UiFactory::Show(shown, true);
+}
+
+void LevelManager::OpenPanelRestocker() {
+    if (platform::Prefs::Current().GetInt("restockerUnlocked") == 0) {
+        UiFactory::Show(unlockRestockerPanel, true);
+        return;
+    }
+    UiFactory::Show(hireRestockerBtn, false);
+    UiFactory::Show(hireCashiermaleBtn, false);
+    UiFactory::Show(hireCashierFemaleBtn, false);
+    UiFactory::Show(hireCashiermalePanel, false);
+    UiFactory::Show(hireCashierFemalePanel, false);
+    UiFactory::Show(hireRestockerPanel, true);
+}
+
+// --- tutorial objectives ---
+
+platform::Routine LevelManager::ObjectiveLater(int objective) {
+    co_await platform::WaitSeconds(kObjectiveDelay);
+    // The tutorial will be asked here to show the objective.
+    (void)objective;
+}
+
+void LevelManager::WaitForTut() {
+    StartRoutine(ObjectiveLater(6));
+}
+void LevelManager::WaitForTut2() {
+    StartRoutine(ObjectiveLater(8));
+}
+void LevelManager::WaitForTut3() {
+    StartRoutine(ObjectiveLater(9));
+}
+void LevelManager::WaitForTut4() {
+    StartRoutine(ObjectiveLater(10));
+}
+void LevelManager::WaitForTut5() {
+    StartRoutine(ObjectiveLater(12));
+}
+
+}  // namespace shopfloor
