@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "customers/CustomerLooks.h"
+#include "customers/CustomerReport.h"
 #include "day/AbsentPart.h"
 #include "day/TimerScript.h"
 #include "platform/DeviceInfo.h"
@@ -43,6 +44,7 @@ bool InTutorial() {
 void NPCS_Queue_Manager::Awake() {
     CustomerQueue::Awake();
     Instance = this;
+    CustomerReport::Register();
     GameObject& pool = engine().CreateObject(kPoolName, &gameObject());
     poolParent = &pool;
     PrePopulateNPCPool();

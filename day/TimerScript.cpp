@@ -14,6 +14,7 @@
 #include "platform/Log.h"
 #include "platform/Prefs.h"
 #include "platform/RenderSettings.h"
+#include "platform/UiFactory.h"
 #include "platform/WallClock.h"
 #include "presentation/SoundManager.h"
 #include "rewards/AdsManager.h"
@@ -23,6 +24,7 @@
 namespace day {
 
 using platform::DateTime;
+using platform::UiFactory;
 using platform::Log;
 using platform::Prefs;
 
@@ -113,7 +115,7 @@ void TimerScript::OnDestroy() {
 }
 
 void TimerScript::ShowStoreClosedMessage() {
-    Show(shopiscloseddMessage, true);
+    UiFactory::Show(shopiscloseddMessage, true);
 }
 
 std::string TimerScript::TimerText() const {
@@ -283,20 +285,20 @@ void TimerScript::HandleSuccessfulDayEnd() {
     SaveBoolean(kShopOpenKey, false);
     platform::RenderSettings::Get().skybox = nightSkyBox;
     SetScenery(true);
-    Show(objectiveNoMoreCustomers, true);
-    if (auto* game = core::GameManager::Instance.Get()) Show(game->purchaseANewLicense, false);
+    UiFactory::Show(objectiveNoMoreCustomers, true);
+    if (auto* game = core::GameManager::Instance.Get()) UiFactory::Show(game->purchaseANewLicense, false);
 }
 
 void TimerScript::ShowEndDayControls() {
-    if (day_Count <= 1) Show(handonDayEnd, true);
-    Show(cantEndDay, false);
-    Show(endDayBtn, true);
+    if (day_Count <= 1) UiFactory::Show(handonDayEnd, true);
+    UiFactory::Show(cantEndDay, false);
+    UiFactory::Show(endDayBtn, true);
 }
 
 void TimerScript::HandleUnfinishedCustomers() {
-    Show(cantEndDay, true);
-    Show(objectiveNoMoreCustomers, false);
-    if (auto* game = core::GameManager::Instance.Get()) Show(game->purchaseANewLicense, false);
+    UiFactory::Show(cantEndDay, true);
+    UiFactory::Show(objectiveNoMoreCustomers, false);
+    if (auto* game = core::GameManager::Instance.Get()) UiFactory::Show(game->purchaseANewLicense, false);
 }
 
 void TimerScript::StoreEmptiedAfterDayEnd() {
@@ -354,7 +356,7 @@ void TimerScript::ProcessShopState() {
     SaveBoolean(kShopOpenKey, open);
     if (!isTimerRunning) StartTimer();
     UpdateShopTags(open);
-    if (open) Show(shopiscloseddMessage, false);
+    if (open) UiFactory::Show(shopiscloseddMessage, false);
     Play(&presentation::SoundManager::shopOpen);
 }
 
@@ -364,8 +366,8 @@ platform::Routine TimerScript::coolDown() {
 }
 
 void TimerScript::UpdateShopTags(bool isOpen) {
-    Show(shopOpenTag, isOpen);
-    Show(shopCloseTag, !isOpen);
+    UiFactory::Show(shopOpenTag, isOpen);
+    UiFactory::Show(shopCloseTag, !isOpen);
 }
 
 // ---- the next day ----
@@ -390,22 +392,22 @@ bool TimerScript::DayEnd() {
     StartDay();
     if (day_Count <= 1) AbsentPart::Note("tutorial", "the board arrow");
     const auto* shop = customers::Shop_Items_Manger::Instance.Get();
-    if (CustomersInside() == 0 && shop && shop->AnyGoods()) Show(shopiscloseddMessage, true);
+    if (CustomersInside() == 0 && shop && shop->AnyGoods()) UiFactory::Show(shopiscloseddMessage, true);
     return true;
 }
 
 void TimerScript::StartDay() {
     AbsentPart::Note("restocker", "dismissed at the start of a day");
     if (ShopLevel() > 0) {
-        Show(cashiers, true);
-        Show(cashiers1, true);
+        UiFactory::Show(cashiers, true);
+        UiFactory::Show(cashiers1, true);
     }
     dayOut = false;
     AbsentPart::Note("checkout", "a hired cashier sent away at the start of a day");
-    Show(cantEndDay, false);
-    Show(objectiveNoMoreCustomers, false);
-    Show(endDayBtn, false);
-    Show(handonDayEnd, false);
+    UiFactory::Show(cantEndDay, false);
+    UiFactory::Show(objectiveNoMoreCustomers, false);
+    UiFactory::Show(endDayBtn, false);
+    UiFactory::Show(handonDayEnd, false);
     Prefs& prefs = Prefs::Current();
     prefs.SetInt(kDayCountKey, prefs.GetInt(kDayCountKey) + 1);
     day_Count = prefs.GetInt(kDayCountKey);
@@ -436,8 +438,8 @@ void TimerScript::ShowDayNumber() {
 }
 
 void TimerScript::SetScenery(bool night) {
-    Show(dayEnv, !night);
-    Show(nightEnv, night);
+    UiFactory::Show(dayEnv, !night);
+    UiFactory::Show(nightEnv, night);
 }
 
 void TimerScript::SetAmbient(float value) {
@@ -464,10 +466,6 @@ platform::Routine TimerScript::SkyboxLightChange() {
         co_await platform::WaitSeconds(kSkyRestSeconds);
         skyPassDone_ = true;
     }
-}
-
-void TimerScript::Show(const Ref<GameObject>& object, bool on) {
-    if (object) object->SetActive(on);
 }
 
 }  // namespace day

@@ -147,7 +147,6 @@ private:
     bool HandsCooling() const;
     int CustomersInside() const;
     DateTime Today(int hour) const;
-    static void Show(const Ref<GameObject>& object, bool on);
 
     platform::RoutineHandle runner_, sky_, cool_;
     bool skyPassDone_ = false;
