@@ -260,6 +260,9 @@ TEST_F(CustomerTest, AtNinePMSpawningStopsAndTheStreetEmptiesWhateverTheClocksWo
     // Another locale's words on the clock change nothing: the day's end is the clock's state.
     Clock().AMPMText->text = "nachm.";
     Clock().timerText->text = "21:00";
+    Clock().cantEndDay->SetActive(false);
+    Queue().SpawnNpc1();
+    EXPECT_TRUE(Shown("CantEndDay")) << "the closing-time hint reads the clock's state, not its words";
     ASSERT_TRUE(StepUntil(
         [&] {
             for (NPC_Controller* npc : Alive())
