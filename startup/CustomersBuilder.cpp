@@ -21,7 +21,7 @@ float FacingAlong(Vector3 from, Vector3 to) {
     return std::atan2(to.x - from.x, to.z - from.z) * 57.29578f;
 }
 
-Shop_Items_Manger& BuildTriggers(Engine& engine, GameObject& root, const StoreCustomers& layout) {
+void BuildTriggers(Engine& engine, GameObject& root, const StoreCustomers& layout) {
     Shop_Items_Manger* shop = nullptr;
     for (size_t i = 0; i < layout.triggers.size(); ++i) {
         const StoreTrigger& t = layout.triggers[i];
@@ -32,7 +32,7 @@ Shop_Items_Manger& BuildTriggers(Engine& engine, GameObject& root, const StoreCu
         if (t.tag == Shop_Items_Manger::kEntranceTag) shop = &volume.AddComponent<Shop_Items_Manger>();
     }
     // The layout is checked to have exactly one entrance; a stock summary is made regardless.
-    return shop ? *shop : root.AddComponent<Shop_Items_Manger>();
+    if (!shop) root.AddComponent<Shop_Items_Manger>();
 }
 
 }  // namespace
@@ -42,7 +42,7 @@ NPCS_Queue_Manager& CustomersBuilder::Build(Engine& engine, const StoreLayout& l
     customers::CustomerTemplate::Register(engine, NPCS_Queue_Manager::kCustomerTemplate);
     const StoreCustomers& places = layout.customers;
     GameObject& root = engine.CreateObject("Customers");
-    Shop_Items_Manger& shop = BuildTriggers(engine, root, places);
+    BuildTriggers(engine, root, places);
 
     GameObject& managerObject = engine.CreateObject("NPCSQueueManager", &root);
     auto& queue = managerObject.AddComponent<NPCS_Queue_Manager>();

@@ -113,8 +113,9 @@ TEST_F(CustomerTest, CustomersTakeExactlyWhatTheShelfFilesLoseAndAreBilledForIt)
     for (NPC_Controller* npc : Alive()) {
         int billed = 0;
         for (const auto& entry : npc->itemToBuy) billed += entry.unitCount;
-        if (npc->canCheckOut) EXPECT_EQ(billed, npc->carriedUnits) << npc->gameObject().name;
-        if (npc->canCheckOut) EXPECT_GT(billed, 0);
+        if (!npc->canCheckOut) continue;
+        EXPECT_EQ(billed, npc->carriedUnits) << npc->gameObject().name;
+        EXPECT_GT(billed, 0);
     }
     // Each shelf's file says what the shelf holds.
     const int products = static_cast<int>(core::GameManager::Instance->itemData.size());
