@@ -1,11 +1,8 @@
 // Frames per second of the desktop renderer at 1280 x 720, drawn offscreen on whatever GL the
 // machine has (Mesa's software renderer in the sandbox). Each iteration is one whole frame:
-// the engine's frame, the scene, the interface, and glFinish so the GPU work is counted.
+// the engine's frame, the scene, the interface, and a wait for the GPU so its work is counted.
 // items_per_second is the frame rate.
 #include <benchmark/benchmark.h>
-
-#define GL_GLEXT_PROTOTYPES
-#include <GL/gl.h>
 
 #include <cstdlib>
 #include <memory>
@@ -187,7 +184,7 @@ void RunFrames(benchmark::State& state, void (*build)(Engine&)) {
         engine.Frame(1.0f / 60);
         gl.renderer->Render(engine, kWidth, kHeight);
         gl.ui->Render(engine.GetSystem<UiSystem>(), kWidth, kHeight, 1.0f / 60, gl.renderer.get());
-        glFinish();
+        gl.win->Finish();
     }
     state.SetItemsProcessed(state.iterations());
     state.counters["drawn"] = gl.renderer->LastFrame().drawn;

@@ -33,7 +33,7 @@ void CurrencyManager::WriteFirstRunBalances() {
 
 void CurrencyManager::AddToStoredCash(float amount) {
     Prefs& prefs = Prefs::Current();
-    prefs.SetFloat("cash", StoredValue::Float("cash", 0) + amount);
+    prefs.SetFloat("cash", StoredValue::Money("cash") + amount);
     prefs.Flush();
 }
 
@@ -51,26 +51,20 @@ void CurrencyManager::Start() {
 
 Routine CurrencyManager::LoadBalances() {
     co_await WaitSeconds(1);
-    Prefs& prefs = Prefs::Current();
     if (StoredValue::Int("StartGame", 0) == 1) {
         if (auto* ads = rewards::AdsManager::Instance.Get()) ads->StartAdTimer();
         if (addCashBtn) addCashBtn->interactable = true;
         if (addEnergyBtn) addEnergyBtn->interactable = true;
     }
     EnsureBalanceRead();
-    energyTotal = StoredValue::Int("energy", 0);
-    if (energyTotal < 0) {
-        Log::Warning("Stored energy {} is negative; repaired to 0", energyTotal);
-        energyTotal = 0;
-        prefs.SetInt("energy", 0);
-    }
+    energyTotal = StoredValue::Count("energy");
 }
 
 void CurrencyManager::EnsureBalanceRead() {
     if (balancesLoaded_) return;
     // A change before the stored balance is read would otherwise start from 0 and overwrite
     // the saved cash with the change alone.
-    targetCash = StoredValue::Float("cash", 0);
+    targetCash = StoredValue::Money("cash");
     balancesLoaded_ = true;
 }
 
@@ -87,7 +81,7 @@ void CurrencyManager::AddCash(float Amount) {
     Prefs& prefs = Prefs::Current();
     targetCash += Amount;
     prefs.SetFloat("cash", targetCash);
-    oneDayIncome = StoredValue::Float("oneDayIncome", 0) + Amount;
+    oneDayIncome = StoredValue::Money("oneDayIncome") + Amount;
     prefs.SetFloat("oneDayIncome", oneDayIncome);
     prefs.Flush();
 }
@@ -98,18 +92,21 @@ void CurrencyManager::MinusCash(float Amount) {
     Prefs& prefs = Prefs::Current();
     targetCash -= Amount;
     prefs.SetFloat("cash", targetCash);
-    supplyCost = StoredValue::Float("supplyCost", 0) + Amount;
+    supplyCost = StoredValue::Money("supplyCost") + Amount;
     prefs.SetFloat("supplyCost", supplyCost);
 }
 
 void CurrencyManager::AddEnergy(int Amount) {
-    energyTotal += Amount;
+    // Summed wide: a grant can never wrap the balance round to a negative one.
+    energyTotal = static_cast<int>(std::clamp<long long>(static_cast<long long>(energyTotal) + Amount, 0,
+                                                          StoredValue::kMaxCount));
     Prefs::Current().SetInt("energy", energyTotal);
     Prefs::Current().Flush();
 }
 
 void CurrencyManager::DecreaseEnergy(int Amount) {
-    energyTotal = std::max(0, energyTotal - Amount);
+    energyTotal = static_cast<int>(std::clamp<long long>(static_cast<long long>(energyTotal) - Amount, 0,
+                                                          StoredValue::kMaxCount));
     Prefs::Current().SetInt("energy", energyTotal);
     Prefs::Current().Flush();
 }

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "platform/Files.h"
+#include "platform/JsonRecord.h"
 
 namespace core {
 
@@ -31,11 +32,10 @@ bool DataFileReader::ReadText(const std::filesystem::path& file, std::string& ou
 }
 
 bool DataFileReader::ParseText(const std::string& text, Json& out) {
-    try {
-        out = Json::parse(text);
-    } catch (const Json::parse_error& e) {
-        return Fail(std::string("not valid JSON (") + e.what() + ")");
-    }
+    std::string problem;
+    std::optional<Json> document = platform::jsonrecord::ParseDocument(text, &problem);
+    if (!document) return Fail("not valid JSON (the text " + problem + ")");
+    out = std::move(*document);
     if (!out.is_object()) return Fail("the file must hold a JSON object");
     return true;
 }

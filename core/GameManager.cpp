@@ -120,16 +120,11 @@ CurrencyManager* GameManager::Currency() const {
 }
 
 int GameManager::StoredShopLevel() const {
-    const int level = StoredValue::Int("shopLevel", 0);
-    if (level < 0) {
-        Log::Warning("Stored shop level {} is negative; playing level 0", level);
-        return 0;
-    }
-    return level;
+    return StoredValue::Count("shopLevel");
 }
 
 int GameManager::DayCount() {
-    return std::max(0, StoredValue::Int("daycount", 0));
+    return StoredValue::Count("daycount");
 }
 
 void GameManager::LogEvent(const std::string& name) {

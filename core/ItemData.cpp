@@ -1,5 +1,6 @@
 #include "core/ItemData.h"
 
+#include "core/StoredValue.h"
 #include "platform/Prefs.h"
 
 namespace core {
@@ -12,7 +13,7 @@ void ItemData::UpdateProfit() {
 void ItemData::LoadStoredPrice() {
     auto& prefs = platform::Prefs::Current();
     const std::string key = PriceKey(itemName);
-    if (prefs.HasKey(key)) price = prefs.GetFloat(key, price);
+    if (prefs.HasKey(key)) price = StoredValue::Float(key, price, -StoredValue::kMaxMoney, StoredValue::kMaxMoney);
 }
 
 }  // namespace core

@@ -80,7 +80,7 @@ public:
     // The board's tap (false) and the clock at 9 PM (true). The tap waits out the 1 s lock of
     // a toggle or a box pick-up; closing at the day's end never waits, or the store would stay
     // open all night when the player had just picked up a box.
-    void OpenCloseShop(bool isDayend);
+    void OpenCloseShop(bool isDayend) override;
     void StartTimer();
     void UpdateTimeDisplay();
     void CalculateTimeProgression();

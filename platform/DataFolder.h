@@ -32,8 +32,7 @@ public:
 
     // Path() / "prefs.db".
     static std::filesystem::path PrefsFile();
-    // The store's file and SQLite's companions ("prefs.db", "prefs.db-wal", "prefs.db-shm"),
-    // for the keep list of Files::DeleteAllIn when the game resets its saved files.
+    // The store's file and SQLite's companions ("prefs.db", "prefs.db-wal", "prefs.db-shm").
     static std::vector<std::string> PrefsFileNames();
 
     // The value of "--data-dir DIR" or "--data-dir=DIR" in a command line, if present.

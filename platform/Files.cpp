@@ -298,7 +298,22 @@ bool Files::DeleteAllIn(const fs::path& folder, const std::vector<std::string>& 
 }
 
 bool Files::IsTemporaryName(std::string_view name) {
-    return name.size() > 1 && name[0] == '.' && name.find(".tmp-") != std::string_view::npos;
+    return TemporaryTarget(name).has_value();
+}
+
+std::optional<std::string> Files::TemporaryTarget(std::string_view name) {
+    constexpr std::string_view kMark = ".tmp-";
+    const size_t mark = name.rfind(kMark);
+    if (name.size() < 2 || name[0] != '.' || mark == std::string_view::npos || mark < 2) return std::nullopt;
+    // The tail is "<pid>-<counter>": two runs of digits around one hyphen.
+    const std::string_view tail = name.substr(mark + kMark.size());
+    const size_t hyphen = tail.find('-');
+    auto digits = [](std::string_view s) {
+        return !s.empty() && std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
+    };
+    if (hyphen == std::string_view::npos || !digits(tail.substr(0, hyphen)) || !digits(tail.substr(hyphen + 1)))
+        return std::nullopt;
+    return std::string(name.substr(1, mark - 1));
 }
 
 }  // namespace platform

@@ -48,12 +48,16 @@ public:
     // Creates the folder and its parents. True when the folder exists afterwards.
     static bool CreateFolder(const std::filesystem::path& folder);
     // Removes every file and subfolder directly in the folder except the entries whose names are
-    // listed in keep (for example the settings store's files). The folder itself stays.
+    // listed in keep. The folder itself stays. Never for the data folder, which may hold what is
+    // not the game's: the game resets its save by its own list of saved entries.
     // True when everything not kept is gone; a missing folder is fine.
     static bool DeleteAllIn(const std::filesystem::path& folder, const std::vector<std::string>& keep = {});
 
-    // True for the names WriteAllText gives its temporary files.
+    // True for the names WriteAllText gives its temporary files: "." + target + ".tmp-" + the
+    // writer's process id + "-" + a counter.
     static bool IsTemporaryName(std::string_view name);
+    // The name of the file a temporary file was written for; nullopt for any other name.
+    static std::optional<std::string> TemporaryTarget(std::string_view name);
 };
 
 }  // namespace platform

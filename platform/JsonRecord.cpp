@@ -16,27 +16,55 @@ double ShortestDouble(float value) {
     return d;
 }
 
-std::optional<OrderedJson> ParseObject(std::string_view text, std::string_view source) {
-    if (text.find_first_not_of(" \t\r\n") == std::string_view::npos) {
-        Log::Error("{} is empty", source);
-        return std::nullopt;
-    }
-    OrderedJson document;
-    try {
-        document = OrderedJson::parse(text.begin(), text.end());
-    } catch (const OrderedJson::parse_error& e) {
-        if (e.byte >= text.size()) {
-            Log::Error("{} ends too early (cut short?): {}", source, e.what());
-        } else {
-            Log::Error("{} is not valid JSON: {}", source, e.what());
+bool WithinDepth(std::string_view text, int maxDepth) {
+    int depth = 0;
+    bool inString = false;
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (inString) {
+            if (c == '\\')
+                ++i;
+            else if (c == '"')
+                inString = false;
+        } else if (c == '"') {
+            inString = true;
+        } else if (c == '[' || c == '{') {
+            if (++depth > maxDepth) return false;
+        } else if (c == ']' || c == '}') {
+            --depth;
         }
+    }
+    return true;
+}
+
+std::optional<OrderedJson> ParseDocument(std::string_view text, std::string* error) {
+    auto fail = [&](std::string message) -> std::optional<OrderedJson> {
+        if (error) *error = std::move(message);
         return std::nullopt;
-    } catch (const OrderedJson::exception& e) {
-        Log::Error("{} cannot be read as JSON: {}", source, e.what());
+    };
+    if (text.find_first_not_of(" \t\r\n") == std::string_view::npos) return fail("is empty");
+    if (!WithinDepth(text)) return fail(fmt::format("nests deeper than {} levels", kMaxDepth));
+    try {
+        return OrderedJson::parse(text.begin(), text.end());
+    } catch (const OrderedJson::parse_error& e) {
+        if (e.byte >= text.size()) return fail(std::string("ends too early (cut short?): ") + e.what());
+        return fail(std::string("is not valid JSON: ") + e.what());
+    } catch (const OrderedJson::out_of_range& e) {
+        return fail(std::string("holds a number beyond what a double can hold: ") + e.what());
+    } catch (const std::exception& e) {
+        return fail(std::string("cannot be read as JSON: ") + e.what());
+    }
+}
+
+std::optional<OrderedJson> ParseObject(std::string_view text, std::string_view source) {
+    std::string error;
+    std::optional<OrderedJson> document = ParseDocument(text, &error);
+    if (!document) {
+        Log::Error("{} {}", source, error);
         return std::nullopt;
     }
-    if (!document.is_object()) {
-        Log::Error("{} does not hold a JSON object (it holds {})", source, document.type_name());
+    if (!document->is_object()) {
+        Log::Error("{} does not hold a JSON object (it holds {})", source, document->type_name());
         return std::nullopt;
     }
     return document;

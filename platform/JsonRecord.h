@@ -38,6 +38,18 @@ struct IsVector<std::vector<T, A>> : std::true_type {};
 
 // The double whose shortest decimal form is the float's shortest decimal form.
 double ShortestDouble(float value);
+
+// The deepest nesting of arrays and objects any of the game's readers accepts. The game writes
+// three levels at most; a document nested thousands deep is damage or an attack, and walking it
+// would exhaust the stack.
+inline constexpr int kMaxDepth = 64;
+// True when no array or object in the text lies more than maxDepth levels deep (strings are
+// skipped, so brackets inside them do not count). Text that is not JSON may pass; the parser
+// judges it.
+bool WithinDepth(std::string_view text, int maxDepth = kMaxDepth);
+// The one way the game parses JSON text: any document (not only objects), with the depth limit.
+// Never throws; nullopt with *error telling what is wrong (without naming the source).
+std::optional<OrderedJson> ParseDocument(std::string_view text, std::string* error);
 // Parses a whole document that must be an object; logs "<source> is empty" and the like.
 std::optional<OrderedJson> ParseObject(std::string_view text, std::string_view source);
 // Never throws: text that is not valid UTF-8 is written with replacement characters.

@@ -182,8 +182,13 @@ bool NavMesh::Bake() {
     cfg.bmax[0] = g.walkMax.x + 2 * cs;
     cfg.bmax[1] = g.walkMax.y + agentHeight + climb;
     cfg.bmax[2] = g.walkMax.z + 2 * cs;
-    rcCalcGridSize(cfg.bmin, cfg.bmax, cfg.cs, &cfg.width, &cfg.height);
-    if (static_cast<long long>(cfg.width) * cfg.height > kMaxGridCells) {
+    // Counted in doubles before Recast converts them to ints: a far-flung floor would overflow
+    // the conversion and pass the size check as a negative count.
+    const double cellsX = (static_cast<double>(cfg.bmax[0]) - cfg.bmin[0]) / cs;
+    const double cellsZ = (static_cast<double>(cfg.bmax[2]) - cfg.bmin[2]) / cs;
+    const bool fits = cellsX >= 0 && cellsZ >= 0 && cellsX * cellsZ <= static_cast<double>(kMaxGridCells);
+    if (fits) rcCalcGridSize(cfg.bmin, cfg.bmax, cfg.cs, &cfg.width, &cfg.height);
+    if (!fits || static_cast<long long>(cfg.width) * cfg.height > kMaxGridCells) {
         Log::Error(
             "Navigation bake: the walkable area ({:.0f} x {:.0f} m) is too large for a cell size of {} m",
             cfg.bmax[0] - cfg.bmin[0], cfg.bmax[2] - cfg.bmin[2], cs);

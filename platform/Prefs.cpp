@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <climits>
 #include <ctime>
+#include <limits>
 #include <nlohmann/json.hpp>
 #include <utility>
 
@@ -28,6 +29,28 @@ bool IsDamage(int rc) {
            primary == SQLITE_FORMAT || primary == SQLITE_SCHEMA;
 }
 
+// Another connection holds the file: with the store's exclusive locking mode that is another
+// copy of the game running on the same data folder.
+bool IsLock(int rc) {
+    const int primary = rc & 0xFF;
+    return primary == SQLITE_BUSY || primary == SQLITE_LOCKED;
+}
+
+// Why the entry at the store's path cannot be a store, or null when it is a file (or missing).
+const char* NotAFile(const fs::path& file) {
+    std::error_code ec;
+    const fs::file_status own = fs::symlink_status(file, ec);
+    if (own.type() == fs::file_type::not_found) return nullptr;
+    const fs::file_status target = fs::status(file, ec);
+    switch (target.type()) {
+        case fs::file_type::regular: return nullptr;
+        case fs::file_type::directory: return "it is a folder";
+        case fs::file_type::not_found: return "it is a link that leads nowhere";
+        case fs::file_type::fifo: return "it is a pipe";
+        default: return "it is not a regular file";
+    }
+}
+
 std::string UtcStamp() {
     std::time_t now = std::time(nullptr);
     std::tm tm{};
@@ -35,6 +58,15 @@ std::string UtcStamp() {
     char text[32];
     std::strftime(text, sizeof text, "%Y%m%d-%H%M%S", &tm);
     return text;
+}
+
+// A stored double as the float the game reads: one beyond a float's range becomes an infinity
+// of its sign (the conversion itself would be undefined), which the game's readers repair.
+float ToFloat(double d) {
+    constexpr double kLargest = std::numeric_limits<float>::max();
+    if (d > kLargest) return std::numeric_limits<float>::infinity();
+    if (d < -kLargest) return -std::numeric_limits<float>::infinity();
+    return static_cast<float>(d);
 }
 
 // Text with its exact length, so keys and values may hold any bytes.
@@ -51,6 +83,13 @@ Prefs::Prefs() = default;
 
 Prefs::Prefs(const fs::path& file) : file_(file) {
     if (file_.has_parent_path()) Files::CreateFolder(file_.parent_path());
+    // SQLite would open a folder, a pipe or a device in the store's place and fail later, and
+    // would create the target of a dangling link wherever it points; none of them holds
+    // settings, so they are moved aside like a damaged store. A link to a file is followed.
+    if (const char* what = NotAFile(file_)) {
+        Log::Error("The settings store '{}' is unusable: {}", file_.string(), what);
+        MoveAside();
+    }
     std::string error;
     bool damaged = false;
     if (OpenDatabase(error, damaged)) return;
@@ -59,6 +98,10 @@ Prefs::Prefs(const fs::path& file) : file_(file) {
     if (damaged && db_ != nullptr) sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
     CloseDatabase();
     cache_.clear();
+    if (locked_) {
+        Log::Error("The settings store '{}' is in use by another copy of the game", file_.string());
+        return;
+    }
     if (damaged) {
         Log::Error("The settings store '{}' is damaged: {}", file_.string(), error);
         MoveAside();
@@ -102,6 +145,7 @@ bool Prefs::OpenDatabase(std::string& error, bool& damaged) {
     auto failed = [&](int code) {
         error = db_ != nullptr ? sqlite3_errmsg(db_) : sqlite3_errstr(code);
         damaged = IsDamage(code);
+        locked_ = IsLock(code);
         return false;
     };
     if (rc != SQLITE_OK) return failed(rc);
@@ -172,7 +216,7 @@ bool Prefs::OpenDatabase(std::string& error, bool& damaged) {
             cache_.emplace(std::move(key), static_cast<int>(sqlite3_column_int64(stmt, 2)));
         } else if (type == static_cast<int>(PrefType::Float) &&
                    (storage == SQLITE_FLOAT || storage == SQLITE_INTEGER)) {
-            cache_.emplace(std::move(key), static_cast<float>(sqlite3_column_double(stmt, 2)));
+            cache_.emplace(std::move(key), ToFloat(sqlite3_column_double(stmt, 2)));
         } else if (type == static_cast<int>(PrefType::String) && storage == SQLITE_TEXT) {
             cache_.emplace(std::move(key), ColumnString(stmt, 2));
         } else {
@@ -212,13 +256,15 @@ void Prefs::MoveAside() {
     std::string base = file_.string() + ".corrupt-" + UtcStamp();
     std::string target = base;
     std::error_code ec;
-    for (int n = 1; fs::exists(target, ec) && n < 1000; ++n) target = base + "-" + std::to_string(n);
+    // Links count as they are, not by what they point at: a dangling one is still in the way.
+    auto present = [&](const fs::path& p) { return fs::symlink_status(p, ec).type() != fs::file_type::not_found; };
+    for (int n = 1; present(target) && n < 1000; ++n) target = base + "-" + std::to_string(n);
     // SQLite finds a database's log by appending "-wal" to its name, so the companions keep that
     // pattern and the moved copy can still be opened as a whole.
     bool ok = true;
     for (const char* suffix : {"", "-wal", "-shm"}) {
         fs::path from = file_.string() + suffix;
-        if (!fs::exists(from, ec)) continue;
+        if (!present(from)) continue;
         fs::rename(from, target + suffix, ec);
         if (ec) {
             Log::Error("Cannot move the damaged settings store file '{}' aside: {}", from.string(),
@@ -235,6 +281,11 @@ void Prefs::MoveAside() {
 bool Prefs::IsPersistent() const {
     std::lock_guard lock(mutex_);
     return db_ != nullptr;
+}
+
+bool Prefs::OpenFailed() const {
+    std::lock_guard lock(mutex_);
+    return !file_.empty() && db_ == nullptr;
 }
 
 void Prefs::LogSqlError(const char* what, std::string_view key) const {

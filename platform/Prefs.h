@@ -40,10 +40,11 @@ public:
     Prefs();
     // Opens or creates the database file, creating its folder. The store holds the file's lock
     // while it lives: a second store on the same file (in this or another process) cannot open
-    // it and runs in memory only, with an error logged. A file that is not a usable
-    // database is moved aside as "<name>.corrupt-<time>" (with its -wal and -shm files), an
-    // error naming it is logged and a fresh store starts. If the file cannot be opened at all
-    // the store keeps its values in memory for this session and says so in the log.
+    // it, runs in memory only and reports IsLocked, with an error logged. A file that is not a
+    // usable database, and anything else in its place (a folder, a pipe, a device, a link that
+    // leads nowhere), is moved aside as "<name>.corrupt-<time>" (with its -wal and -shm files),
+    // an error naming it is logged and a fresh store starts. If the file cannot be opened at
+    // all the store keeps its values in memory for this session and says so in the log.
     explicit Prefs(const std::filesystem::path& file);
     ~Prefs();
     Prefs(const Prefs&) = delete;
@@ -88,6 +89,11 @@ public:
 
     // False for a memory-only store.
     bool IsPersistent() const;
+    // True when a file was asked for and could not be opened for writing: the values live in
+    // memory only, and what the file holds is unknown, so nothing may be reset from them.
+    bool OpenFailed() const;
+    // True when the file could not be opened because another store holds it.
+    bool IsLocked() const { return locked_; }
     const std::filesystem::path& File() const { return file_; }
 
 private:
@@ -112,6 +118,7 @@ private:
     sqlite3_stmt* delete_ = nullptr;
     sqlite3_stmt* deleteAll_ = nullptr;
     Cache cache_;
+    bool locked_ = false;
     mutable std::mutex mutex_;
 };
 

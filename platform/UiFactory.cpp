@@ -4,7 +4,9 @@
 #include "platform/Canvas.h"
 #include "platform/Engine.h"
 #include "platform/Image.h"
+#include "platform/Slider.h"
 #include "platform/Text.h"
+#include "platform/Toggle.h"
 #include "platform/UiRect.h"
 
 namespace platform {
@@ -48,6 +50,34 @@ GameObject& UiFactory::Button(GameObject& parent, const std::string& name, const
     button.targetGraphic = o.GetComponent<Image>();
     if (onClick) button.onClick.AddListener(std::move(onClick));
     Label(o, name + "Label", label, {0, 0}, size, static_cast<int>(size.y * 0.45f));
+    return o;
+}
+
+GameObject& UiFactory::Slider(GameObject& parent, const std::string& name, Vector2 position, Vector2 size,
+                              float minValue, float maxValue, Color track, Color fill) {
+    GameObject& o = Panel(parent, name, position, size, track);
+    GameObject& fillObject = Panel(o, name + "Fill", {0, 0}, size, fill);
+    Image& fillImage = *fillObject.GetComponent<Image>();
+    fillImage.type = ImageType::Filled;
+    fillImage.fillMethod = FillMethod::Horizontal;
+    fillImage.raycastTarget = false;  // the track takes the drag
+    auto& slider = o.AddComponent<platform::Slider>();
+    slider.fillImage = &fillImage;
+    slider.SetMaxValue(maxValue);
+    slider.SetMinValue(minValue);
+    return o;
+}
+
+GameObject& UiFactory::Toggle(GameObject& parent, const std::string& name, const std::string& checkName,
+                              Vector2 position, Vector2 size, Color color, Color check,
+                              const std::string& sprite) {
+    GameObject& o = Panel(parent, name, position, size, color, sprite);
+    auto& toggle = o.AddComponent<platform::Toggle>();
+    GameObject& mark = Panel(o, checkName, {0, 0}, {size.x - 40, size.y - 30}, check);
+    mark.GetComponent<Image>()->raycastTarget = false;
+    toggle.graphic = mark.GetComponent<Image>();
+    toggle.allowSwitchOff = true;
+    toggle.SetIsOnWithoutNotify(true);
     return o;
 }
 

@@ -25,6 +25,13 @@ public:
     static GameObject& Button(GameObject& parent, const std::string& name, const std::string& label,
                               Vector2 position, Vector2 size, std::function<void()> onClick = {},
                               Color color = Color::White());
+    // A slider whose track is the element's own image and whose fill is a child image.
+    static GameObject& Slider(GameObject& parent, const std::string& name, Vector2 position, Vector2 size,
+                              float minValue, float maxValue, Color track, Color fill);
+    // A toggle that starts on, with its check mark as a child image inset in the box.
+    static GameObject& Toggle(GameObject& parent, const std::string& name, const std::string& checkName,
+                              Vector2 position, Vector2 size, Color color, Color check,
+                              const std::string& sprite = "");
     // Shows or hides an element a scene may have left out; an empty reference is skipped.
     static void Show(const Ref<GameObject>& element, bool on);
 };

@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include "platform/AnimationSystem.h"
+#include "platform/AudioSystem.h"
 #include "platform/DataFolder.h"
 #include "platform/Files.h"
 #include "platform/Guid.h"
@@ -45,8 +46,9 @@ Harness::Harness(const Options& options) : options_(options) {
     }
 
     engine_ = std::make_unique<Engine>();
-    // Order matters at the start of a frame: input advances, scripted controls are fed, then
-    // the UI routes the touches.
+    // Every system of the game, here and only here, in the order they run in a frame; scenes
+    // and their builders find them made. Order matters at the start of a frame: input
+    // advances, scripted controls are fed, then the UI routes the touches.
     engine_->AddSystem<Input>();
     engine_->AddSystem<ScriptPlayer>();
     engine_->AddSystem<UiSystem>();
@@ -57,6 +59,7 @@ Harness::Harness(const Options& options) : options_(options) {
     engine_->AddSystem<NavMesh>();
     engine_->AddSystem<TweenSystem>();
     engine_->AddSystem<AnimationSystem>();
+    engine_->AddSystem<AudioSystem>(*engine_);
 }
 
 Harness::~Harness() {

@@ -32,14 +32,17 @@ std::optional<Script> DemoBotScript(const std::string& scene, const platform::Pr
         if (!script) Log::Error("sandbox bot script line {}: {}", error.line, error.message);
         return script;
     }
-    const std::string file = prefs.GetInt("StartGame") == 1 ? kReturningBotFile : kFirstRunBotFile;
-    const std::string path = platform::ContentFolder::File(file).string();
+    const std::string path = platform::ContentFolder::File(BotScriptFileFor(prefs)).string();
     auto script = Script::Load(path, &error);
     if (!script) Log::Error("{}:{}: {}", path, error.line, error.message);
     return script;
 }
 
 }  // namespace
+
+const char* BotScriptFileFor(const platform::Prefs& prefs) {
+    return prefs.GetInt("StartGame") == 1 ? kReturningBotFile : kFirstRunBotFile;
+}
 
 std::unique_ptr<Harness> StartGame(const Options& options, std::optional<Script>& script, int& exitCode) {
     const std::string first = options.scene.value_or(DefaultScene());
@@ -59,10 +62,16 @@ std::unique_ptr<Harness> StartGame(const Options& options, std::optional<Script>
                    platform::DataFolder::Path().string());
         return nullptr;
     }
-    if (!harness->prefs().IsPersistent()) {
-        Log::Error("The settings store '{}' cannot be opened for writing (is another copy of the game "
-                   "running on this data folder?); the game does not start",
-                   platform::DataFolder::PrefsFile().string());
+    // Without a writable settings store the game cannot tell a first run from a returning
+    // player, and its first-run reset would delete a save that is only not readable right now.
+    if (harness->prefs().OpenFailed() || !harness->prefs().IsPersistent()) {
+        if (harness->prefs().IsLocked())
+            Log::Error("Another copy of the game is using the data folder '{}'; close it and start again",
+                       platform::DataFolder::Path().string());
+        else
+            Log::Error("The settings store '{}' cannot be opened for writing; the game stops so that no saved "
+                       "data is lost",
+                       harness->prefs().File().string());
         return nullptr;
     }
     if (!options.script && options.demo && !(script = DemoBotScript(first, harness->prefs()))) return nullptr;

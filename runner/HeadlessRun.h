@@ -11,6 +11,9 @@ namespace runner {
 // The bot's scripts in the content folder: a first run, and a returning player's.
 inline constexpr const char* kFirstRunBotFile = "bots/first_run.txt";
 inline constexpr const char* kReturningBotFile = "bots/returning.txt";
+// The one the save calls for: a first run, or a returning player's once the first run has
+// marked the save ("StartGame").
+const char* BotScriptFileFor(const platform::Prefs& prefs);
 
 // What every run starts with, window or not: the script (from --script, or the demo bot's
 // with --demo), the harness with every scene registered and the first scene loaded. Null with

@@ -196,18 +196,14 @@ bool ShelfDetails::save() {
     Prefs& prefs = Prefs::Current();
     if (!prefs.HasKey(myUniqueId)) return CreateMyDataAsset();
     const std::string stored = prefs.GetString(myUniqueId);
-    // Checking a path resolves it on disk; a row saves with every unit, so it remembers the
-    // path it last found safe. Writes replace the file by renaming, so a link put there later
-    // is replaced, never followed.
-    if (stored != checkedPath_) {
-        if (!ShelfFiles::IsShelfPath(stored)) {
-            Log::Warning("Shelf {}: stored file '{}' is not in {}; the shelf gets a new file", myUniqueId,
-                         stored, ShelfFiles::kFolderName);
-            return CreateMyDataAsset();
-        }
-        checkedPath_ = stored;
+    // The write checks the path again itself; writes replace the file by renaming, so a link
+    // put there later is replaced, never followed.
+    if ((checkedPath_.empty() || stored != checkedPath_) && !UseStoredPath(stored)) {
+        Log::Warning("Shelf {}: stored file '{}' is not in {}; the shelf gets a new file", myUniqueId, stored,
+                     ShelfFiles::kFolderName);
+        return CreateMyDataAsset();
     }
-    return ShelfFiles::Write(stored, shelfData);
+    return ShelfFiles::Write(checkedPath_, shelfData);
 }
 
 bool ShelfDetails::SaveGameData(const std::string& Path) {
@@ -220,12 +216,21 @@ bool ShelfDetails::SaveGameData(const std::string& Path) {
 
 bool ShelfDetails::CreateMyDataAsset() {
     const std::filesystem::path file = ShelfFiles::NewFilePath();
-    if (!platform::Files::CreateFolder(file.parent_path()) || !ShelfFiles::Write(file, shelfData)) {
+    if (!ShelfFiles::Write(file, shelfData)) {
         Log::Error("Shelf {}: could not create its file '{}'", myUniqueId, file.string());
         return false;
     }
     Prefs::Current().SetString(myUniqueId, file.string());
     checkedPath_ = file.string();
+    return true;
+}
+
+bool ShelfDetails::UseStoredPath(const std::string& stored) {
+    const std::optional<std::filesystem::path> file = ShelfFiles::Resolve(stored);
+    if (!file) return false;
+    checkedPath_ = file->string();
+    // A data folder that moved keeps its files under their names; the key follows them.
+    if (checkedPath_ != stored) Prefs::Current().SetString(myUniqueId, checkedPath_);
     return true;
 }
 
@@ -266,23 +271,23 @@ void ShelfDetails::LoadOrCreateRecord() {
         return;
     }
     const std::string stored = prefs.GetString(myUniqueId);
-    if (!ShelfFiles::IsShelfPath(stored)) {
+    if (!UseStoredPath(stored)) {
         Log::Warning("Shelf {}: stored file '{}' is not in {}; treated as missing, the shelf starts empty",
                      myUniqueId, stored, ShelfFiles::kFolderName);
         CreateMyDataAsset();
         return;
     }
-    checkedPath_ = stored;
+    const std::string& file = checkedPath_;
     const std::vector<core::ItemData>* items = Catalogue();
     const int productCount = items ? static_cast<int>(items->size()) : core::kItemsNameCount;
-    std::optional<core::ShelfData> record = ShelfFiles::Read(stored, productCount);
+    std::optional<core::ShelfData> record = ShelfFiles::Read(file, productCount);
     if (record) {
         shelfData = *record;
         return;
     }
     Log::Error("Shelf {} starts empty with a new record", myUniqueId);
     // Replace the unusable file, so the next start does not meet it again.
-    if (!platform::Files::IsFile(stored) || !ShelfFiles::Write(stored, shelfData)) CreateMyDataAsset();
+    if (!platform::Files::IsFile(file) || !ShelfFiles::Write(file, shelfData)) CreateMyDataAsset();
 }
 
 void ShelfDetails::BindProduct() {

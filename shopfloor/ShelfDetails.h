@@ -127,6 +127,9 @@ private:
     // A shelf that has just taken its first unit joins the shop's stock lists (never the cart).
     void ListInShopStock();
     void LoadOrCreateRecord();
+    // Resolves the stored path into checkedPath_ (the key follows a moved folder); false when
+    // the path must not be used.
+    bool UseStoredPath(const std::string& stored);
     void BindProduct();
     void FillSlotsFromRecord();
     void ShowPrice();

@@ -1,5 +1,6 @@
 #include "shopfloor/ShelfFiles.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/DataFolder.h"
@@ -62,11 +63,37 @@ fs::path ShelfFiles::NewFilePath() {
     return Folder() / (std::string(kFilePrefix) + platform::NewGuid() + ".json");
 }
 
-bool ShelfFiles::IsShelfPath(const fs::path& path) {
-    return !path.empty() && platform::DataFolder::Contains(kFolderName, path);
+bool ShelfFiles::IsShelfFileName(std::string_view name) {
+    constexpr std::string_view kPrefix = kFilePrefix, kSuffix = ".json";
+    return name.size() > kPrefix.size() + kSuffix.size() && name.starts_with(kPrefix) && name.ends_with(kSuffix) &&
+           platform::IsGuid(name.substr(kPrefix.size(), name.size() - kPrefix.size() - kSuffix.size()));
 }
 
-std::optional<core::ShelfData> ShelfFiles::Read(const fs::path& path, int productCount) {
+std::optional<fs::path> ShelfFiles::Resolve(const fs::path& stored) {
+    const std::string& text = stored.native();
+    // The system stops at a NUL while the checks would read past it, so the two would judge
+    // different files; no name the game writes holds any control character.
+    if (text.empty() ||
+        std::any_of(text.begin(), text.end(), [](unsigned char c) { return c < 0x20 || c == 0x7f; }))
+        return std::nullopt;
+    const fs::path file = IsShelfFileName(stored.filename().string()) ? Folder() / stored.filename()
+                          : stored.is_absolute()                        ? stored
+                                                                        : platform::DataFolder::Path() / stored;
+    if (!platform::DataFolder::Contains(kFolderName, file)) return std::nullopt;
+    return file;
+}
+
+bool ShelfFiles::IsShelfPath(const fs::path& path) {
+    return Resolve(path).has_value();
+}
+
+std::optional<core::ShelfData> ShelfFiles::Read(const fs::path& stored, int productCount) {
+    const std::optional<fs::path> file = Resolve(stored);
+    if (!file) {
+        Log::Error("Shelf file '{}' is not in {}; not read", stored.string(), kFolderName);
+        return std::nullopt;
+    }
+    const fs::path& path = *file;
     if (!platform::Files::Exists(path)) {
         Log::Error("Shelf file '{}' is missing", path.string());
         return std::nullopt;
@@ -109,8 +136,13 @@ std::string ShelfFiles::ToText(const core::ShelfData& record) {
     return platform::ToJson(file);
 }
 
-bool ShelfFiles::Write(const fs::path& path, const core::ShelfData& record) {
-    return platform::Files::WriteAllText(path, ToText(record));
+bool ShelfFiles::Write(const fs::path& stored, const core::ShelfData& record) {
+    const std::optional<fs::path> file = Resolve(stored);
+    if (!file) {
+        Log::Error("Shelf file '{}' is not in {}; not written", stored.string(), kFolderName);
+        return false;
+    }
+    return platform::Files::WriteAllText(*file, ToText(record));
 }
 
 }  // namespace shopfloor

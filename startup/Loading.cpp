@@ -3,6 +3,7 @@
 #include <string>
 
 #include "core/CurrencyManager.h"
+#include "core/SavedGame.h"
 #include "core/StoredValue.h"
 #include "platform/DataFolder.h"
 #include "platform/Files.h"
@@ -39,7 +40,7 @@ Routine Loading::OpenObjects() {
         if (object) object->SetActive(true);
     }
     Prefs& prefs = Prefs::Current();
-    sessionCount = core::StoredValue::Int("sessionCount", 0) + 1;
+    sessionCount = core::StoredValue::Count("sessionCount") + 1;
     prefs.SetInt("sessionCount", sessionCount);
     co_await WaitSeconds(1);
     if (auto* ads = rewards::AdsManager::Instance.Get()) {
@@ -56,15 +57,16 @@ void Loading::DeleteAllSavedFiles() {
         Log::Warning("The saved-game folder '{}' does not exist; nothing to delete", folder.string());
         return;
     }
-    // The settings store lives in the same folder here; it is reset on its own, key by key, so
-    // its open database is never deleted from under it.
-    if (!Files::DeleteAllIn(folder, DataFolder::PrefsFileNames()))
+    // Only what the game saves: the folder may be shared with other programs or the player's own
+    // files. The settings store lives there too and is reset on its own, key by key.
+    if (!core::SavedGame::DeleteAll(folder))
         Log::Error("Some saved files in '{}' could not be deleted; the game starts anyway", folder.string());
 }
 
 Routine Loading::Load() {
     Prefs& prefs = Prefs::Current();
     if (prefs.HasKey("StartGame")) {
+        core::SavedGame::RemoveStaleTemporaries(DataFolder::Path());
         prefs.SetInt("ChangeTutorial", 1);
         co_await WaitSeconds(0.01);
         shopLevelNo = core::StoredValue::Int("shopLevel", 0);
@@ -76,8 +78,13 @@ Routine Loading::Load() {
         }
         co_await WaitSeconds(0.1);
     } else {
-        Log::Info("The tutorial was never completed: the saved game starts afresh");
-        DeleteAllSavedFiles();
+        // A store that could not be opened says nothing about the save on disk.
+        if (prefs.OpenFailed()) {
+            Log::Error("The settings store cannot be written; the saved files are left as they are");
+        } else {
+            Log::Info("The tutorial was never completed: the saved game starts afresh");
+            DeleteAllSavedFiles();
+        }
         co_await WaitSeconds(0.01);
         prefs.DeleteAllExcept({"LicenseCount"});
         core::CurrencyManager::WriteFirstRunBalances();

@@ -31,11 +31,13 @@ constexpr KindName kBlockKinds[] = {
     {StoreBlockKind::Trash, "trash", true},    {StoreBlockKind::Delivery, "delivery", true},
 };
 
-bool Finite(float v) {
-    return std::isfinite(v);
+std::string Metres(float value) {
+    return std::to_string(static_cast<int>(value));
 }
 
-bool ReadVector(DataFileReader& reader, const Json& entry, const char* field, Vector3& out,
+// Three numbers, each within limit of zero. Read as doubles first: a number beyond a float's
+// range must be refused, not converted.
+bool ReadVector(DataFileReader& reader, const Json& entry, const char* field, Vector3& out, float limit,
                 bool required = true) {
     if (!entry.is_object()) return reader.Fail("the entry must be a JSON object");
     auto it = entry.find(field);
@@ -44,15 +46,37 @@ bool ReadVector(DataFileReader& reader, const Json& entry, const char* field, Ve
     if (!it->is_array() || it->size() != 3 ||
         !std::all_of(it->begin(), it->end(), [](const Json& v) { return v.is_number(); }))
         return reader.Fail(std::string("'") + field + "' must be a list of three numbers");
-    out = {(*it)[0].get<float>(), (*it)[1].get<float>(), (*it)[2].get<float>()};
-    if (!Finite(out.x) || !Finite(out.y) || !Finite(out.z))
-        return reader.Fail(std::string("'") + field + "' must hold finite numbers");
+    float values[3];
+    for (size_t i = 0; i < 3; ++i) {
+        const double v = (*it)[i].get<double>();
+        if (!std::isfinite(v)) return reader.Fail(std::string("'") + field + "' must hold finite numbers");
+        if (std::fabs(v) > limit)
+            return reader.Fail(std::string("'") + field + "' must lie between -" + Metres(limit) + " and " +
+                               Metres(limit));
+        values[i] = static_cast<float>(v);
+    }
+    out = {values[0], values[1], values[2]};
+    return true;
+}
+
+// Turned any way, a box of this size stays within half its diagonal of its centre.
+bool WithinReach(DataFileReader& reader, Vector3 centre, Vector3 size) {
+    const float reach = size.Magnitude() / 2;
+    for (float c : {centre.x, centre.y, centre.z})
+        if (std::fabs(c) + reach > StoreLayout::kReach)
+            return reader.Fail("it reaches beyond " + Metres(StoreLayout::kReach) + " m from the store's origin");
+    return true;
+}
+
+bool ReadYaw(DataFileReader& reader, const Json& entry, float& out) {
+    if (!reader.Float(entry, "yaw", out, false)) return false;
+    if (std::fabs(out) > StoreLayout::kMaxAngle) return reader.Fail("'yaw' must lie between -360 and 360");
     return true;
 }
 
 bool ReadColor(DataFileReader& reader, const Json& entry, Color& out) {
     Vector3 rgb{out.r, out.g, out.b};
-    if (!ReadVector(reader, entry, "color", rgb, false)) return false;
+    if (!ReadVector(reader, entry, "color", rgb, 1, false)) return false;
     if (rgb.x < 0 || rgb.x > 1 || rgb.y < 0 || rgb.y > 1 || rgb.z < 0 || rgb.z > 1)
         return reader.Fail("'color' values must lie between 0 and 1");
     out = {rgb.x, rgb.y, rgb.z, 1};
@@ -60,7 +84,7 @@ bool ReadColor(DataFileReader& reader, const Json& entry, Color& out) {
 }
 
 bool ReadPositiveSize(DataFileReader& reader, const Json& entry, Vector3& out) {
-    if (!ReadVector(reader, entry, "size", out)) return false;
+    if (!ReadVector(reader, entry, "size", out, 2 * StoreLayout::kReach)) return false;
     if (!(out.x > 0) || !(out.y > 0) || !(out.z > 0))
         return reader.Fail("'size' must be above 0 in every direction");
     return true;
@@ -96,15 +120,16 @@ bool ReadBlock(DataFileReader& reader, const Json& entry, StoreBlock& block) {
                               [&](const KindName& k) { return kind == k.text; });
     if (found == std::end(kBlockKinds)) return reader.Fail("unknown block kind '" + kind + "'");
     block.kind = found->kind;
-    if (!ReadVector(reader, entry, "position", block.position) ||
-        !ReadPositiveSize(reader, entry, block.size) || !reader.Float(entry, "yaw", block.yaw, false) ||
+    if (!ReadVector(reader, entry, "position", block.position, StoreLayout::kReach) ||
+        !ReadPositiveSize(reader, entry, block.size) || !ReadYaw(reader, entry, block.yaw) ||
         !ReadColor(reader, entry, block.color))
         return false;
+    if (!WithinReach(reader, block.position, block.size)) return false;
     const bool counter = block.kind == StoreBlockKind::Counter;
     if (!counter && (entry.contains("viewPosition") || entry.contains("viewEuler")))
         return reader.Fail("only the counter has a camera view");
-    if (counter && (!ReadVector(reader, entry, "viewPosition", block.viewPosition) ||
-                    !ReadVector(reader, entry, "viewEuler", block.viewEuler)))
+    if (counter && (!ReadVector(reader, entry, "viewPosition", block.viewPosition, StoreLayout::kReach) ||
+                    !ReadVector(reader, entry, "viewEuler", block.viewEuler, StoreLayout::kMaxAngle)))
         return false;
     return true;
 }
@@ -120,8 +145,8 @@ bool ReadFixture(DataFileReader& reader, const Json& entry, StoreFixture& fixtur
     if (*type == core::ItemRacktype::Cart) return reader.Fail("the cotton candy cart is not a store fixture");
     fixture.kind = *type;
     if (!reader.Int(entry, "rackUniqueId", fixture.rackUniqueId) ||
-        !ReadVector(reader, entry, "position", fixture.position) ||
-        !reader.Float(entry, "yaw", fixture.yaw, false) || !reader.Float(entry, "width", fixture.width) ||
+        !ReadVector(reader, entry, "position", fixture.position, StoreLayout::kReach) ||
+        !ReadYaw(reader, entry, fixture.yaw) || !reader.Float(entry, "width", fixture.width) ||
         !reader.Float(entry, "depth", fixture.depth) || !reader.Float(entry, "height", fixture.height) ||
         !ReadColor(reader, entry, fixture.color) ||
         !reader.String(entry, "startingRack", fixture.startingRack, false))
@@ -129,6 +154,11 @@ bool ReadFixture(DataFileReader& reader, const Json& entry, StoreFixture& fixtur
     if (fixture.rackUniqueId < 1) return reader.Fail("'rackUniqueId' must be 1 or more");
     if (!(fixture.width > 0.3f) || !(fixture.depth > 0.2f) || !(fixture.height > 0.3f))
         return reader.Fail("'width', 'depth' and 'height' are too small for a fixture");
+    if (fixture.width > StoreLayout::kMaxFixtureSize || fixture.depth > StoreLayout::kMaxFixtureSize ||
+        fixture.height > StoreLayout::kMaxFixtureSize)
+        return reader.Fail("'width', 'depth' and 'height' must be at most " + Metres(StoreLayout::kMaxFixtureSize) +
+                           " m for a fixture");
+    if (!WithinReach(reader, fixture.position, {fixture.width, fixture.height, fixture.depth})) return false;
     if (!fixture.startingRack.empty() && fixture.startingRack != "wooden" && fixture.startingRack != "metal")
         return reader.Fail("'startingRack' must be \"wooden\" or \"metal\"");
     auto rows = entry.find("rowHeights");
@@ -138,12 +168,12 @@ bool ReadFixture(DataFileReader& reader, const Json& entry, StoreFixture& fixtur
     float below = -1;
     for (const Json& row : *rows) {
         if (!row.is_number()) return reader.Fail("'rowHeights' must be a list of numbers");
-        const float h = row.get<float>();
-        if (!Finite(h) || h < 0 || h >= fixture.height)
+        const double h = row.get<double>();
+        if (!std::isfinite(h) || h < 0 || h >= fixture.height)
             return reader.Fail("a row height must lie inside the fixture");
         if (h <= below + 0.15f) return reader.Fail("rows must rise by more than 0.15, lowest first");
-        fixture.rowHeights.push_back(h);
-        below = h;
+        fixture.rowHeights.push_back(static_cast<float>(h));
+        below = static_cast<float>(h);
     }
     return true;
 }
@@ -153,8 +183,9 @@ bool ReadBox(DataFileReader& reader, const Json& entry, StoreBox& box,
     std::string product;
     if (!reader.OnlyFields(entry, {"name", "product", "units", "position", "yaw", "removalKey"}) ||
         !reader.String(entry, "name", box.name) || !reader.String(entry, "product", product) ||
-        !reader.Int(entry, "units", box.units) || !ReadVector(reader, entry, "position", box.position) ||
-        !reader.Float(entry, "yaw", box.yaw, false) || !reader.String(entry, "removalKey", box.removalKey))
+        !reader.Int(entry, "units", box.units) ||
+        !ReadVector(reader, entry, "position", box.position, StoreLayout::kReach) || !ReadYaw(reader, entry, box.yaw) ||
+        !reader.String(entry, "removalKey", box.removalKey))
         return false;
     auto name = core::ItemsNameFromText(product);
     if (!name) return reader.Fail("unknown product '" + product + "'");
@@ -182,7 +213,7 @@ bool ReadPoints(DataFileReader& reader, const Json& entry, const char* field, st
         Json wrapped = Json::object();
         wrapped[field] = point;
         Vector3 v;
-        if (!ReadVector(reader, wrapped, field, v)) return false;
+        if (!ReadVector(reader, wrapped, field, v, StoreLayout::kReach)) return false;
         out.push_back(v);
     }
     if (out.size() < atLeast)
@@ -195,7 +226,7 @@ constexpr const char* kTriggerTags[] = {"ItemCheck", "stealing", "Exit"};
 
 bool ReadTrigger(DataFileReader& reader, const Json& entry, StoreTrigger& trigger) {
     if (!reader.OnlyFields(entry, {"tag", "position", "size"}) || !reader.String(entry, "tag", trigger.tag) ||
-        !ReadVector(reader, entry, "position", trigger.position) || !ReadPositiveSize(reader, entry, trigger.size))
+        !ReadVector(reader, entry, "position", trigger.position, StoreLayout::kReach) || !ReadPositiveSize(reader, entry, trigger.size))
         return false;
     if (std::none_of(std::begin(kTriggerTags), std::end(kTriggerTags),
                      [&](const char* t) { return trigger.tag == t; }))
@@ -230,7 +261,7 @@ bool ReadCustomers(DataFileReader& reader, const Json& document, StoreCustomers&
                                " m of its spawn point");
     }
     reader.SetEntry("customers");
-    if (!ReadVector(reader, c, "tutorialSpawn", out.tutorialSpawn) ||
+    if (!ReadVector(reader, c, "tutorialSpawn", out.tutorialSpawn, StoreLayout::kReach) ||
         !reader.Float(c, "counterYaw", out.counterYaw))
         return false;
     auto triggers = c.find("triggers");
@@ -307,8 +338,8 @@ std::optional<StoreLayout> StoreLayout::Parse(const std::string& text, const std
         return fail();
     }
     if (!reader.OnlyFields(*player, {"position", "yaw"}) ||
-        !ReadVector(reader, *player, "position", layout.playerStart) ||
-        !reader.Float(*player, "yaw", layout.playerYaw, false))
+        !ReadVector(reader, *player, "position", layout.playerStart, StoreLayout::kReach) ||
+        !ReadYaw(reader, *player, layout.playerYaw))
         return fail();
 
     std::map<std::string, std::string> names;

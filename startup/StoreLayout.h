@@ -81,6 +81,12 @@ struct StoreLayout {
     // to their patrol point.
     static constexpr float kMinStreetWalk = 5;
     static constexpr size_t kMinQueuePlaces = 4;
+    // The sizes a store can have. Every part of the layout lies within kReach metres of the
+    // origin along each axis (what the navigation bake and the physics are built for); a turn
+    // is written within one turn either way; a fixture is at most kMaxFixtureSize in any direction.
+    static constexpr float kReach = 100;
+    static constexpr float kMaxAngle = 360;
+    static constexpr float kMaxFixtureSize = 10;
 
     platform::Vector3 playerStart;
     float playerYaw = 0;

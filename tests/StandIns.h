@@ -65,6 +65,7 @@ struct Clock : day::StoreClock {
     std::string timer = "9:00", amPm = "AM";
     std::vector<std::string> told;
     bool StoreOpen() const override { return open; }
+    void OpenCloseShop(bool) override { open = !open; }
     void ShowStoreClosedMessage() override { told.push_back("store closed"); }
     bool DayOut() const override { return dayOut; }
     std::string TimerText() const override { return timer; }

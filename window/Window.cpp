@@ -68,6 +68,10 @@ void Window::SetSize(int width, int height) {
     SDL_SetWindowSize(window_, width, height);
 }
 
+void Window::Finish() {
+    glFinish();
+}
+
 void Window::SetVsync(bool on) {
     // Not every driver can sync (the offscreen one cannot); a failure only means no sync.
     SDL_GL_SetSwapInterval(on ? 1 : 0);

@@ -38,6 +38,8 @@ public:
     // Next pending event, or false when none waits.
     bool PollEvent(SDL_Event& event) { return SDL_PollEvent(&event) != 0; }
     void Present() { SDL_GL_SwapWindow(window_); }
+    // Waits until the GPU has drawn everything sent so far, so a measurement counts its work.
+    void Finish();
     // Makes this window's GL context the one drawn with (after another window was used).
     bool MakeCurrent() { return SDL_GL_MakeCurrent(window_, context_) == 0; }
 

@@ -1,11 +1,13 @@
 // The authored catalogue and level table: the shipped files are sound, and every kind of
 // mistake in them is one message naming the file, the entry and the field.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <nlohmann/json.hpp>
 
 #include <filesystem>
+#include <cstdlib>
 #include <fstream>
 #include <functional>
 #include <string>
@@ -213,6 +215,57 @@ TEST(ContentFiles, AMissingOrCutFileNamesTheFile) {
     EXPECT_FALSE(GameContent::Load(&error));
     EXPECT_NE(error.find((dir / "levels.json").string() + ": not valid JSON"), std::string::npos) << error;
     platform::ContentFolder::SetPath({});
+    fs::remove_all(dir);
+}
+
+// Text that once took the whole game down (an uncaught exception, a stack overflow) is one
+// more broken file: refused with the file's name, the start stops with exit code 2.
+TEST(ContentFiles, NumbersBeyondADoubleAndDeepNestingAreRefusedLikeAnyBrokenFile) {
+    namespace fs = std::filesystem;
+    const fs::path dir = fs::temp_directory_path() / ("toystore-content-deep-" + std::to_string(::getpid()));
+    const fs::path shipped = platform::ContentFolder::Path();
+    auto replaceFirst = [](std::string text, const std::string& from, const std::string& to) {
+        return text.replace(text.find(from), from.size(), to);
+    };
+    const std::string catalogue = *platform::Files::ReadAllText(shipped / "catalogue.json");
+    const std::string levels = *platform::Files::ReadAllText(shipped / "levels.json");
+    const std::string deep = std::string(100000, '[') + std::string(100000, ']');
+    struct Case {
+        const char* what;
+        const char* file;
+        std::string text;
+        const char* problem;
+    };
+    const Case cases[] = {
+        {"a cost beyond a double", "catalogue.json", replaceFirst(catalogue, "\"cost\": 1.5", "\"cost\": 1e400"),
+         "beyond what a double can hold"},
+        {"a negative one", "catalogue.json", replaceFirst(catalogue, "\"cost\": 1.5", "\"cost\": -1e400"),
+         "beyond what a double can hold"},
+        {"deep nesting in a field", "levels.json",
+         replaceFirst(levels, "\"MaximumNoOfCustomers\": 5", "\"MaximumNoOfCustomers\": " + deep),
+         "nests deeper than"},
+        {"a deep document", "catalogue.json", deep, "nests deeper than"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        for (const char* file : {"catalogue.json", "levels.json", "store_layout.json"})
+            fs::copy_file(shipped / file, dir / file);
+        ASSERT_TRUE(platform::Files::WriteAllText(dir / c.file, c.text));
+        platform::ContentFolder::SetPath(dir);
+        std::string error;
+        EXPECT_FALSE(GameContent::Load(&error));
+        platform::ContentFolder::SetPath({});
+        EXPECT_EQ(error.rfind((dir / c.file).string() + ": not valid JSON", 0), 0u) << error;
+        EXPECT_NE(error.find(c.problem), std::string::npos) << error;
+        EXPECT_EQ(error.find('\n'), std::string::npos) << "one line";
+        const std::string run = "TOYSTORE_CONTENT_DIR=" + dir.string() + " " + TOYSTORE_BIN +
+                                " --headless --seconds 1 --data-dir " + (dir / "data").string() + " 2>/dev/null";
+        const int status = std::system(run.c_str());
+        ASSERT_TRUE(WIFEXITED(status)) << "the game died";
+        EXPECT_EQ(WEXITSTATUS(status), 2);
+    }
     fs::remove_all(dir);
 }
 

@@ -1,47 +1,50 @@
 // Cash and energy: the stored balances, the counting display and the day's totals.
 #include <gtest/gtest.h>
 
+#include "core/CurrencyBuilder.h"
 #include "core/CurrencyManager.h"
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
 #include "platform/Log.h"
 #include "platform/Prefs.h"
 #include "platform/Text.h"
+#include "startup/SceneContext.h"
+#include "tests/support/GameWorld.h"
 
 using namespace platform;
 using core::CurrencyManager;
 
 namespace {
 
-class CurrencyManagerTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        Log::SetConsole(false);
-        Prefs::SetCurrent(&prefs);
-    }
-    void TearDown() override { Prefs::SetCurrent(nullptr); }
+// The manager with its three labels, as the heads-up display has them.
+void BuildLabels(startup::SceneContext& scene) {
+    CurrencyManager* c = scene.currency.Get();
+    if (!c) return;
+    c->cashtext = &scene.engine.CreateObject("CashText").AddComponent<Text>();
+    c->energyText = &scene.engine.CreateObject("EnergyText").AddComponent<Text>();
+    c->animatedText = &scene.engine.CreateObject("CashChangeText").AddComponent<Text>();
+}
 
-    // The manager with its three labels, as the heads-up display has them.
+class CurrencyManagerTest : public testworld::GameWorld {
+protected:
+    // The settings store is open from the start: some tests ask the manager's static helpers.
+    void SetUp() override {
+        GameWorld::SetUp();
+        Open();
+    }
     CurrencyManager& Make() {
-        GameObject& o = engine.CreateObject("CurrencyManager");
-        auto& c = o.AddComponent<CurrencyManager>();
-        c.cashtext = &engine.CreateObject("CashText").AddComponent<Text>();
-        c.energyText = &engine.CreateObject("EnergyText").AddComponent<Text>();
-        c.animatedText = &engine.CreateObject("CashChangeText").AddComponent<Text>();
-        return c;
+        Mount({{"currency", core::CurrencyBuilder::Build}, {"labels", BuildLabels}});
+        return *CurrencyManager::Instance;
     }
     void Run(double seconds, float frame = 1.0f / 30.0f) {
-        const double end = engine.time.gameTime + seconds - 1e-9;
-        while (engine.time.gameTime < end) engine.Frame(frame);
+        const double end = engine().time.gameTime + seconds - 1e-9;
+        while (engine().time.gameTime < end) engine().Frame(frame);
     }
-
-    Prefs prefs;
-    Engine engine;
 };
 
 TEST_F(CurrencyManagerTest, TheStartRoutineReadsTheBalancesAfterOneSecondAndCountsUpToThem) {
-    prefs.SetFloat("cash", 123.45f);
-    prefs.SetInt("energy", 77);
+    Prefs().SetFloat("cash", 123.45f);
+    Prefs().SetInt("energy", 77);
     CurrencyManager& c = Make();
     Run(0.9);
     EXPECT_FALSE(c.BalancesLoaded());
@@ -60,7 +63,7 @@ TEST_F(CurrencyManagerTest, TheStartRoutineReadsTheBalancesAfterOneSecondAndCoun
 }
 
 TEST_F(CurrencyManagerTest, TwoQuickEarningsAddUpInTheStoreAndOnTheCounter) {
-    prefs.SetFloat("cash", 100);
+    Prefs().SetFloat("cash", 100);
     CurrencyManager& c = Make();
     Run(2.5);
     ASSERT_EQ(c.cashtext->text, "$100.00");
@@ -69,62 +72,62 @@ TEST_F(CurrencyManagerTest, TwoQuickEarningsAddUpInTheStoreAndOnTheCounter) {
     EXPECT_EQ(c.animatedText->color, (Color{0, 1, 0, 1}));
     Run(0.4);
     c.AddCash(10);
-    EXPECT_FLOAT_EQ(prefs.GetFloat("cash"), 120);
+    EXPECT_FLOAT_EQ(Prefs().GetFloat("cash"), 120);
     Run(1.5);
     EXPECT_EQ(c.cashAvailable, 120.0f);
     EXPECT_EQ(c.cashtext->text, "$120.00");
-    EXPECT_FLOAT_EQ(prefs.GetFloat("oneDayIncome"), 20);
+    EXPECT_FLOAT_EQ(Prefs().GetFloat("oneDayIncome"), 20);
 }
 
 TEST_F(CurrencyManagerTest, SpendingIsNotRefusedAndCountsIntoTheDaysCosts) {
-    prefs.SetFloat("cash", 5);
+    Prefs().SetFloat("cash", 5);
     CurrencyManager& c = Make();
     Run(2.5);
     c.MinusCash(7.5f);
     EXPECT_EQ(c.animatedText->text, "-7.50");
     EXPECT_EQ(c.animatedText->color, (Color{1, 0, 0, 1}));
     Run(1.5);
-    EXPECT_FLOAT_EQ(prefs.GetFloat("cash"), -2.5f);
+    EXPECT_FLOAT_EQ(Prefs().GetFloat("cash"), -2.5f);
     EXPECT_EQ(c.cashtext->text, "$-2.50");
-    EXPECT_FLOAT_EQ(prefs.GetFloat("supplyCost"), 7.5f);
+    EXPECT_FLOAT_EQ(Prefs().GetFloat("supplyCost"), 7.5f);
 }
 
 TEST_F(CurrencyManagerTest, DayTotalsStartFromTheStoredTotals) {
-    prefs.SetFloat("cash", 50);
-    prefs.SetFloat("oneDayIncome", 30);
+    Prefs().SetFloat("cash", 50);
+    Prefs().SetFloat("oneDayIncome", 30);
     CurrencyManager& c = Make();
     Run(1.5);
     c.AddCash(5);
-    EXPECT_FLOAT_EQ(prefs.GetFloat("oneDayIncome"), 35);
+    EXPECT_FLOAT_EQ(Prefs().GetFloat("oneDayIncome"), 35);
     // A new day deletes the totals: the next income is that income alone.
-    prefs.DeleteKey("oneDayIncome");
+    Prefs().DeleteKey("oneDayIncome");
     c.AddCash(4);
-    EXPECT_FLOAT_EQ(prefs.GetFloat("oneDayIncome"), 4);
-    EXPECT_FLOAT_EQ(prefs.GetFloat("cash"), 59);
+    EXPECT_FLOAT_EQ(Prefs().GetFloat("oneDayIncome"), 4);
+    EXPECT_FLOAT_EQ(Prefs().GetFloat("cash"), 59);
 }
 
 TEST_F(CurrencyManagerTest, AChangeBeforeTheBalanceIsReadStartsFromTheStoredBalance) {
-    prefs.SetFloat("cash", 80);
+    Prefs().SetFloat("cash", 80);
     CurrencyManager& c = Make();
     Run(0.1);
     c.AddCash(20);
-    EXPECT_FLOAT_EQ(prefs.GetFloat("cash"), 100) << "the saved 80 must not be lost";
+    EXPECT_FLOAT_EQ(Prefs().GetFloat("cash"), 100) << "the saved 80 must not be lost";
     Run(2.5);
     EXPECT_EQ(c.cashtext->text, "$100.00");
 }
 
 TEST_F(CurrencyManagerTest, EnergyNeverGoesBelowZeroAndANegativeStoredValueIsRepaired) {
-    prefs.SetInt("energy", -12);
+    Prefs().SetInt("energy", -12);
     CurrencyManager& c = Make();
     LogCapture log;
     Run(1.1);
     EXPECT_EQ(c.energyTotal, 0);
-    EXPECT_EQ(prefs.GetInt("energy"), 0);
+    EXPECT_EQ(Prefs().GetInt("energy"), 0);
     EXPECT_TRUE(log.Contains(LogLevel::Warning, "negative"));
     c.AddEnergy(10);
     c.DecreaseEnergy(25);
     EXPECT_EQ(c.energyTotal, 0);
-    EXPECT_EQ(prefs.GetInt("energy"), 0);
+    EXPECT_EQ(Prefs().GetInt("energy"), 0);
 }
 
 TEST_F(CurrencyManagerTest, AnIntermediateValueHalfwayBetweenCentsShowsTheEvenCent) {
@@ -133,22 +136,22 @@ TEST_F(CurrencyManagerTest, AnIntermediateValueHalfwayBetweenCentsShowsTheEvenCe
     c.targetCash = 4;
     c.elapsedTime = 0;
     // One frame of 1/32 s moves 1/32 of the way: exactly 0.125, shown as the even 0.12.
-    engine.Frame(1.0f / 32);
+    engine().Frame(1.0f / 32);
     ASSERT_EQ(c.cashAvailable, 0.125f);
     EXPECT_EQ(c.cashtext->text, "$0.12");
 }
 
 TEST_F(CurrencyManagerTest, FirstRunBalancesAreWrittenOnlyWithoutStoredCashAndGiftsAddToTheStore) {
     CurrencyManager::WriteFirstRunBalances();
-    EXPECT_FLOAT_EQ(prefs.GetFloat("cash"), 40);
-    EXPECT_EQ(prefs.GetInt("energy"), 100);
-    prefs.SetFloat("cash", 7);
-    prefs.SetInt("energy", 3);
+    EXPECT_FLOAT_EQ(Prefs().GetFloat("cash"), 40);
+    EXPECT_EQ(Prefs().GetInt("energy"), 100);
+    Prefs().SetFloat("cash", 7);
+    Prefs().SetInt("energy", 3);
     CurrencyManager::WriteFirstRunBalances();
-    EXPECT_FLOAT_EQ(prefs.GetFloat("cash"), 7);
-    EXPECT_EQ(prefs.GetInt("energy"), 3);
+    EXPECT_FLOAT_EQ(Prefs().GetFloat("cash"), 7);
+    EXPECT_EQ(Prefs().GetInt("energy"), 3);
     CurrencyManager::AddToStoredCash(300);
-    EXPECT_FLOAT_EQ(prefs.GetFloat("cash"), 307);
+    EXPECT_FLOAT_EQ(Prefs().GetFloat("cash"), 307);
 }
 
 TEST(CurrencyApproximately, ComparesRelativeToTheLargerValue) {

@@ -12,9 +12,10 @@
 #include "platform/RenderSettings.h"
 #include "platform/Toggle.h"
 #include "presentation/Vibration.h"
+#include "platform/DeviceInfo.h"
 #include "shopfloor/ShelfDetails.h"
 #include "tests/StandIns.h"
-#include "tests/startup/GameSceneFixture.h"
+#include "tests/support/GameWorld.h"
 
 using namespace platform;
 using core::CurrencyManager;
@@ -22,7 +23,7 @@ using core::GameManager;
 
 namespace {
 
-class GameManagerTest : public testgame::GameSceneTest {
+class GameManagerTest : public testworld::GameWorld {
 protected:
     std::string LicenceLabel(int i) { return TextOf("LicenseBtn" + std::to_string(i) + "Label"); }
     bool LicenceBuyable(int i) {

@@ -28,7 +28,6 @@ platform::DateTime Today(int hour, int minute) {
 
 class CustomerTest : public DayTest {
 protected:
-    bool StepUntil(const std::function<bool()>& done, double seconds) { return harness->StepUntil(done, seconds); }
     int Queued() {
         int n = 0;
         for (const auto& npc : Queue().npcsInQueue)
@@ -92,7 +91,7 @@ TEST_F(CustomerTest, TheStreetCrowdFollowsTheDevicesMemory) {
     for (auto [memory, cap] : {std::pair{4096, 10}, std::pair{4095, 5}}) {
         SCOPED_TRACE(memory);
         platform::DeviceInfo::OverrideTotalMemoryMB(memory);
-        harness.reset();
+        Close();
         StartDay();
         EXPECT_EQ(Queue().spawncount, cap);
         StepFor(40);
@@ -134,7 +133,7 @@ TEST_F(CustomerTest, AShelfEmptiedBeforeTheCustomerGetsThereCostsItWhatIsMissing
     };
     for (const Case& c : {Case{2, 2}, Case{0, 0}}) {
         SCOPED_TRACE(c.leave);
-        harness.reset();
+        Close();
         StartDay();
         Stock(1);  // one row of teddy bears: the day's first customers ask for three
         ShelfDetails& shelf = *Shelves().front();
@@ -234,7 +233,7 @@ TEST_F(CustomerTest, OneSpawnPassRunsAtATimeHoweverOftenCustomersDespawn) {
     // Over a minute of despawns and replacements the street never holds more than the cap allows.
     size_t most = 0;
     for (int frame = 0; frame < 60 * 30; ++frame) {
-        harness->Step();
+        Step();
         most = std::max(most, Alive().size());
     }
     EXPECT_LE(static_cast<int>(most), cap + 1);
@@ -337,7 +336,7 @@ TEST_F(CustomerTest, DiscardingEmptyBoxesLeavesTheOneInTheHandsAndCostsTenEnergy
     currency.energyTotal = 10;
     platform::LogCapture log;
     Shop().DiscardEmptyBoxes();
-    harness->Step();
+    Step();
     EXPECT_EQ(currency.energyTotal, 0);
     const auto left = engine().FindObjectsOfType<shopfloor::InteractableObject>();
     ASSERT_EQ(left.size(), 1u);

@@ -91,7 +91,7 @@ TEST_F(DayClockTest, ARestartWithTheStoreOpenResumesTheClockWhereItWas) {
     ASSERT_GT(SecondsUntilShown("09:01 AM", 10), 0);
     Clock().currentTime = Today(14, 36);
     ASSERT_GT(SecondsUntilShown("02:37 PM", 1), 0);
-    harness.reset();  // the app quits with the store open
+    Close();  // the app quits with the store open
     EXPECT_NE(Prefs().GetString(TimerScript::kSavedTimeKey), "");
     StartGameScene();  // about 4 s into the scene: the clock came back at 1 s, its sky pass runs to 7 s
     EXPECT_EQ(ClockShown(), "02:37 PM");
@@ -104,7 +104,7 @@ TEST_F(DayClockTest, ARestartWithTheStoreOpenResumesTheClockWhereItWas) {
     Clock().OpenCloseShop(false);
     StepFor(3);
     const std::string stored = Prefs().GetString(TimerScript::kSavedTimeKey);
-    harness.reset();
+    Close();
     EXPECT_EQ(Prefs().GetString(TimerScript::kSavedTimeKey), stored);
     StartGameScene();
     StepFor(1.2);

@@ -13,7 +13,7 @@
 #include "day/TimerScript.h"
 #include "platform/Engine.h"
 #include "shopfloor/ShelfDetails.h"
-#include "tests/startup/GameSceneFixture.h"
+#include "tests/support/GameWorld.h"
 
 namespace daytest {
 
@@ -23,9 +23,8 @@ using customers::Shop_Items_Manger;
 using day::TimerScript;
 using shopfloor::ShelfDetails;
 
-class DayTest : public testgame::GameSceneTest {
+class DayTest : public testworld::GameWorld {
 protected:
-    platform::Engine& engine() { return harness->engine(); }
     TimerScript& Clock() { return *TimerScript::instance; }
     NPCS_Queue_Manager& Queue() { return *NPCS_Queue_Manager::Instance; }
     Shop_Items_Manger& Shop() { return *Shop_Items_Manger::Instance; }
@@ -100,7 +99,7 @@ protected:
     // Steps until the clock shows the text; the game seconds it took, or -1.
     double SecondsUntilShown(const std::string& shown, double limit) {
         const double start = engine().time.gameTime;
-        const bool seen = harness->StepUntil([&] { return ClockShown() == shown; }, limit);
+        const bool seen = StepUntil([&] { return ClockShown() == shown; }, limit);
         return seen ? engine().time.gameTime - start : -1;
     }
 };

@@ -37,7 +37,7 @@ protected:
     }
     void ToNinePM() {
         Clock().currentTime = platform::WallClock::Now().Date().AddHours(20).AddMinutes(59);
-        ASSERT_TRUE(harness->StepUntil([&] { return Clock().dayTimeOut; }, 2));
+        ASSERT_TRUE(StepUntil([&] { return Clock().dayTimeOut; }, 2));
     }
     std::vector<NPC_Controller*> Inside() {
         std::vector<NPC_Controller*> out;
@@ -54,7 +54,7 @@ protected:
 
 TEST_F(DayScenarioTest, CustomersInsideAtNinePMHoldTheDayOpenUntilTheLastOneHasGone) {
     EXPECT_TRUE(Clock().shopOpenTag->ActiveInHierarchy());
-    ASSERT_TRUE(harness->StepUntil([&] { return Queue().npcsInQueue.size() >= 2; }, 150));
+    ASSERT_TRUE(StepUntil([&] { return Queue().npcsInQueue.size() >= 2; }, 150));
     ExpectGoodsAccountedFor();
     EXPECT_TRUE(log->Contains("The store is open"));
     EXPECT_TRUE(log->Contains("comes in"));
@@ -70,7 +70,7 @@ TEST_F(DayScenarioTest, CustomersInsideAtNinePMHoldTheDayOpenUntilTheLastOneHasG
 
     // The checkout serves whoever reaches the counter; while anyone is still inside, shopping
     // or queueing, the day cannot be ended, however short the queue.
-    const bool emptied = harness->StepUntil(
+    const bool emptied = StepUntil(
         [&] {
             for (NPC_Controller* npc : Inside())
                 if (npc->isCheckOutpoint && npc->once) Serve(*npc);
@@ -88,7 +88,7 @@ TEST_F(DayScenarioTest, CustomersInsideAtNinePMHoldTheDayOpenUntilTheLastOneHasG
     EXPECT_GT(served, 0);
 
     // The street empties and nobody new comes.
-    ASSERT_TRUE(harness->StepUntil([&] { return Alive().empty(); }, 60)) << "everyone goes home";
+    ASSERT_TRUE(StepUntil([&] { return Alive().empty(); }, 60)) << "everyone goes home";
     EXPECT_TRUE(log->Contains("The street is empty"));
     StepFor(25);
     EXPECT_TRUE(Alive().empty());
@@ -105,7 +105,7 @@ TEST_F(DayScenarioTest, CustomersInsideAtNinePMHoldTheDayOpenUntilTheLastOneHasG
 }
 
 TEST_F(DayScenarioTest, TheDayEndsWhenTheLastCustomerInsideLeavesWithoutBuying) {
-    ASSERT_TRUE(harness->StepUntil([&] { return Queue().CustomersInside() >= 1; }, 60));
+    ASSERT_TRUE(StepUntil([&] { return Queue().CustomersInside() >= 1; }, 60));
     ToNinePM();
     ASSERT_FALSE(Shown("EndDayBtn"));
     // Whoever is inside gives up and goes: nobody pays, and still the day can end.

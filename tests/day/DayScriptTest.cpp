@@ -17,8 +17,8 @@ TEST_F(DayTest, TheBotsWorkingDayRunsToNinePMWithEveryExpectLineHolding) {
     ASSERT_TRUE(script) << error.line << ": " << error.message;
     platform::LogCapture log;
     Open().engine().LoadScene(startup::FirstSceneName());
-    harness->Step();
-    EXPECT_EQ(harness->Play(*script), 0);
+    Step();
+    EXPECT_EQ(Open().Play(*script), 0);
     EXPECT_FALSE(log.Contains(platform::LogLevel::Error, "script line"));
     EXPECT_TRUE(log.Contains("The street is empty; 3 customer(s) still inside"));
     EXPECT_EQ(Prefs().GetInt(TimerScript::kShopOpenKey), 0);

@@ -191,6 +191,10 @@ TEST(JsonRecordTest, BadFilesGiveNulloptWithAnErrorNamingTheFile) {
         {"array", "[1,2,3]", "does not hold a JSON object"},
         {"number", "42", "does not hold a JSON object"},
         {"string", R"("row")", "does not hold a JSON object"},
+        {"number beyond a double", R"({"count":1e400})", "beyond what a double can hold"},
+        {"nested too deep", R"({"first":)" + std::string(100000, '[') + std::string(100000, ']') + "}",
+         "nests deeper than 64 levels"},
+        {"nested too deep but cut short", std::string(100000, '{'), "nests deeper than 64 levels"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -227,6 +231,18 @@ TEST(JsonRecordTest, WriteFailureIsReportedAndInvalidTextDoesNotThrow) {
     EXPECT_EQ(back->name.substr(0, 4), "cut ");
     fs::remove_all(dir);
     Log::SetConsole(true);
+}
+
+// The limit sits far above what the game writes and counts only real nesting.
+TEST(JsonDepth, CountsArraysAndObjectsButNotBracketsInStrings) {
+    using platform::jsonrecord::WithinDepth;
+    const std::string at64 = std::string(64, '[') + std::string(64, ']');
+    EXPECT_TRUE(WithinDepth(at64));
+    EXPECT_FALSE(WithinDepth("[" + at64 + "]"));
+    EXPECT_TRUE(WithinDepth(R"({"a":")" + std::string(1000, '[') + R"("})"));
+    EXPECT_TRUE(WithinDepth(R"({"a":"\\"})" + std::string(60, '{')));
+    EXPECT_FALSE(WithinDepth(R"(["\"", )" + std::string(64, '['))) << "an escaped quote does not end the string";
+    EXPECT_TRUE(platform::jsonrecord::ParseDocument("[" + at64.substr(1, 126) + "]", nullptr).has_value());
 }
 
 }  // namespace

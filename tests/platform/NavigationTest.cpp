@@ -560,6 +560,21 @@ TEST_F(NavigationTest, NoGeometryLeavesAnEmptyMeshAndNothingBreaks) {
     EXPECT_EQ(a.gameObject().Position(), Vector3::Zero());
 }
 
+// Floors too far apart for the voxel grid are refused before any allocation, however far:
+// counted in ints, the grid size once overflowed to a negative count that passed the check.
+TEST_F(NavigationTest, FloorsTooFarApartForTheGridAreRefusedAtAnyDistance) {
+    for (float far : {1e3f, 1e5f, 1e7f, 1e9f}) {
+        SCOPED_TRACE(far);
+        for (NavMeshSource* src : engine.FindObjectsOfType<NavMeshSource>()) src->gameObject().SetActive(false);
+        AddBox("Near", NavMeshSourceKind::Walkable, {{0, -0.1f, 0}, {2, 0.2f, 2}});
+        AddBox("Far", NavMeshSourceKind::Walkable, {{far, -0.1f, -far}, {far / 1000, 0.2f, far / 1000}});
+        LogCapture log;
+        EXPECT_FALSE(nav->Bake());
+        EXPECT_TRUE(log.Contains(LogLevel::Error, "too large"));
+        EXPECT_FALSE(nav->HasMesh());
+    }
+}
+
 TEST_F(NavigationTest, SourcesWithoutAreaAreSkippedAndTheRestBakes) {
     AddFloor();
     AddObstacle("Pole", {{3, 1, 3}, {0, 0, 2}});

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -10,6 +11,8 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <limits>
 #include <nlohmann/json.hpp>
 #include <optional>
 
@@ -373,16 +376,92 @@ TEST_F(PrefsTest, AnEmptyFileIsAnEmptyStoreNotDamage) {
     EXPECT_TRUE(CorruptCopies().empty());
 }
 
-TEST_F(PrefsTest, UnopenableFileFallsBackToMemoryWithAnError) {
-    fs::create_directories(file_);  // a folder where the file should be
+// Things that are not a store but stand where it should be: each is moved aside whole (a
+// link as a link) and a fresh store starts in its place.
+TEST_F(PrefsTest, AnythingButAFileInTheStoresPlaceIsMovedAsideAndAFreshStoreStarts) {
+    struct Case {
+        const char* name;
+        std::function<void(const fs::path&)> plant;
+        const char* logged;
+    };
+    const Case cases[] = {
+        {"a folder", [](const fs::path& f) { fs::create_directories(f / "inner"); }, "it is a folder"},
+        {"a dangling link", [](const fs::path& f) { fs::create_symlink(f.parent_path() / "nowhere" / "x", f); },
+         "leads nowhere"},
+        {"a pipe", [](const fs::path& f) { ASSERT_EQ(mkfifo(f.c_str(), 0644), 0); }, "it is a pipe"},
+        {"a link to /dev/null", [](const fs::path& f) { fs::create_symlink("/dev/null", f); },
+         "not a regular file"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+        c.plant(file_);
+        const fs::file_type planted = fs::symlink_status(file_).type();
+        LogCapture capture;
+        {
+            Prefs prefs(file_);
+            EXPECT_TRUE(prefs.IsPersistent());
+            EXPECT_FALSE(prefs.OpenFailed());
+            prefs.SetInt("cash", 3);
+        }
+        EXPECT_TRUE(capture.Contains(LogLevel::Error, c.logged));
+        EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(file_)));
+        auto copies = CorruptCopies();
+        ASSERT_EQ(copies.size(), 1u);
+        EXPECT_EQ(fs::symlink_status(copies[0]).type(), planted) << "moved as it was, not followed";
+        EXPECT_FALSE(fs::exists(dir_ / "nowhere")) << "nothing was made where the link points";
+        EXPECT_EQ(Prefs(file_).GetInt("cash"), 3);
+    }
+}
+
+TEST_F(PrefsTest, ASecondStoreOnAHeldFileIsLockedAndChangesNothing) {
+    Prefs first(file_);
+    first.SetInt("StartGame", 1);
     LogCapture capture;
-    Prefs prefs(file_);
+    {
+        Prefs second(file_);
+        EXPECT_FALSE(second.IsPersistent());
+        EXPECT_TRUE(second.OpenFailed());
+        EXPECT_TRUE(second.IsLocked());
+        EXPECT_TRUE(capture.Contains(LogLevel::Error, "in use by another copy"));
+        EXPECT_FALSE(second.HasKey("StartGame")) << "it cannot read what the file holds";
+    }
+    EXPECT_TRUE(CorruptCopies().empty()) << "a held store is not damage";
+    EXPECT_EQ(first.GetInt("StartGame"), 1);
+    first.SetInt("cash", 4);
+    EXPECT_TRUE(first.Flush());
+}
+
+TEST_F(PrefsTest, AStoreThatCannotBeCreatedFallsBackToMemoryWithAnError) {
+    WriteBytes(dir_ / "a-file", "x");
+    const fs::path file = dir_ / "a-file" / "prefs.db";  // its folder cannot exist
+    LogCapture capture;
+    Prefs prefs(file);
     EXPECT_FALSE(prefs.IsPersistent());
-    EXPECT_TRUE(capture.Contains(LogLevel::Error, file_.string()));
+    EXPECT_TRUE(prefs.OpenFailed());
+    EXPECT_FALSE(prefs.IsLocked());
+    EXPECT_TRUE(capture.Contains(LogLevel::Error, file.string()));
     prefs.SetInt("cash", 3);
     EXPECT_EQ(prefs.GetInt("cash"), 3);
     EXPECT_FALSE(prefs.Flush());
-    EXPECT_TRUE(fs::is_directory(file_));
+    EXPECT_FALSE(Prefs().OpenFailed()) << "a store meant for memory did not fail";
+}
+
+// A double beyond a float's range, written by something else, reads as an infinity of its
+// sign instead of an undefined conversion; the game's readers repair it.
+TEST_F(PrefsTest, AStoredDoubleBeyondAFloatReadsAsAnInfinityOfItsSign) {
+    { Prefs create(file_); }
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(file_.c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db, "INSERT INTO prefs VALUES('big', 1, 1e300), ('small', 1, -1e300), ('fine', 1, 2.5)",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(db);
+    Prefs prefs(file_);
+    EXPECT_EQ(prefs.GetFloat("big"), std::numeric_limits<float>::infinity());
+    EXPECT_EQ(prefs.GetFloat("small"), -std::numeric_limits<float>::infinity());
+    EXPECT_EQ(prefs.GetFloat("fine"), 2.5f);
 }
 
 TEST_F(PrefsTest, CurrentIsThePublishedStoreAndForgetsItWhenDestroyed) {

@@ -20,9 +20,12 @@
 #include "platform/Vibrator.h"
 #include "presentation/CheckPlayerIsinShop.h"
 #include "presentation/GameSounds.h"
+#include "presentation/SoundBuilder.h"
 #include "presentation/SoundManager.h"
 #include "presentation/Vibration.h"
+#include "startup/SceneContext.h"
 #include "tests/StandIns.h"
+#include "tests/support/GameWorld.h"
 
 using namespace platform;
 using presentation::SoundManager;
@@ -30,64 +33,57 @@ using presentation::Vibration;
 
 namespace {
 
-class PresentationTest : public ::testing::Test {
+// The settings window's two volume sliders, which the sound manager follows.
+void BuildVolumeSliders(startup::SceneContext& scene) {
+    SoundManager* sound = scene.sound.Get();
+    if (!sound) return;
+    sound->musicSlider = &scene.engine.CreateObject("MusicSlider").AddComponent<Slider>();
+    sound->soundsSlider = &scene.engine.CreateObject("SoundsSlider").AddComponent<Slider>();
+}
+
+class PresentationTest : public testworld::GameWorld {
 protected:
     void SetUp() override {
-        Log::SetConsole(false);
-        Prefs::SetCurrent(&prefs);
+        GameWorld::SetUp();
+        Open();
     }
     void TearDown() override {
         Vibrator::SetBackend(nullptr);
-        Prefs::SetCurrent(nullptr);
+        GameWorld::TearDown();
     }
     void Frames(int n) {
-        for (int i = 0; i < n; ++i) engine.Frame(1.0f / 30);
+        for (int i = 0; i < n; ++i) engine().Frame(1.0f / 30);
     }
-    // A sound manager with its three outputs and two sliders, as the game scene builds it.
+    // The sound manager with its three outputs, as the game scene builds it, and two sliders.
     SoundManager& MakeSound() {
-        AudioSystem& audio = AudioSystem::Of(engine);
-        presentation::GameSounds::AddTo(audio);
-        GameObject& root = engine.CreateObject("SoundManager");
-        auto& sound = root.AddComponent<SoundManager>();
-        sound.ambiues = &engine.CreateObject("Ambience", &root).AddComponent<AudioSource>();
-        sound.ambiues->clip = audio.Clip("ambience");
-        sound.ambiues->loop = true;
-        sound.ambiues->playOnAwake = true;
-        sound.musicSource = &engine.CreateObject("Music", &root).AddComponent<AudioSource>();
-        sound.soundSource = &engine.CreateObject("Sounds", &root).AddComponent<AudioSource>();
-        sound.musicSlider = &engine.CreateObject("MusicSlider").AddComponent<Slider>();
-        sound.soundsSlider = &engine.CreateObject("SoundsSlider").AddComponent<Slider>();
-        sound.TakeClipsFrom(audio);
-        return sound;
+        Mount({{"sound and vibration", presentation::SoundBuilder::Build}, {"sliders", BuildVolumeSliders}});
+        return *SoundManager::instance;
     }
-
-    Prefs prefs;
-    Engine engine;
 };
 
 TEST_F(PresentationTest, AFirstStartStoresTheDefaultVolumesAndTheSlidersShowThem) {
     SoundManager& sound = MakeSound();
     Frames(1);
-    EXPECT_FLOAT_EQ(prefs.GetFloat("music"), 0.25f);
-    EXPECT_FLOAT_EQ(prefs.GetFloat("sounds"), 1.0f);
+    EXPECT_FLOAT_EQ(Prefs().GetFloat("music"), 0.25f);
+    EXPECT_FLOAT_EQ(Prefs().GetFloat("sounds"), 1.0f);
     EXPECT_FLOAT_EQ(sound.musicSlider->Value(), 0.25f);
     EXPECT_FLOAT_EQ(sound.musicSource->Volume(), 0.25f);
     EXPECT_FLOAT_EQ(sound.soundsSlider->Value(), 1.0f);
     sound.musicSlider->SetValue(0.6f);
     sound.MusicValue();
-    EXPECT_FLOAT_EQ(prefs.GetFloat("music"), 0.6f);
+    EXPECT_FLOAT_EQ(Prefs().GetFloat("music"), 0.6f);
     EXPECT_FLOAT_EQ(sound.musicSource->Volume(), 0.6f);
     EXPECT_FLOAT_EQ(sound.ambiues->Volume(), 1.0f) << "the ambience keeps its own volume";
 }
 
 TEST_F(PresentationTest, StoredVolumesOutOfRangeOrOfTheWrongTypeAreRepaired) {
-    prefs.SetFloat("music", 3);
-    prefs.SetString("sounds", "loud");
+    Prefs().SetFloat("music", 3);
+    Prefs().SetString("sounds", "loud");
     LogCapture log;
     SoundManager& sound = MakeSound();
     Frames(1);
-    EXPECT_FLOAT_EQ(prefs.GetFloat("music"), 1);
-    EXPECT_FLOAT_EQ(prefs.GetFloat("sounds"), 1);
+    EXPECT_FLOAT_EQ(Prefs().GetFloat("music"), 1);
+    EXPECT_FLOAT_EQ(Prefs().GetFloat("sounds"), 1);
     EXPECT_FLOAT_EQ(sound.soundSource->Volume(), 1);
     EXPECT_EQ(log.Count(LogLevel::Warning), 2u);
 }
@@ -99,7 +95,7 @@ TEST_F(PresentationTest, OneShotsOverlapAndEndAfterTheirLength) {
     sound.PlaySoundOnce(sound.uiClick);
     auto oneShots = [&] {
         int n = 0;
-        for (const auto& v : AudioSystem::Of(engine).Voices()) n += v.oneShot;
+        for (const auto& v : AudioSystem::Of(engine()).Voices()) n += v.oneShot;
         return n;
     };
     EXPECT_EQ(oneShots(), 2);
@@ -144,12 +140,12 @@ TEST_F(PresentationTest, EveryClipTheGameNamesExists) {
 }
 
 TEST_F(PresentationTest, TheMixerSumsVoicesAtTheirVolumesAndLoopsWrapAround) {
-    AudioSystem& audio = AudioSystem::Of(engine);
+    AudioSystem& audio = AudioSystem::Of(engine());
     audio.SetDeviceDriven(true);
     auto clip = AudioClip::Create("dc", std::vector<float>(100, 0.5f), 100);
-    GameObject& o = engine.CreateObject("Speaker");
+    GameObject& o = engine().CreateObject("Speaker");
     auto& a = o.AddComponent<AudioSource>();
-    auto& b = engine.CreateObject("Other").AddComponent<AudioSource>();
+    auto& b = engine().CreateObject("Other").AddComponent<AudioSource>();
     b.SetVolume(0.5f);
     a.PlayOneShot(clip);
     b.PlayOneShot(clip);
@@ -201,19 +197,19 @@ protected:
         PresentationTest::SetUp();
         Vibrator::SetBackend(device);
     }
-    Vibration& Make() { return engine.CreateObject("Vibration").AddComponent<Vibration>(); }
+    Vibration& Make() { return engine().CreateObject("Vibration").AddComponent<Vibration>(); }
     std::shared_ptr<FakeVibrator> device = std::make_shared<FakeVibrator>();
 };
 
 TEST_F(VibrationTest, AStoredOffOrUnknownValueMeansOffAndNoServiceIsAsked) {
     for (int stored : {0, 2}) {
-        prefs.SetInt("VibrationEnabled", stored);
+        Prefs().SetInt("VibrationEnabled", stored);
         Vibration& v = Make();
         v.Vibrate(50);
         EXPECT_FALSE(v.IsVibrationEnabled()) << stored;
         EXPECT_EQ(device->opens, 0) << stored;
         EXPECT_EQ(device->pulses, 0) << stored;
-        engine.Destroy(&v.gameObject());
+        engine().Destroy(&v.gameObject());
         Frames(1);
     }
 }
@@ -225,7 +221,7 @@ TEST_F(VibrationTest, SwitchingOffAndOnAgainReacquiresTheServiceAndAnnouncesEach
     Frames(1);
     EXPECT_EQ(heard, std::vector<bool>{true}) << "the first frame announces the state";
     v.SetVibrationEnabled(false);
-    EXPECT_EQ(prefs.GetInt("VibrationEnabled"), 0);
+    EXPECT_EQ(Prefs().GetInt("VibrationEnabled"), 0);
     EXPECT_FALSE(v.HoldsVibrator());
     v.Vibrate(50);
     EXPECT_EQ(device->pulses, 0);
@@ -282,12 +278,12 @@ TEST_F(VibrationTest, TheDesktopVibratorLogsEachPulse) {
 
 TEST_F(PresentationTest, TheStreetAmbienceStopsInsideTheStoreAndAfterTheDay) {
     SoundManager& sound = MakeSound();
-    GameObject& player = engine.CreateObject("Player");
+    GameObject& player = engine().CreateObject("Player");
     auto& trigger = player.AddComponent<presentation::CheckPlayerIsinShop>();
-    GameObject& gate = engine.CreateObject("ShopInside");
+    GameObject& gate = engine().CreateObject("ShopInside");
     gate.tag = "Gate";
     auto& inside = gate.AddComponent<BoxCollider>();
-    GameObject& street = engine.CreateObject("Street");
+    GameObject& street = engine().CreateObject("Street");
     auto& elsewhere = street.AddComponent<BoxCollider>();
     Frames(1);
     ASSERT_TRUE(sound.ambiues->IsPlaying());
@@ -297,7 +293,7 @@ TEST_F(PresentationTest, TheStreetAmbienceStopsInsideTheStoreAndAfterTheDay) {
     EXPECT_FALSE(sound.ambiues->IsPlaying());
     trigger.OnTriggerExit(inside);
     EXPECT_TRUE(sound.ambiues->IsPlaying());
-    auto& clock = engine.CreateObject("Clock").AddComponent<standins::Clock>();
+    auto& clock = engine().CreateObject("Clock").AddComponent<standins::Clock>();
     clock.timer = "8:59";
     clock.amPm = "PM";
     trigger.OnTriggerStay(inside);

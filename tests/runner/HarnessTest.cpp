@@ -3,11 +3,15 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
+#include <string>
 
+#include "platform/Files.h"
 #include "platform/Log.h"
 #include "platform/Prefs.h"
 #include "platform/UiSystem.h"
 #include "runner/Harness.h"
+#include "runner/HeadlessRun.h"
 #include "sandbox/SandboxScene.h"
 
 using namespace runner;
@@ -128,6 +132,41 @@ TEST_F(HarnessTest, ExecutableRunsScriptsAndReportsErrors) {
     EXPECT_EQ(run("TOYSTORE_CONTENT_DIR=" + (dir / "content").string() + " " + TOYSTORE_BIN +
                   " --headless --seconds 1 --data-dir " + (dir / "data").string()),
               2);
+}
+
+// A second copy on a folder the first copy holds must not take itself for a first run: it
+// would wipe the first copy's save. It stops before any scene, with exit code 2.
+TEST_F(HarnessTest, ASecondCopyOnAHeldDataFolderStopsWithoutTouchingTheSave) {
+    fs::create_directories(dir / "ShelfData");
+    platform::Files::WriteAllText(dir / "ShelfData" / "MyDataAsset_x.json", "{\"ItemCount\":12}");
+    platform::Files::WriteAllText(dir / "notes.txt", "mine");
+    platform::Prefs first(dir / "prefs.db");
+    // No "StartGame": the first copy is still in its tutorial, which a second copy that could not
+    // read the store would take for a first run of its own.
+    first.SetFloat("cash", 12);
+
+    platform::LogCapture capture;
+    std::optional<Script> script;
+    int exitCode = 0;
+    EXPECT_EQ(StartGame(options, script, exitCode), nullptr);
+    EXPECT_EQ(exitCode, 2);
+    EXPECT_TRUE(capture.Contains(platform::LogLevel::Error, "Another copy of the game is using the data folder"));
+    options.demo = true;
+    EXPECT_EQ(RunHeadless(options), 2);
+
+    const std::string cmd = std::string(TOYSTORE_BIN) + " --headless --demo --data-dir " + dir.string() + " 2>&1";
+    FILE* pipe = popen(cmd.c_str(), "r");
+    ASSERT_NE(pipe, nullptr);
+    std::string output;
+    char buffer[512];
+    while (fgets(buffer, sizeof buffer, pipe)) output += buffer;
+    EXPECT_EQ(WEXITSTATUS(pclose(pipe)), 2);
+    EXPECT_NE(output.find("Another copy of the game is using the data folder"), std::string::npos) << output;
+
+    EXPECT_EQ(platform::Files::ReadAllText(dir / "ShelfData" / "MyDataAsset_x.json"), "{\"ItemCount\":12}");
+    EXPECT_EQ(platform::Files::ReadAllText(dir / "notes.txt"), "mine");
+    EXPECT_FLOAT_EQ(first.GetFloat("cash"), 12);
+    EXPECT_TRUE(first.Flush());
 }
 
 }  // namespace

@@ -53,11 +53,9 @@ protected:
         platform::Layers::ResetNames();
     }
 
-    // What every run of the store has: physics, tweens, a floor, the player's
+    // What every run of the store has besides the harness's systems: a floor, the player's
     // hands.
     void Scene() {
-        engine_->AddSystem<platform::PhysicsWorld>();
-        engine_->AddSystem<platform::TweenSystem>();
         engine_->RegisterTemplate(kBoxTemplate, [](GameObject& root) {
             auto& shape = root.AddComponent<platform::BoxCollider>(Vector3{}, Vector3{0.5f, 0.4f, 0.5f});
             root.AddComponent<platform::Rigidbody>();

@@ -1,7 +1,8 @@
 #pragma once
-// A small store for the interaction controller's tests: targets stand in a row along x, 2 m
-// ahead of the camera, with shelf rows, real boxes and the player's hands, and stand-ins for the
-// parts the controller asks that the game does not have yet.
+// A small store for the interaction controller's tests: the game's controller with its own
+// controls, built by the game's builders; targets stand in a row along x, 2 m ahead of the
+// camera, with shelf rows, real boxes and the player's hands, and stand-ins for the parts the
+// controller asks that the game does not have yet.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -11,19 +12,22 @@
 #include <string>
 #include <vector>
 
+#include "core/HudBuilder.h"
+#include "core/ProductListBuilder.h"
 #include "platform/BoxCollider.h"
 #include "platform/Input.h"
 #include "platform/Layers.h"
 #include "platform/PhysicsWorld.h"
 #include "platform/Rigidbody.h"
 #include "platform/TweenSystem.h"
-#include "shopfloor/BoxDetailsGUI.h"
 #include "shopfloor/GrabItem.h"
 #include "shopfloor/GridLayout3D.h"
 #include "shopfloor/Interact.h"
 #include "shopfloor/InteractableObject.h"
+#include "shopfloor/InteractionButtonsBuilder.h"
 #include "shopfloor/LevelManager.h"
 #include "shopfloor/ObjectCountinBox.h"
+#include "shopfloor/TouchControlsBuilder.h"
 #include "shopfloor/TouchonUICheck.h"
 #include "tests/StandIns.h"
 #include "tests/shopfloor/ShopfloorFixture.h"
@@ -49,12 +53,36 @@ inline constexpr float kStep = 0.02f;
 // sideways.
 class LevelManagerTest : public ShopfloorTest {
 public:
+    std::vector<startup::SceneBuilder> Builders() override {
+        std::vector<startup::SceneBuilder> builders = ShopfloorTest::Builders();
+        builders.insert(builders.end(),
+                        {{"product list", core::ProductListBuilder::Build},
+                         {"touch controls", shopfloor::TouchControlsBuilder::Build},
+                         {"heads-up display", core::HudBuilder::Build},
+                         {"interaction controller", shopfloor::InteractionButtonsBuilder::Build},
+                         {"controls of parts to come", BuildControlsOfPartsToCome}});
+        return builders;
+    }
+    // The controller's buttons and panels that belong to parts the game does not have yet
+    // (the cotton candy cart, hiring staff, the reward box, the shop's sign): plain hidden
+    // elements on the display, so the controller has something to show.
+    static void BuildControlsOfPartsToCome(startup::SceneContext& scene) {
+        LevelManager* lm = scene.interaction.Get();
+        GameObject* hud = scene.canvases.hud.Get();
+        if (!lm || !hud) return;
+        auto controls = ControlsOf(*lm);
+        for (auto& panel : PanelsOf(*lm)) controls.push_back(panel);
+        for (auto& [name, field] : controls)
+            if (!*field) {
+                GameObject& o = platform::UiFactory::Panel(*hud, name, {0, 0}, {10, 10}, Color::White());
+                o.SetActive(false);
+                *field = &o;
+            }
+    }
+
     void SetUp() override {
         ShopfloorTest::SetUp();
         engine_->time.fixedDeltaTime = kStep;
-        engine_->AddSystem<platform::PhysicsWorld>();
-        engine_->AddSystem<platform::Input>();
-        engine_->AddSystem<platform::TweenSystem>();
 
         GameObject& player = engine_->CreateObject("Player");
         GameObject& eye = engine_->CreateObject("Camera", &player);
@@ -69,37 +97,16 @@ public:
         cartPose_->localPosition = {-3, 1.2f, 4};
         cartPose_->localRotation = Quaternion::Euler(20, -90, 0);
 
-        GameObject& touch = platform::UiFactory::Canvas(*engine_, "Cf2");
-        GameObject& hud = platform::UiFactory::Canvas(*engine_, "Hud");
-        GameObject& lmObject = engine_->CreateObject("LevelManager");
-        lm_ = &lmObject.AddComponent<LevelManager>();
-        lm_->gameManager = game_;
+        // The controller and its controls are the game's own, built with the scene; the test
+        // points its eye and aim at the test's targets.
+        lm_ = LevelManager::Instance.Get();
+        ASSERT_NE(lm_, nullptr);
         lm_->playerCamera = camera_;
         lm_->firstPersonController = fps_;
-        lm_->cf2Canvas = touch.GetComponent<platform::Canvas>();
-        lm_->hudCanvas = hud.GetComponent<platform::Canvas>();
-        lm_->layerMaskForPlayer = platform::LayerMask::Of(kAimLayer);
         lm_->checkoutCamera = checkoutPose_;
         lm_->cottonCandyCameraPosition = cartPose_;
-        lm_->crosshair = &Element(hud, "Crosshair").AddComponent<platform::Image>();
-        auto& ring = Element(hud, "GreenOuter").AddComponent<platform::Image>();
-        ring.type = platform::ImageType::Filled;
-        ring.SetFillAmount(0);
-        lm_->greenOuter = &ring;
-        for (auto& [name, field] : Buttons()) *field = &Hidden(Element(hud, name));
-        lm_->placeBtn->AddComponent<platform::Button>();
-        lm_->warningMsg = &lm_->warningMsgPanel->AddComponent<platform::Text>();
-        lm_->warningMsg1 = &lm_->warningMsgPanel1->AddComponent<platform::Text>();
-        lm_->shopCAnvas = &Hidden(Element(hud, "ShopCanvas"));
-        lm_->unlockCashierPanel = &Hidden(Element(hud, "unlockCashierPanel"));
-        lm_->unlockRestockerPanel = &Hidden(Element(hud, "unlockRestockerPanel"));
-        lm_->hireCashiermalePanel = &Hidden(Element(hud, "hireCashiermalePanel"));
-        lm_->hireCashierFemalePanel = &Hidden(Element(hud, "hireCashierFemalePanel"));
-        lm_->hireRestockerPanel = &Hidden(Element(hud, "hireRestockerPanel"));
-
         lm_->layerMaskForPlayer =
             platform::LayerMask::Of(kAimLayer) | platform::LayerMask::Of(InteractableObject::kLayer);
-        lm_->boxDetailsGUI->AddComponent<shopfloor::BoxDetailsGUI>();
 
         // The parts the controller asks that the game does not have yet.
         GameObject& parts = engine_->CreateObject("StandIns");
@@ -178,8 +185,8 @@ public:
     static constexpr float kBoxX = 40;       // where the boxes of the box tests lie
     static constexpr float kHeldBoxX = -80;  // where a box to be held appears, off every aim
 
-    std::vector<std::pair<std::string, platform::Ref<GameObject>*>> Buttons() {
-        LevelManager& l = *lm_;
+    std::vector<std::pair<std::string, platform::Ref<GameObject>*>> Buttons() { return ControlsOf(*lm_); }
+    static std::vector<std::pair<std::string, platform::Ref<GameObject>*>> ControlsOf(LevelManager& l) {
         return {{"interactDummyBtn", &l.interactDummyBtn},
                 {"throwBtn", &l.throwBtn},
                 {"openbtn", &l.openbtn},
@@ -206,6 +213,13 @@ public:
                 {"warningMsgPanel2", &l.warningMsgPanel2},
                 {"handGestureToInteract", &l.handGestureToInteract}};
     }
+    static std::vector<std::pair<std::string, platform::Ref<GameObject>*>> PanelsOf(LevelManager& l) {
+        return {{"unlockCashierPanel", &l.unlockCashierPanel},
+                {"unlockRestockerPanel", &l.unlockRestockerPanel},
+                {"hireCashiermalePanel", &l.hireCashiermalePanel},
+                {"hireCashierFemalePanel", &l.hireCashierFemalePanel},
+                {"hireRestockerPanel", &l.hireRestockerPanel}};
+    }
     // The buttons and panels on screen, by name (the views' and start's buttons left out).
     std::set<std::string> Shown() {
         std::set<std::string> out;
@@ -215,9 +229,6 @@ public:
         return out;
     }
 
-    GameObject& Element(GameObject& canvas, const std::string& name) {
-        return platform::UiFactory::Panel(canvas, name, {0, 0}, {10, 10}, Color::White());
-    }
     static GameObject& Hidden(GameObject& o) {
         o.SetActive(false);
         return o;

@@ -257,7 +257,7 @@ TEST_F(LevelManagerBoxTest, ThrowAndTrashRefusedKeepTheBoxInHand) {
         Steps(3);
         lm_->noTrashDuringTutorial = c.tutorialBlock;
         moving = c.furnitureMoved;
-        (lm_->*c.op)();
+        std::invoke(c.op, *lm_);
         Seconds(1.2);
         EXPECT_EQ(lm_->Carried().object, &box.gameObject());
         EXPECT_EQ(Goods(box).itemCount, 2);

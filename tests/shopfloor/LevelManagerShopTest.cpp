@@ -90,7 +90,7 @@ TEST_F(LevelManagerTest, HirePanelsNeedTheStaffUnlocked) {
         for (bool unlocked : {false, true}) {
             for (auto& [name, panel] : panels) (*panel)->SetActive(false);
             platform::Prefs::Current().SetInt(c.unlockKey, unlocked ? 1 : 0);
-            (lm_->*c.open)();
+            std::invoke(c.open, *lm_);
             EXPECT_EQ(shown(), unlocked ? c.unlockedShows : c.lockedShows);
         }
     }

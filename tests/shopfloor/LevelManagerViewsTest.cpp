@@ -33,7 +33,7 @@ TEST_F(LevelManagerTest, ViewsMoveTheCameraAndGiveEverythingBack) {
         GameObject& pose = *(this->*v.pose);
         GameObject& back = *(lm_->*v.returnButton);
 
-        (lm_->*v.enter)();
+        std::invoke(v.enter, *lm_);
         EXPECT_TRUE(lm_->*v.flag);
         EXPECT_FALSE(lm_->cf2Canvas->enabled());
         EXPECT_FALSE(fps_->enabled());
@@ -51,7 +51,7 @@ TEST_F(LevelManagerTest, ViewsMoveTheCameraAndGiveEverythingBack) {
             EXPECT_TRUE(checkout_->canCheckOut);
         }
 
-        (lm_->*v.leave)();
+        std::invoke(v.leave, *lm_);
         EXPECT_EQ(camera_->FieldOfView(), 60);
         Seconds(1.2);
         EXPECT_FALSE(lm_->*v.flag);
@@ -99,7 +99,7 @@ TEST_F(LevelManagerTest, ViewsAreRefusedWhenTheirConditionsFail) {
         cottonCandy_->bottles = 3;
         c.arrange(*this);
         const Vector3 before = camera_->gameObject().Position();
-        (lm_->*c.enter)();
+        std::invoke(c.enter, *lm_);
         Seconds(1.2);
         EXPECT_FALSE(lm_->inCheckout);
         EXPECT_FALSE(lm_->atCottonCandy);

@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "ShopfloorFixture.h"
+#include "platform/Guid.h"
 
 using namespace shelftest;
 using platform::LogCapture;
@@ -82,10 +84,11 @@ TEST_F(ShelfFilesTest, AnEmptyRowReadsDashesThenTheEmptyLabel) {
 TEST_F(ShelfFilesTest, BadFilesGiveAnEmptyRowAndAnError) {
     struct Case {
         const char* what;
-        const char* content;  // null: no file at the stored path
+        std::optional<std::string> content;  // none: no file at the stored path
     };
+    const std::string deep = std::string(100000, '[') + std::string(100000, ']');
     const std::vector<Case> cases = {
-        {"missing", nullptr},
+        {"missing", std::nullopt},
         {"empty", ""},
         {"cut short", R"({"itemData":{"instanceID":1},"ItemCount":3)"},
         {"not JSON", "MyDataAsset"},
@@ -94,13 +97,16 @@ TEST_F(ShelfFilesTest, BadFilesGiveAnEmptyRowAndAnError) {
         {"negative product", R"({"itemData":{"instanceID":1},"ItemCount":3,"myitemName":-1})"},
         {"count that is not a number", R"({"itemData":{"instanceID":1},"ItemCount":"3","myitemName":0})"},
         {"no product", R"({"itemData":{"instanceID":1},"ItemCount":3})"},
+        // Once a stack overflow at every start until the file was removed by hand.
+        {"nested far too deep", R"({"itemData":)" + deep + R"(,"ItemCount":3,"myitemName":0})"},
+        {"a number beyond a double", R"({"itemData":{"instanceID":1},"ItemCount":1e400,"myitemName":0})"},
     };
     int rack = 10;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         const fs::path file = ShelfFiles::Folder() / (std::string("bad-") + std::to_string(rack) + ".json");
         if (c.content) {
-            ASSERT_TRUE(platform::Files::WriteAllText(file, c.content));
+            ASSERT_TRUE(platform::Files::WriteAllText(file, *c.content));
         }
         platform::Prefs::Current().SetString(Key(rack), file.string());
         ShelfDetails& shelf = Shelf(ItemRacktype::Plush, rack++);
@@ -165,6 +171,11 @@ TEST_F(ShelfFilesTest, StoredPathsOutsideTheShelfFolderAreNeverUsed) {
          root_ / "outside" / "e.json"},
         {"a link that leads out", data_ / "ShelfData" / "escape" / "f.json", root_ / "outside" / "f.json"},
         {"the settings store", data_ / "prefs.db", data_ / "prefs.db"},
+        // The system stops reading a name at a NUL; the check must not read on past it.
+        {"a NUL that hides where it leads",
+         fs::path((root_ / "outside" / "n.json").string() + std::string(1, '\0') + "/../../data/ShelfData/n.json"),
+         root_ / "outside" / "n.json"},
+        {"a control character", data_ / "ShelfData" / "line\nbreak.json", data_ / "ShelfData" / "line\nbreak.json"},
     };
     int rack = 20;
     for (const Case& c : cases) {
@@ -218,6 +229,75 @@ TEST_F(ShelfFilesTest, UnitsLeftOnAnEmptyRowAreTakenIntoItsSlots) {
     EXPECT_EQ(shelf.selectedGrid->ChildCount(), static_cast<size_t>(kPlushSlots)) << "a unit is not a slot";
     EXPECT_EQ(shelf.priceText->text, "$1.00") << "first met by a starting row: sold at cost";
     EXPECT_EQ(ShelfFiles::Read(StoredPath(shelf), core::kItemsNameCount)->ItemCount, 2);
+}
+
+TEST_F(ShelfFilesTest, AMovedDataFolderKeepsItsShelves) {
+    std::string before;
+    {
+        ShelfDetails& shelf = Shelf(ItemRacktype::Plush, 3);
+        Frame();
+        for (int i = 0; i < 2; ++i) shelf.PlaceUnit(Unit(itemsName::Teddy_Bears), Item(itemsName::Teddy_Bears));
+        before = StoredPath(shelf);
+    }
+    Shutdown();
+    const fs::path moved = root_ / "moved";
+    fs::rename(data_, moved);
+    ASSERT_TRUE(platform::DataFolder::SetPath(moved));
+    Boot();
+    ShelfDetails& shelf = Shelf(ItemRacktype::Plush, 3);
+    LogCapture log;
+    Frame();
+    EXPECT_EQ(log.Count(LogLevel::Warning), 0u);
+    EXPECT_EQ(shelf.shelfData.ItemCount, 2);
+    EXPECT_EQ(shelf.OccupiedSlots(), 2);
+    EXPECT_EQ(StoredPath(shelf), (moved / "ShelfData" / fs::path(before).filename()).string())
+        << "the key follows the folder";
+    EXPECT_EQ(platform::Files::ListFiles(moved / "ShelfData").size(), 1u) << "no second file for the row";
+    EXPECT_TRUE(shelf.PlaceUnit(Unit(itemsName::Teddy_Bears), Item(itemsName::Teddy_Bears)).Placed());
+    EXPECT_EQ(ShelfFiles::Read(StoredPath(shelf), core::kItemsNameCount)->ItemCount, 3);
+}
+
+// A relative stored path means the same file to the check and to the open: the one under the
+// data folder, never one under the folder the game was started from.
+TEST_F(ShelfFilesTest, ARelativeStoredPathIsReadAndWrittenUnderTheDataFolder) {
+    const fs::path cwd = root_ / "cwd";
+    ASSERT_TRUE(platform::Files::WriteAllText(cwd / "ShelfData" / "r.json",
+                                              R"({"itemData":{"instanceID":1},"ItemCount":3,"myitemName":0})"));
+    ASSERT_TRUE(platform::Files::WriteAllText(data_ / "ShelfData" / "r.json",
+                                              R"({"itemData":{"instanceID":1},"ItemCount":1,"myitemName":0})"));
+    const fs::path previous = fs::current_path();
+    fs::current_path(cwd);
+    platform::Prefs::Current().SetString(Key(7), "ShelfData/r.json");
+    ShelfDetails& shelf = Shelf(ItemRacktype::Plush, 7);
+    Frame();
+    EXPECT_EQ(shelf.shelfData.ItemCount, 1) << "read from the working folder";
+    shelf.PlaceUnit(Unit(itemsName::Teddy_Bears), Item(itemsName::Teddy_Bears));
+    EXPECT_TRUE(shelf.save());
+    fs::current_path(previous);
+    EXPECT_EQ(ShelfFiles::Read(data_ / "ShelfData" / "r.json", core::kItemsNameCount)->ItemCount, 2);
+    EXPECT_EQ(Read(cwd / "ShelfData" / "r.json"), R"({"itemData":{"instanceID":1},"ItemCount":3,"myitemName":0})");
+}
+
+// "ShelfData" itself a link out of the data folder: nothing is read through it, and no file
+// is made in the place it leads to.
+TEST_F(ShelfFilesTest, AShelfFolderThatLeadsOutIsNeitherReadNorWritten) {
+    const fs::path outside = root_ / "outside";
+    const std::string name = std::string(ShelfFiles::kFilePrefix) + platform::NewGuid() + ".json";
+    const std::string planted = R"({"itemData":{"instanceID":1},"ItemCount":3,"myitemName":0})";
+    ASSERT_TRUE(platform::Files::WriteAllText(outside / name, planted));
+    ASSERT_TRUE(platform::Files::CreateFolder(data_));
+    fs::create_directory_symlink(outside, data_ / "ShelfData");
+    platform::Prefs::Current().SetString(Key(8), (data_ / "ShelfData" / name).string());
+    ShelfDetails& stored = Shelf(ItemRacktype::Plush, 8);
+    ShelfDetails& fresh = Shelf(ItemRacktype::Plush, 9);
+    LogCapture log;
+    Frame();
+    EXPECT_EQ(stored.shelfData.ItemCount, 0);
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "is not in ShelfData"));
+    stored.PlaceUnit(Unit(itemsName::Teddy_Bears), Item(itemsName::Teddy_Bears));
+    EXPECT_FALSE(fresh.save()) << "saving a row needs a file, and no file may be made through the link";
+    EXPECT_EQ(platform::Files::ListFiles(outside), std::vector<std::string>{name}) << "a file was made outside";
+    EXPECT_EQ(Read(outside / name), planted);
 }
 
 }  // namespace

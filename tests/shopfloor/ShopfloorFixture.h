@@ -1,15 +1,16 @@
 #pragma once
-// A small store for shelf tests: a fresh engine, settings store and data folder per test, a
-// game manager holding a tiny catalogue, and shelf rows built the way a store builds them.
+// A small store for shelf tests in the one test world: a game manager holding a tiny catalogue,
+// and shelf rows built the way a store builds them.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <memory>
 #include <string>
 
+#include "core/CurrencyBuilder.h"
 #include "core/CurrencyManager.h"
 #include "core/GameManager.h"
+#include "core/GameManagerBuilder.h"
 #include "platform/DataFolder.h"
 #include "platform/Engine.h"
 #include "platform/Files.h"
@@ -22,6 +23,9 @@
 #include "shopfloor/ShelfDetails.h"
 #include "shopfloor/ShelfFiles.h"
 #include "shopfloor/ShelfRowBuilder.h"
+#include "startup/GameCanvasesBuilder.h"
+#include "startup/SceneContext.h"
+#include "tests/support/GameWorld.h"
 
 namespace shelftest {
 
@@ -37,53 +41,47 @@ inline constexpr const char* kUnitTemplate = "TestUnit";
 inline constexpr int kPlushSlots = 3;
 inline constexpr int kRackSlots = 2;
 
-class ShopfloorTest : public ::testing::Test {
+// The game's world with a scene of just the managers, the canvases and an empty store; the
+// catalogue is a small one of the test's own.
+class ShopfloorTest : public testworld::GameWorld {
 protected:
     void SetUp() override {
-        platform::Log::SetConsole(false);
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        std::string name = std::string("toystore-shelf-") + std::to_string(getpid()) + "-" +
-                           info->test_suite_name() + "-" + info->name();
-        for (char& c : name)
-            if (c == '/') c = '_';
-        root_ = fs::temp_directory_path() / name;
-        fs::remove_all(root_);
-        data_ = root_ / "data";
-        ASSERT_TRUE(platform::DataFolder::SetPath(data_));
+        GameWorld::SetUp();
+        root_ = testFolder;
+        data_ = dir;
         Boot();
-    }
-    void TearDown() override {
-        Shutdown();
-        fs::remove_all(root_);
-        platform::Log::SetConsole(true);
     }
 
-    // A run of the game: engine, settings store, game manager with the catalogue, currency.
+    // The builders of the test's scene; a test of more adds its own after these.
+    virtual std::vector<startup::SceneBuilder> Builders() {
+        return {{"canvases", startup::GameCanvasesBuilder::Build},
+                {"currency", core::CurrencyBuilder::Build},
+                {"game manager", core::GameManagerBuilder::Build},
+                {"test store", BuildTestStore}};
+    }
+    // A run of the game: the harness, then the scene.
     void Boot() {
-        prefs_ = platform::Prefs::Open(platform::DataFolder::PrefsFile());
-        platform::Prefs::SetCurrent(prefs_.get());
-        engine_ = std::make_unique<platform::Engine>();
+        Mount(Builders());
+        engine_ = &engine();
         engine_->time.fixedDeltaTime = 1.0f / 30.0f;
-        engine_->AddSystem<platform::UiSystem>();
-        engine_->RegisterTemplate(kUnitTemplate,
-                                  [](GameObject& root) { root.AddComponent<shopfloor::ItemDetail>(); });
-        GameObject& managers = engine_->CreateObject("Managers");
-        game_ = &managers.AddComponent<core::GameManager>();
-        game_->itemData = Catalogue();
-        currency_ = &managers.AddComponent<core::CurrencyManager>();
-        store_ = &engine_->CreateObject("Store");
-        canvas_ = &platform::UiFactory::Canvas(*engine_, "HUD");
+        game_ = core::GameManager::Instance.Get();
+        currency_ = core::CurrencyManager::Instance.Get();
+        store_ = engine_->Find("Store");
+        canvas_ = engine_->Find("HUD");
+        ASSERT_TRUE(game_ && currency_ && store_ && canvas_);
     }
-    // The app quits: everything is destroyed and the settings store closes.
-    void Shutdown() {
-        if (engine_) engine_->Quit();
-        engine_.reset();
-        platform::Prefs::SetCurrent(nullptr);
-        prefs_.reset();
-    }
+    // The app quits and starts again on the same data folder.
     void Restart() {
-        Shutdown();
+        Close();
         Boot();
+    }
+
+    // The test catalogue for the game manager, its units' template and the store's root.
+    static void BuildTestStore(startup::SceneContext& scene) {
+        if (core::GameManager* gm = scene.game.Get()) gm->itemData = Catalogue();
+        scene.engine.RegisterTemplate(kUnitTemplate,
+                                      [](GameObject& root) { root.AddComponent<shopfloor::ItemDetail>(); });
+        scene.engine.CreateObject("Store");
     }
 
     static std::vector<core::ItemData> Catalogue() {
@@ -147,8 +145,7 @@ protected:
     }
 
     fs::path root_, data_;
-    std::unique_ptr<platform::Prefs> prefs_;
-    std::unique_ptr<platform::Engine> engine_;
+    platform::Engine* engine_ = nullptr;
     core::GameManager* game_ = nullptr;
     core::CurrencyManager* currency_ = nullptr;
     GameObject* store_ = nullptr;

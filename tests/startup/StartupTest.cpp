@@ -1,8 +1,12 @@
 // Start-up as a player meets it: the first scene, the splash, the game scene's loading and the
 // preparation of the saved game for a first run and for a returning player.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
+#include <climits>
 #include <filesystem>
+#include <limits>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -13,16 +17,17 @@
 #include "platform/Files.h"
 #include "platform/Log.h"
 #include "rewards/AdsManager.h"
+#include "runner/HeadlessRun.h"
 #include "runner/Script.h"
 #include "startup/Loading.h"
-#include "tests/startup/GameSceneFixture.h"
+#include "tests/support/GameWorld.h"
 
 using namespace platform;
 namespace fs = std::filesystem;
 
 namespace {
 
-class StartupTest : public testgame::GameSceneTest {
+class StartupTest : public testworld::GameWorld {
 protected:
     // Plays from the first scene until the game scene's start-up is over.
     void StartFromTheFirstScene() {
@@ -98,6 +103,138 @@ TEST_F(StartupTest, AReturningPlayerGetsTheGiftForTheShopLevelOnceAndKeepsTheSav
     Restart();
     EXPECT_FLOAT_EQ(Prefs().GetFloat("cash"), 350) << "the gift is granted once";
     EXPECT_EQ(Prefs().GetInt("sessionCount"), 8);
+}
+
+// The data folder may be shared (a home folder, another program's folder, a clone of a
+// repository): the reset deletes what the game saves and nothing else.
+TEST_F(StartupTest, AFirstRunDeletesOnlyWhatTheGameSavesAndNamesWhatItLeft) {
+    const fs::path outside = dir.parent_path() / (dir.filename().string() + "-outside");
+    fs::remove_all(outside);
+    fs::create_directories(outside / "kept");
+    Files::WriteAllText(outside / "kept" / "precious.txt", "mine");
+    Prefs();  // the store exists before anything else is planted
+    // The game's own entries, and the temporary file an interrupted save left beside one.
+    fs::create_directories(dir / "ShelfData");
+    Files::WriteAllText(dir / "ShelfData" / "MyDataAsset_x.json", "{}");
+    fs::create_directories(dir / "Order Data");
+    for (const char* file : {"rack_save_data.json", "PlacedItems.json", "checkout_customers.json",
+                             ".rack_save_data.json.tmp-12-3"})
+        Files::WriteAllText(dir / file, "{}");
+    // Everything else a folder may hold.
+    struct Plant {
+        const char* name;
+        std::function<void(const fs::path&)> make;
+    };
+    const Plant plants[] = {
+        {".git", [](const fs::path& p) { fs::create_directories(p / "objects"); Files::WriteAllText(p / "HEAD", "ref"); }},
+        {"notes.txt", [](const fs::path& p) { Files::WriteAllText(p, "mine"); }},
+        {".hidden", [](const fs::path& p) { Files::WriteAllText(p, "mine"); }},
+        {"readonly.txt",
+         [](const fs::path& p) {
+             Files::WriteAllText(p, "mine");
+             fs::permissions(p, fs::perms::owner_read);
+         }},
+        {"pipe", [](const fs::path& p) { ASSERT_EQ(mkfifo(p.c_str(), 0644), 0); }},
+        {"other-program", [](const fs::path& p) { fs::create_directories(p / "deep" / "deeper"); }},
+        {"link-out", [&](const fs::path& p) { fs::create_directory_symlink(outside / "kept", p); }},
+        {".notes.txt.tmp-1-2", [](const fs::path& p) { Files::WriteAllText(p, "a look-alike of ours"); }},
+        {"ShelfData2", [](const fs::path& p) { fs::create_directories(p); }},
+    };
+    for (const Plant& plant : plants) plant.make(dir / plant.name);
+    LogCapture log;
+    StartFromTheFirstScene();
+
+    for (const char* gone : {"Order Data", "rack_save_data.json", "PlacedItems.json", "checkout_customers.json",
+                             ".rack_save_data.json.tmp-12-3"})
+        EXPECT_FALSE(fs::exists(fs::symlink_status(dir / gone))) << gone;
+    EXPECT_FALSE(fs::exists(dir / "ShelfData" / "MyDataAsset_x.json"));
+    size_t warnings = 0;
+    for (const auto& line : log.Lines()) {
+        if (line.text.find("left alone") == std::string::npos) continue;
+        ++warnings;
+        EXPECT_EQ(line.level, LogLevel::Warning);
+        for (const Plant& plant : plants)
+            EXPECT_NE(line.text.find(std::string("'") + plant.name + "'"), std::string::npos) << plant.name;
+        EXPECT_EQ(line.text.find("prefs.db"), std::string::npos) << "the settings store is the game's";
+    }
+    EXPECT_EQ(warnings, 1u);
+    for (const Plant& plant : plants)
+        EXPECT_TRUE(fs::exists(fs::symlink_status(dir / plant.name))) << plant.name << " was deleted";
+    EXPECT_TRUE(fs::exists(dir / ".git" / "HEAD"));
+    EXPECT_TRUE(fs::exists(dir / "other-program" / "deep" / "deeper"));
+    EXPECT_EQ(Files::ReadAllText(outside / "kept" / "precious.txt"), "mine");
+    EXPECT_FLOAT_EQ(Prefs().GetFloat("cash"), 40) << "the reset itself still ran";
+    fs::permissions(dir / "readonly.txt", fs::perms::owner_all);
+    fs::remove_all(outside);
+}
+
+TEST_F(StartupTest, ASavedFolderThatIsALinkIsRemovedAsALink) {
+    const fs::path outside = dir.parent_path() / (dir.filename().string() + "-outside");
+    fs::remove_all(outside);
+    fs::create_directories(outside);
+    Files::WriteAllText(outside / "MyDataAsset_y.json", "{}");
+    Prefs();
+    fs::create_directory_symlink(outside, dir / "ShelfData");
+    fs::create_symlink(outside / "MyDataAsset_y.json", dir / "rack_save_data.json");
+    StartFromTheFirstScene();
+    EXPECT_NE(fs::symlink_status(dir / "ShelfData").type(), fs::file_type::symlink);
+    EXPECT_FALSE(fs::exists(fs::symlink_status(dir / "rack_save_data.json")));
+    EXPECT_TRUE(fs::exists(outside / "MyDataAsset_y.json")) << "the link was followed";
+    fs::remove_all(outside);
+}
+
+TEST_F(StartupTest, TheMovedAsideCopyOfADamagedStoreSurvivesTheFreshStart) {
+    fs::create_directories(dir);
+    Files::WriteAllText(dir / "prefs.db", "this is not a database");
+    LogCapture log;
+    StartFromTheFirstScene();
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "moved to"));
+    std::vector<std::string> copies;
+    for (const auto& entry : fs::directory_iterator(dir)) {
+        const std::string name = entry.path().filename().string();
+        if (name.starts_with("prefs.db.corrupt-")) copies.push_back(name);
+    }
+    ASSERT_EQ(copies.size(), 1u);
+    EXPECT_EQ(Files::ReadAllText(dir / copies[0]), "this is not a database");
+    EXPECT_FLOAT_EQ(Prefs().GetFloat("cash"), 40);
+}
+
+TEST_F(StartupTest, AReturningPlayersStartRemovesTheTemporaryFilesOfInterruptedSaves) {
+    SeedReturningPlayer(50);
+    const char* ours[] = {".rack_save_data.json.tmp-4242-0", ".checkout_customers.json.tmp-7-12",
+                          "ShelfData/.MyDataAsset_a.json.tmp-99-3", "Order Data/.order1.json.tmp-5-5"};
+    const char* others[] = {".notes.txt.tmp-1-1", ".rack_save_data.json.tmp-x", "notes.tmp-1-1"};
+    for (const char* name : ours) Files::WriteAllText(dir / name, "half");
+    for (const char* name : others) Files::WriteAllText(dir / name, "mine");
+    Files::WriteAllText(dir / "rack_save_data.json", "{}");
+    StartFromTheFirstScene();
+    for (const char* name : ours) EXPECT_FALSE(fs::exists(dir / name)) << name;
+    for (const char* name : others) EXPECT_TRUE(fs::exists(dir / name)) << name;
+    EXPECT_TRUE(fs::exists(dir / "rack_save_data.json"));
+    EXPECT_FLOAT_EQ(Prefs().GetFloat("cash"), 50);
+}
+
+// Values a hand-edited or damaged store may hold that no play can reach: each is repaired to
+// the nearest value the game holds, said in the log, and written back.
+TEST_F(StartupTest, StoredValuesTheGameCannotHoldAreRepairedWithAWarning) {
+    SeedReturningPlayer(std::numeric_limits<float>::infinity(), INT_MAX, INT_MAX);
+    Prefs().SetInt("sessionCount", INT_MAX);
+    Prefs().SetFloat("oneDayIncome", -std::numeric_limits<float>::infinity());
+    LogCapture log;
+    StartFromTheFirstScene();
+    EXPECT_EQ(TextOf("CashText"), "$1000000000.00");
+    EXPECT_EQ(TextOf("EnergyText"), "1000000000");
+    EXPECT_EQ(TextOf("ShopLevelText"), "1000000001");
+    EXPECT_FLOAT_EQ(Prefs().GetFloat("cash"), 1e9f);
+    EXPECT_EQ(Prefs().GetInt("energy"), 1000000000);
+    EXPECT_EQ(Prefs().GetInt("shopLevel"), 1000000000);
+    EXPECT_EQ(Prefs().GetInt("sessionCount"), 1000000001) << "counted on from the repaired value";
+    for (const char* key : {"'cash'", "'energy'", "'shopLevel'", "'sessionCount'"})
+        EXPECT_TRUE(log.Contains(LogLevel::Warning, std::string("Stored ") + key)) << key;
+    core::CurrencyManager::Instance->AddCash(5);
+    EXPECT_FLOAT_EQ(Prefs().GetFloat("oneDayIncome"), -1e9f + 5) << "the day's total was repaired first";
+    core::CurrencyManager::Instance->AddEnergy(INT_MAX);
+    EXPECT_EQ(Prefs().GetInt("energy"), 1000000000) << "a grant never wraps the balance";
 }
 
 TEST(StartupGift, GrowsWithTheShopLevelAndCapsAbove10) {
@@ -186,14 +323,14 @@ TEST_F(StartupTest, AMissingCatalogueStopsTheGameWithOneMessageNamingTheFile) {
 
 namespace {
 
-class DemoBotTest : public testgame::GameSceneTest {};
+class DemoBotTest : public testworld::GameWorld {};
 
 TEST_F(DemoBotTest, PlaysTheFirstRunWithoutAFailedStepAndReachesTheShop) {
     runner::Harness& h = Open();
     h.engine().LoadScene(startup::FirstSceneName());
     h.Step();
     runner::ScriptError error{};
-    auto script = runner::Script::Parse(startup::DemoBotScript(), &error);
+    auto script = runner::Script::Parse(BotScript(runner::kFirstRunBotFile), &error);
     ASSERT_TRUE(script) << error.message;
     EXPECT_EQ(h.Play(*script), 0);
     auto state = h.DumpState();
@@ -213,7 +350,7 @@ TEST_F(DemoBotTest, PlaysTheFirstRunWithoutAFailedStepAndReachesTheShop) {
 
 namespace {
 
-class SceneObjectsTest : public testgame::GameSceneTest {};
+class SceneObjectsTest : public testworld::GameWorld {};
 
 TEST_F(SceneObjectsTest, OneAdManagerLivesThroughEveryScene) {
     Engine& engine = Open().engine();

@@ -24,7 +24,8 @@
 #include "shopfloor/ShelfDetails.h"
 #include "shopfloor/ShelfRowBuilder.h"
 #include "startup/StoreLayout.h"
-#include "tests/startup/GameSceneFixture.h"
+#include "runner/HeadlessRun.h"
+#include "tests/support/GameWorld.h"
 
 using namespace platform;
 namespace fs = std::filesystem;
@@ -38,7 +39,7 @@ Json ShippedLayout() {
     return Json::parse(*Files::ReadAllText(ContentFolder::File(startup::StoreLayout::kFile)));
 }
 
-class StoreLayoutTest : public testgame::GameSceneTest {
+class StoreLayoutTest : public testworld::GameWorld {
 protected:
     Engine& engine() { return harness->engine(); }
     ShelfDetails* Row(const std::string& name) {
@@ -176,6 +177,49 @@ TEST_F(StoreLayoutTest, ABadLayoutFileStopsTheStartWithOneErrorNamingFileAndEntr
              return j.dump(2);
          },
          "boxes[0] (StarterBoxAquaMen): a box of Aqua_Men holds at most 12 units"},
+        {"a block far out",
+         [](Json& j) {
+             j["blocks"][0]["position"] = Json::array({1e9, 0, 0});
+             return j.dump(2);
+         },
+         "blocks[0] (Floor): 'position' must lie between -100 and 100"},
+        {"a floor the size of a country",
+         [](Json& j) {
+             j["blocks"][0]["size"] = Json::array({1e9, 0.1, 1e9});
+             return j.dump(2);
+         },
+         "blocks[0] (Floor): 'size' must lie between -200 and 200"},
+        {"a street that reaches too far",
+         [](Json& j) {
+             j["blocks"][1]["position"] = Json::array({90, 0, -14});
+             return j.dump(2);
+         },
+         "blocks[1] (Street): it reaches beyond 100 m from the store's origin"},
+        {"a coordinate beyond a float",
+         [](Json& j) {
+             j["boxes"][0]["position"] = Json::array({0, 1e300, 0});
+             return j.dump(2);
+         },
+         "boxes[0] (StarterBoxAquaMen): 'position' must lie between -100 and 100"},
+        {"a fixture as tall as a tower",
+         [](Json& j) {
+             j["fixtures"][0]["height"] = 1e9;
+             return j.dump(2);
+         },
+         "fixtures[0] (" + shipped["fixtures"][0]["name"].get<std::string>() +
+             "): 'width', 'depth' and 'height' must be at most 10 m for a fixture"},
+        {"a turn of a billion degrees",
+         [](Json& j) {
+             j["player"]["yaw"] = 1e9;
+             return j.dump(2);
+         },
+         "player: 'yaw' must lie between -360 and 360"},
+        {"a counter view far away",
+         [&](Json& j) {
+             j["blocks"][std::stoi(counter)]["viewPosition"] = Json::array({0, -1e6, 0});
+             return j.dump(2);
+         },
+         "blocks[" + counter + "] (Counter): 'viewPosition' must lie between -100 and 100"},
         {"no counter",
          [](Json& j) {
              Json kept = Json::array();
@@ -262,10 +306,10 @@ wait 1.5
 }
 
 TEST_F(StoreLayoutTest, TheBotStocksTheMetalRackAndARestartShowsItsShelfAndNoUsedBox) {
-    ASSERT_EQ(startup::DemoBotScriptFor(Prefs()), startup::DemoBotScript());
+    ASSERT_STREQ(runner::BotScriptFileFor(Prefs()), runner::kFirstRunBotFile);
     {
         LogCapture log;
-        EXPECT_EQ(PlayFromTheFirstScene(startup::DemoBotScriptFor(Prefs())), 0);
+        EXPECT_EQ(PlayFromTheFirstScene(BotScript(runner::BotScriptFileFor(Prefs()))), 0);
         ShelfDetails* shelf = Row("MetalRackRow3");
         ASSERT_NE(shelf, nullptr);
         EXPECT_EQ(shelf->shelfData.ItemCount, 12);
@@ -292,9 +336,9 @@ TEST_F(StoreLayoutTest, TheBotStocksTheMetalRackAndARestartShowsItsShelfAndNoUse
         EXPECT_TRUE(log.Contains("Shelf 2243 (MetalRackRow3): 12 x Aqua_Men at $3.30"));
     }
 
-    ASSERT_EQ(startup::DemoBotScriptFor(Prefs()), startup::ReturningDemoBotScript());
+    ASSERT_STREQ(runner::BotScriptFileFor(Prefs()), runner::kReturningBotFile);
     LogCapture log;
-    EXPECT_EQ(PlayFromTheFirstScene(startup::DemoBotScriptFor(Prefs())), 0);
+    EXPECT_EQ(PlayFromTheFirstScene(BotScript(runner::BotScriptFileFor(Prefs()))), 0);
     ShelfDetails* shelf = Row("MetalRackRow3");
     ASSERT_NE(shelf, nullptr);
     EXPECT_EQ(shelf->shelfData.ItemCount, 12);

@@ -15,6 +15,10 @@
 #include "startup/StoreLayout.h"
 
 namespace startup {
+struct SceneContext;
+}
+
+namespace shopfloor {
 
 class StoreBuilder {
 public:
@@ -58,8 +62,10 @@ public:
 
     // The store under a new root object. Starter boxes are bound to the products given (the
     // game manager's list); price panels go onto priceCanvas.
-    static Built Build(platform::Engine& engine, const StoreLayout& layout,
+    // The game scene's store from its layout, in daylight, published for the builders after it.
+    static void Build(startup::SceneContext& scene);
+    static Built Build(platform::Engine& engine, const startup::StoreLayout& layout,
                        std::vector<core::ItemData>& products, platform::GameObject& priceCanvas);
 };
 
-}  // namespace startup
+}  // namespace shopfloor

@@ -1,4 +1,4 @@
-#include "startup/CustomersBuilder.h"
+#include "customers/CustomersBuilder.h"
 
 #include <cmath>
 
@@ -7,12 +7,13 @@
 #include "customers/NPCS_Queue_Manager.h"
 #include "customers/Shop_Items_Manger.h"
 #include "platform/BoxCollider.h"
+#include "startup/SceneContext.h"
 
-namespace startup {
+namespace customers {
 
 using namespace platform;
-using customers::NPCS_Queue_Manager;
-using customers::Shop_Items_Manger;
+using startup::StoreCustomers;
+using startup::StoreTrigger;
 
 namespace {
 
@@ -22,34 +23,35 @@ float FacingAlong(Vector3 from, Vector3 to) {
 }
 
 void BuildTriggers(Engine& engine, GameObject& root, const StoreCustomers& layout) {
-    Shop_Items_Manger* shop = nullptr;
+    bool entrance = false;
     for (size_t i = 0; i < layout.triggers.size(); ++i) {
         const StoreTrigger& t = layout.triggers[i];
         GameObject& volume = engine.CreateObject(t.tag + "Volume" + std::to_string(i), &root);
         volume.tag = t.tag;
         volume.localPosition = t.position;
         volume.AddComponent<BoxCollider>(Vector3{}, t.size).isTrigger = true;
-        if (t.tag == Shop_Items_Manger::kEntranceTag) shop = &volume.AddComponent<Shop_Items_Manger>();
+        if (t.tag != Shop_Items_Manger::kEntranceTag) continue;
+        volume.AddComponent<Shop_Items_Manger>();
+        entrance = true;
     }
-    // The layout is checked to have exactly one entrance; a stock summary is made regardless.
-    if (!shop) root.AddComponent<Shop_Items_Manger>();
+    // The layout is checked to have exactly one entrance; the stock summary is made regardless.
+    if (!entrance) root.AddComponent<Shop_Items_Manger>();
 }
 
 }  // namespace
 
-NPCS_Queue_Manager& CustomersBuilder::Build(Engine& engine, const StoreLayout& layout, core::GameManager& game,
-                                            GameObject* dayEndPrompt) {
-    customers::CustomerTemplate::Register(engine, NPCS_Queue_Manager::kCustomerTemplate);
-    const StoreCustomers& places = layout.customers;
+void CustomersBuilder::Build(startup::SceneContext& scene) {
+    Engine& engine = scene.engine;
+    CustomerTemplate::Register(engine, NPCS_Queue_Manager::kCustomerTemplate);
+    const StoreCustomers& places = scene.layout.customers;
     GameObject& root = engine.CreateObject("Customers");
     BuildTriggers(engine, root, places);
 
-    GameObject& managerObject = engine.CreateObject("NPCSQueueManager", &root);
-    auto& queue = managerObject.AddComponent<NPCS_Queue_Manager>();
+    auto& queue = engine.CreateObject("NPCSQueueManager", &root).AddComponent<NPCS_Queue_Manager>();
     for (size_t i = 0; i < places.checkout.size(); ++i) {
         GameObject& place = engine.CreateObject("CheckOutPoint" + std::to_string(i), &root);
         place.localPosition = places.checkout[i];
-        auto& point = place.AddComponent<customers::CheckOutPoint>();
+        auto& point = place.AddComponent<CheckOutPoint>();
         point.isCheckoutPoint = i == 0;
         queue.CheckOutPointsList.emplace_back(&point);
     }
@@ -60,9 +62,9 @@ NPCS_Queue_Manager& CustomersBuilder::Build(Engine& engine, const StoreLayout& l
     const Vector3 tutorialGoal = places.streetPatrols.size() > 1 ? places.streetPatrols[1] : places.tutorialSpawn;
     queue.npcPositionForTutorial = {places.tutorialSpawn, FacingAlong(places.tutorialSpawn, tutorialGoal)};
     queue.counterYaw = places.counterYaw;
-    queue.gameManager = &game;
-    queue.dayEndDay = dayEndPrompt;
-    return queue;
+    queue.gameManager = scene.Need(scene.game, "game manager", "Customers");
+    // The day's end prompt is the clock's end-day control.
+    queue.dayEndDay = scene.Find(scene.canvases.hud, "EndDayBtn", "Customers");
 }
 
-}  // namespace startup
+}  // namespace customers

@@ -1,4 +1,4 @@
-#include "startup/StoreBuilder.h"
+#include "shopfloor/StoreBuilder.h"
 
 #include <algorithm>
 #include <map>
@@ -7,10 +7,12 @@
 
 #include "core/GameManager.h"
 #include "platform/BoxCollider.h"
+#include "platform/Light.h"
 #include "platform/Log.h"
 #include "platform/Material.h"
 #include "platform/MeshRenderer.h"
 #include "platform/NavMeshSource.h"
+#include "platform/RenderSettings.h"
 #include "platform/Rigidbody.h"
 #include "shopfloor/CheckIsDestoy.h"
 #include "shopfloor/GrabItem.h"
@@ -20,8 +22,9 @@
 #include "shopfloor/LevelManager.h"
 #include "shopfloor/ObjectCountinBox.h"
 #include "shopfloor/ShelfRowBuilder.h"
+#include "startup/SceneContext.h"
 
-namespace startup {
+namespace shopfloor {
 
 using platform::Color;
 using platform::Engine;
@@ -33,6 +36,11 @@ using platform::PrimitiveType;
 using platform::Quaternion;
 using platform::Vector3;
 using shopfloor::LevelManager;
+using startup::StoreBlock;
+using startup::StoreBlockKind;
+using startup::StoreBox;
+using startup::StoreFixture;
+using startup::StoreLayout;
 
 namespace {
 
@@ -340,4 +348,19 @@ StoreBuilder::Built StoreBuilder::Build(Engine& engine, const StoreLayout& layou
     return built;
 }
 
-}  // namespace startup
+void StoreBuilder::Build(startup::SceneContext& scene) {
+    core::GameManager* gm = scene.Need(scene.game, "game manager", "Store");
+    GameObject* prices = scene.Need(scene.canvases.prices, "price panel canvas", "Store");
+    if (!gm || !prices) return;
+    platform::RenderSettings& render = platform::RenderSettings::Of(scene.engine);
+    render.skyColor = {0.55f, 0.75f, 0.95f, 1};
+    render.ambientLight = {0.45f, 0.45f, 0.5f, 1};
+    scene.store = Build(scene.engine, scene.layout, gm->itemData, *prices);
+    GameObject& sun = scene.engine.CreateObject("Sun", scene.store.root);
+    sun.localRotation = Quaternion::Euler(50, -30, 0);
+    sun.AddComponent<platform::Light>().intensity = 1.1f;
+    // The heavy objects come on one after another under the loading panel.
+    scene.SwitchOnWhileLoading(*scene.store.root);
+}
+
+}  // namespace shopfloor

@@ -1,0 +1,40 @@
+#pragma once
+// The look every panel of the game shares: its colours, and its windows (a panel with a title,
+// hidden until opened, closed by its own button).
+#include <functional>
+#include <string>
+
+#include "platform/GameObject.h"
+#include "platform/Math.h"
+#include "platform/Ref.h"
+#include "platform/UiTable.h"
+#include "presentation/SoundManager.h"
+
+namespace presentation {
+
+inline constexpr platform::Color kPanelColor{0.12f, 0.16f, 0.28f, 0.96f};
+inline constexpr platform::Color kButtonColor{1.0f, 0.82f, 0.3f, 1};
+inline constexpr platform::Color kWhite = platform::Color::White();
+inline constexpr platform::Color kSliderTrack{0.3f, 0.3f, 0.35f, 1};
+
+// A button's handler that plays the interface click, then calls on the target while it lives.
+template <typename T, typename F>
+std::function<void()> Click(T& target, F action) {
+    return SoundManager::WithClick(platform::UiHandler(target, action));
+}
+// Shows or hides the object, with the click.
+std::function<void()> ClickShows(platform::GameObject& object, bool on);
+
+class UiStyle {
+public:
+    static constexpr const char* kClose = "close";  // the action a window's close button names
+
+    // A hidden window with its title, centred on the parent.
+    static platform::GameObject& Window(platform::GameObject& parent, const std::string& name,
+                                        const std::string& title, platform::Vector2 size);
+    // The window's close button, bottom right; its action is kClose, which CloseAction handles.
+    static platform::UiRow CloseButton(const std::string& name, platform::Vector2 windowSize);
+    static platform::UiActions::value_type CloseAction(platform::GameObject& window);
+};
+
+}  // namespace presentation

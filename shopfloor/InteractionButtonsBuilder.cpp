@@ -1,0 +1,168 @@
+#include "shopfloor/InteractionButtonsBuilder.h"
+
+#include <memory>
+
+#include "core/GameManager.h"
+#include "platform/Camera.h"
+#include "platform/Canvas.h"
+#include "platform/FirstPersonController.h"
+#include "platform/Image.h"
+#include "platform/UiTable.h"
+#include "presentation/UiStyle.h"
+#include "shopfloor/BoxDetailsGUI.h"
+#include "shopfloor/Interact.h"
+#include "shopfloor/LevelManager.h"
+#include "shopfloor/PlayerBuilder.h"
+#include "shopfloor/StoreBuilder.h"
+#include "startup/SceneContext.h"
+
+namespace shopfloor {
+
+using namespace platform;
+using presentation::kButtonColor;
+using presentation::kPanelColor;
+using presentation::kWhite;
+
+namespace {
+
+constexpr Color kWarning{0.55f, 0.08f, 0.08f, 0.85f};
+
+UiRow Control(const char* name, const char* label, float x, float y, const char* action) {
+    return UiRow::Button(name, {x, y, 250, 100}, label, action, kButtonColor).Hidden();
+}
+// A warning strip across the view, its text a child.
+UiRow Warning(const char* name, float y) {
+    return UiRow::Panel(name, {0, y, 1000, 90}, kWarning).NoRaycast().Hidden();
+}
+UiRow WarningText(const char* name, const char* strip, const char* text) {
+    return UiRow::Label(name, {0, 0, 980, 80}, text, 40, kWhite).In(strip).NoRaycast();
+}
+
+// The aim's buttons share places: only the ones for what the crosshair rests on show.
+const UiRow kControls[] = {
+    Control("PickUpBtn", "Pick up", 760, -120, "pickUp"),
+    Control("PlaceBtn", "Place", 760, -120, "place"),
+    Control("ReturnBtn", "Take back", 760, 20, "takeBack"),
+    Control("SetPriceBtn", "Set price", 760, 20, "setPrice"),
+    Control("OpenBtn", "Open box", 500, -300, "open"),
+    Control("CloseBtn", "Close box", 500, -300, "close"),
+    Control("ThrowBtn", "Throw", 760, -300, "throw"),
+    Control("TrashBtn", "Trash", 760, 160, "trash"),
+    Control("CheckoutBtn", "Use counter", 760, -120, "checkout"),
+    Control("LeaveCheckoutBtn", "Leave counter", 760, -400, "leaveCheckout"),
+    Control("LaptopBtn", "Laptop", 760, -120, "laptop"),
+    Control("shopOpenCloseBtn", "Open / Close", 760, -120, "openCloseShop"),
+    Warning("WarningMsgPanel", 160),
+    WarningText("WarningMsg", "WarningMsgPanel", ""),
+    Warning("WarningMsgPanel1", 270),
+    WarningText("WarningMsg1", "WarningMsgPanel1", ""),
+    Warning("WarningMsgPanel2", 270),
+    WarningText("WarningMsg2", "WarningMsgPanel2", "The goods in the box were thrown away"),
+    // The carried box's product, count and shelf kind.
+    UiRow::Panel("BoxDetailsPanel", {0, -380, 620, 170}, kPanelColor).Hidden(),
+    UiRow::Label("BoxItemName", {40, 40, 460, 60}, "", 38, kWhite).In("BoxDetailsPanel"),
+    UiRow::Label("BoxItemCount", {-60, -40, 200, 60}, "", 34, kWhite).In("BoxDetailsPanel"),
+    UiRow::Label("BoxRackText", {170, -40, 200, 60}, "", 34, kWhite).In("BoxDetailsPanel"),
+    UiRow::Panel("BoxItemImage", {-240, 20, 100, 100}, kWhite).In("BoxDetailsPanel"),
+    UiRow::Panel("BoxRackImage", {280, -40, 50, 50}, kWhite).In("BoxDetailsPanel"),
+};
+
+UiActions ControlActions(LevelManager& lm, const std::shared_ptr<Ref<Interact>>& pickUp) {
+    using presentation::Click;
+    return {
+        // The pick-up button plays its own grab sound rather than the click.
+        {"pickUp",
+         [pickUp] {
+             if (Interact* interact = pickUp->Get()) interact->InteractWithObject();
+         }},
+        {"place", Click(lm, &LevelManager::Place)},
+        {"takeBack", Click(lm, &LevelManager::ReturnPlacement)},
+        {"setPrice", Click(lm, &LevelManager::SetPrice)},
+        {"open", Click(lm, &LevelManager::Open)},
+        {"close", Click(lm, &LevelManager::Close)},
+        {"throw", Click(lm, &LevelManager::ThrowObject)},
+        {"trash", Click(lm, &LevelManager::TrashObject)},
+        {"checkout", Click(lm, &LevelManager::IntreactWithCheckout)},
+        {"leaveCheckout", Click(lm, &LevelManager::ReturntWithCheckout)},
+        {"laptop", Click(lm, [](LevelManager& m) { m.OpenShop(false); })},
+        {"openCloseShop", Click(lm, [](LevelManager& m) { m.TapBoard(); })},
+    };
+}
+
+// What the controller looks through and at: the player's eye, the canvases, the crosshair, the
+// store's outlined fixtures and the counter's view.
+void LinkToScene(LevelManager& lm, startup::SceneContext& scene) {
+    const char* who = "InteractionButtons";
+    lm.gameManager = scene.Need(scene.game, "game manager", who);
+    if (GameObject* camera = scene.Find(scene.player, "MainCamera", who))
+        lm.playerCamera = camera->GetComponent<Camera>();
+    if (GameObject* player = scene.Need(scene.player, "player", who))
+        lm.firstPersonController = player->GetComponent<FirstPersonController>();
+    if (GameObject* touch = scene.Need(scene.canvases.touch, "touch canvas", who))
+        lm.cf2Canvas = touch->GetComponent<Canvas>();
+    if (GameObject* hud = scene.Need(scene.canvases.hud, "heads-up canvas", who))
+        lm.hudCanvas = hud->GetComponent<Canvas>();
+    if (GameObject* crosshair = scene.Find(scene.canvases.touch, "Cf2/Crosshair", who)) {
+        lm.crosshair = crosshair->GetComponent<Image>();
+        lm.crosshairTransform = crosshair;
+    }
+    if (GameObject* ring = scene.Find(scene.canvases.touch, "Cf2/CrosshairRing", who))
+        lm.greenOuter = ring->GetComponent<Image>();
+    const StoreBuilder::Built& store = scene.store;
+    lm.counterOutline = store.counterOutline;
+    lm.laptopTableOutline = store.laptopOutline;
+    lm.boardOutline = store.boardOutline;
+    lm.highlightEffect = store.trashOutline;
+    lm.checkoutTableColider = store.counterCollider;
+    lm.checkoutCamera = store.checkoutView;
+    lm.tashPoint = store.trashPoint;
+    lm.shopCAnvas = scene.Find(scene.canvases.panels, "ShopPanel", who);
+    lm.shopBtn = scene.Find(scene.canvases.hud, "Hud2/OpenShopBtn", who);
+    lm.layerMaskForPlayer = StoreBuilder::AimMask();
+    lm.raycastDistance = 4;
+    lm.cameraLocalHeight = PlayerBuilder::kEyeHeight;
+}
+
+}  // namespace
+
+void InteractionButtonsBuilder::Build(startup::SceneContext& scene) {
+    GameObject& managerObject = scene.engine.CreateObject("LevelManager");
+    auto& lm = managerObject.AddComponent<LevelManager>();
+    scene.interaction = &lm;
+    if (GameObject* hud = scene.Need(scene.canvases.hud, "heads-up canvas", "InteractionButtons")) {
+        auto pickUp = std::make_shared<Ref<Interact>>();
+        UiPanel built = UiTable::Build(*hud, kControls, ControlActions(lm, pickUp),
+                                       {{"PickUpBtn", &lm.handGestureToInteract},
+                                        {"PlaceBtn", &lm.placeBtn},
+                                        {"ReturnBtn", &lm.returnPlacementBtn},
+                                        {"SetPriceBtn", &lm.setPriceBtn},
+                                        {"OpenBtn", &lm.openbtn},
+                                        {"CloseBtn", &lm.closebtn},
+                                        {"ThrowBtn", &lm.throwBtn},
+                                        {"TrashBtn", &lm.trashBtn},
+                                        {"CheckoutBtn", &lm.interactCheckoutbtn},
+                                        {"LeaveCheckoutBtn", &lm.returnCheckOutBtn},
+                                        {"LaptopBtn", &lm.interactWithLaptopBtn},
+                                        {"shopOpenCloseBtn", &lm.shopOpenCloseBtn},
+                                        {"WarningMsgPanel", &lm.warningMsgPanel},
+                                        {"WarningMsg", &lm.warningMsg},
+                                        {"WarningMsgPanel1", &lm.warningMsgPanel1},
+                                        {"WarningMsg1", &lm.warningMsg1},
+                                        {"WarningMsgPanel2", &lm.warningMsgPanel2},
+                                        {"BoxDetailsPanel", &lm.boxDetailsGUI}});
+        if (GameObject* button = built.Element("PickUpBtn")) *pickUp = &button->AddComponent<Interact>();
+        if (GameObject* details = built.Element("BoxDetailsPanel")) {
+            auto& gui = details->AddComponent<BoxDetailsGUI>();
+            built.Bind({{"BoxItemName", &gui.nameT},
+                        {"BoxItemCount", &gui.ItemCount},
+                        {"BoxRackText", &gui.displayText},
+                        {"BoxItemImage", &gui.itemImage},
+                        {"BoxRackImage", &gui.rackImage}});
+        }
+    }
+    LinkToScene(lm, scene);
+    // The controller comes on last: at its start it hands the player the controls.
+    scene.SwitchOnWhileLoading(managerObject);
+}
+
+}  // namespace shopfloor

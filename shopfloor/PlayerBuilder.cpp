@@ -1,0 +1,51 @@
+#include "shopfloor/PlayerBuilder.h"
+
+#include "core/GameManager.h"
+#include "platform/Camera.h"
+#include "platform/FirstPersonController.h"
+#include "platform/PhysicsWorld.h"
+#include "shopfloor/GrabItem.h"
+#include "shopfloor/StoreBuilder.h"
+#include "startup/SceneContext.h"
+
+namespace shopfloor {
+
+using namespace platform;
+
+void PlayerBuilder::Build(startup::SceneContext& scene) {
+    Engine& engine = scene.engine;
+    GameObject& player = engine.CreateObject("Player");
+    player.tag = "Player";
+    player.localPosition = scene.layout.playerStart;
+    player.localRotation = Quaternion::Euler(0, scene.layout.playerYaw, 0);
+    GameObject& camera = engine.CreateObject("MainCamera", &player);
+    camera.tag = "MainCamera";
+    camera.localPosition = {0, kEyeHeight, 0};
+    camera.AddComponent<Camera>();
+    // The hands hold a box low and to the right, clear of the crosshair's ray.
+    GameObject& hand = engine.CreateObject("Hand", &camera);
+    GameObject& hold = engine.CreateObject("HoldPoint", &hand);
+    hold.localPosition = {0.32f, -0.38f, 0.8f};
+    auto& hands = player.AddComponent<GrabItem>();
+    hands.hand = &hand;
+    hands.locationForItemInhand = &hold;
+
+    auto& controller = player.AddComponent<FirstPersonController>();
+    controller.cameraObject = &camera;
+    // Walls, fixtures and the store's furniture stop the player: a short ray ahead of each step.
+    controller.mover = [](GameObject& body, Vector3 step) {
+        auto* physics = PhysicsWorld::Current();
+        const float length = step.Magnitude();
+        RaycastHit hit;
+        if (physics && length > 1e-5f &&
+            physics->Raycast(body.Position() + Vector3{0, 0.5f, 0}, step / length, length + 0.3f,
+                             StoreBuilder::WalkBlockMask(), hit))
+            return;
+        body.localPosition += step;
+    };
+    if (core::GameManager* gm = scene.Need(scene.game, "game manager", "Player")) gm->fps = &controller;
+    scene.player = &player;
+    scene.SwitchOnWhileLoading(player);
+}
+
+}  // namespace shopfloor
