@@ -96,6 +96,19 @@ void CurrencyManager::MinusCash(float Amount) {
     prefs.SetFloat("supplyCost", supplyCost);
 }
 
+void CurrencyManager::AddSale(float bill, float keptBack) {
+    EnsureBalanceRead();
+    const float net = bill - keptBack;
+    ShowChange(net >= 0 ? "+" : "-", std::fabs(net), net >= 0);
+    Prefs& prefs = Prefs::Current();
+    // To the cent: a day's sales add up to exactly what the report shows.
+    targetCash = static_cast<float>(Money::RoundToCents(static_cast<double>(targetCash) + bill - keptBack));
+    prefs.SetFloat("cash", targetCash);
+    oneDayIncome = static_cast<float>(Money::RoundToCents(StoredValue::Float("oneDayIncome", 0) + double{bill}));
+    prefs.SetFloat("oneDayIncome", oneDayIncome);
+    prefs.Flush();
+}
+
 void CurrencyManager::AddEnergy(int Amount) {
     // Summed wide: a grant can never wrap the balance round to a negative one.
     energyTotal = static_cast<int>(std::clamp<long long>(static_cast<long long>(energyTotal) + Amount, 0,

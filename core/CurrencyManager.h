@@ -35,6 +35,10 @@ public:
     void AddCash(float Amount);
     // Spending, not refused here: callers test affordability first. Not flushed.
     void MinusCash(float Amount);
+    // A sale at the counter, in one step: the bill is the day's income, the change given beyond
+    // what was due is kept back from the cash (the checkout counts it as the day's other cost,
+    // not as supplies); the balance moves by the difference and the store is flushed.
+    void AddSale(float bill, float keptBack);
     void AddEnergy(int Amount);
     // Never below 0.
     void DecreaseEnergy(int Amount);

@@ -35,6 +35,11 @@ std::shared_ptr<const AnimatorController> CustomerAnimator::Controller() {
             c->AddTransition(state, kIdle, {{kWaits[i], AnimatorConditionMode::IfNot}});
         }
 
+        for (const char* state : kCounterStates) {
+            c->AddState(state, kCounterStateLength);
+            c->AddTransition(state, kIdle, {}, 1.0f);
+        }
+
         c->AddState(kHandMoneyState, kHandMoneyLength).AddEvent(kHandMoneyState, kPickChangeAt, "PickChange");
         c->AddAnyStateTransition(kHandMoneyState, {{kHandMoney, AnimatorConditionMode::If}});
         c->AddTransition(kHandMoneyState, kIdle, {{kHandMoney, AnimatorConditionMode::IfNot}});

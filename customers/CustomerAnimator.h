@@ -23,6 +23,11 @@ public:
         "Picking up objects (Top Shelve)", "Picking up objects (2nd Shelve)", "Picking up objects (3rd Shelve)",
         "Picking up objects (bottom shelve)"};
     static constexpr std::array<const char*, 6> kWaits = {"wait1", "wait2", "wait3", "wait4", "wait5", "wait6"};
+    // What the checkout plays on the customer at the counter: refusals and thanks.
+    static constexpr std::array<const char*, 6> kCounterStates = {
+        "Counter less change return", "Expensive", "Counter Receiving cash with hand", "reaction_normal_receiving_0",
+        "NPC_girl_goodbye", "Counter Extra change return"};
+    static constexpr float kCounterStateLength = 1.5f;
 
     static constexpr float kPickLength = 1.6f;
     static constexpr float kHoldItemAt = 0.55f;

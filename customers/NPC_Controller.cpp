@@ -103,6 +103,7 @@ void NPC_Controller::ResetVisit() {
     pickingProduct_.reset();
     pickTookNothing_ = false;
     crowdedFor_ = 0;
+    bagPoint_.reset();
     claimed_ = nullptr;
     ShowBag(false);
     for (auto* prop : {&cashInHand, &cardInHand, &extracash, &priceHighText, &angryEmoji, &loveEmoji, &moneyEmoji})
@@ -294,7 +295,13 @@ void NPC_Controller::LeavingStep() {
         }
         return;
     }
-    WalkTo(patrolPoint);
+    // A paying customer takes its bag at the counter's end on its way out.
+    if (bagPoint_ && Flat(gameObject().Position(), *bagPoint_) > 0.6f && crowdedFor_ < kCrowdedSeconds) {
+        WalkTo(*bagPoint_);
+    } else {
+        bagPoint_.reset();
+        WalkTo(patrolPoint);
+    }
     SetSpeedParameter(agent ? agent->speed : 0);
     if (isInShop && isGiveCash && agent && agent->HasPath()) ShowBag(true);
 }

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "core/ItemsName.h"
+#include "customers/CounterCustomer.h"
 #include "customers/ItemsToBuy.h"
 #include "platform/Animator.h"
 #include "platform/Component.h"
@@ -29,7 +30,7 @@ class Shop_Items_Manger;
 enum class CustomerPhase { Street, Refused, Shopping, Queueing, AtCounter, Paying, Leaving };
 const char* CustomerPhaseName(CustomerPhase phase);
 
-class NPC_Controller : public platform::Component {
+class NPC_Controller : public CounterCustomer {
 public:
     template <typename T>
     using Ref = platform::Ref<T>;
@@ -52,6 +53,8 @@ public:
     static constexpr int kWaitFramesBeforeTurning = 10;
     static constexpr int kWaitAnimationEvery = 1000;
     static constexpr float kPriceCheckAbove = 0.9f;
+    static constexpr float kReachForMoneySeconds = 0.51f;
+    static constexpr float kCashAbove = 0.6f;  // a draw below this pays cash
 
     // ---- the street walk ----
     Vector3 patrolPoint;
@@ -105,6 +108,17 @@ public:
     Ref<GameObject> pickedObject;
     // Units taken from shelves and carried in the bag, entry by entry (the bill's goods).
     int carriedUnits = 0;
+
+    // ---- at the counter, as the checkout asks ----
+    std::vector<CounterGoods> GoodsToPay() const override;
+    bool Male() const override { return isMale; }
+    void ItemsPlaced() override;
+    void GiveCashAnim() override;
+    void SetHandMoney(bool on) override;
+    void ShowEmote(CustomerEmote emote) override;
+    void PlayState(std::string_view state) override;
+    void LeaveCounter(platform::Vector3 bagPickPoint) override;
+    void ShowBagInHand() override;
 
     // ---- operations ----
     void MoveToNextPickup();
@@ -165,9 +179,11 @@ private:
     platform::Routine DecideLater();
     platform::Routine HideEmotesLater();
     platform::Routine ExtraCashLater();
+    platform::Routine ReachForMoney();
 
     void TrackCrowding();
     float crowdedFor_ = 0;
+    std::optional<Vector3> bagPoint_;  // paid: where it takes its bag before it walks out
     const CheckOutPoint* claimed_ = nullptr;  // the place last told in the log  // seconds held still short of its destination
     std::optional<core::itemsName> pickingProduct_;  // the entry the walk to a shelf is for
     bool pickTookNothing_ = false;                   // the shelf was bare when the hand got there

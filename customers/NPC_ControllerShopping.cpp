@@ -4,6 +4,7 @@
 
 #include "core/GameManager.h"
 #include "customers/CheckOutPoint.h"
+#include "customers/CheckoutManager.h"
 #include "customers/CustomerAnimator.h"
 #include "customers/NPCS_Queue_Manager.h"
 #include "customers/NPC_Controller.h"
@@ -328,7 +329,8 @@ void NPC_Controller::BeginCheckout() {
         return;
     }
     Log::Info("Customer {} waits at the counter with {} goods", gameObject().name, carriedUnits);
-    day::AbsentPart::Note("checkout", "putting a customer's goods on the counter");
+    if (CheckoutManager* checkout = core::Reach(CheckoutManager::Instance, CheckoutManager::kPartName))
+        checkout->BeginCheckout(*this);
 }
 
 void NPC_Controller::LeaveUnpaid() {

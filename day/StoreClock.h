@@ -20,6 +20,12 @@ public:
     virtual bool DayOut() const = 0;            // the day was ended
     virtual std::string TimerText() const = 0;  // e.g. "9:00"
     virtual std::string AmPmText() const = 0;   // "AM" or "PM"
+    // After a sale: once the working day is over, the end-day control shows when the store is
+    // empty and the "customers still inside" notice when it is not; during the day both hide.
+    virtual void UpdateEndDayControls(bool storeEmpty) = 0;
+    // Continuing from the day-end report: the next day starts, then its start is logged.
+    virtual void DayEnd() = 0;
+    virtual void LogDayEnd() = 0;
 };
 
 }  // namespace day

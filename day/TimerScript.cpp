@@ -8,6 +8,7 @@
 #include "customers/NPCS_Queue_Manager.h"
 #include "customers/Shop_Items_Manger.h"
 #include "day/AbsentPart.h"
+#include "day/DayEndReport.h"
 #include "platform/DataFolder.h"
 #include "platform/Engine.h"
 #include "platform/Files.h"
@@ -373,14 +374,37 @@ void TimerScript::UpdateShopTags(bool isOpen) {
 // ---- the next day ----
 
 void TimerScript::EndDayPressed() {
-    if (DayEnd()) LogDayEnd();
+    if (!LoadBoolean(kDayTimeOutKey)) return;
+    UiFactory::Show(endDayBtn, false);
+    UiFactory::Show(handonDayEnd, false);
+    // The report's panel waits hidden, so it has not published itself yet: it is looked up.
+    DayEndReport* report = DayEndReport::instance.Get();
+    if (!report) report = engine().FindObjectOfType<DayEndReport>(true);
+    if (report) {
+        report->gameObject().SetActive(true);
+        return;
+    }
+    AbsentPart::Note("day-end report", "the report before the next day");
+    DayEnd();
+    LogDayEnd();
 }
 
-bool TimerScript::DayEnd() {
+void TimerScript::UpdateEndDayControls(bool storeEmpty) {
+    if (!dayTimeOut || InTutorial()) {
+        UiFactory::Show(cantEndDay, false);
+        return;
+    }
+    if (storeEmpty)
+        StoreEmptiedAfterDayEnd();
+    else
+        HandleUnfinishedCustomers();
+}
+
+void TimerScript::DayEnd() {
     // A day is ended once: the second press of a continue control finds no day run out.
     if (!LoadBoolean(kDayTimeOutKey)) {
         Log::Info("Day clock: no day has run out; nothing to end");
-        return false;
+        return;
     }
     SetAmbient(kDayAmbient);
     SetScenery(false);
@@ -393,7 +417,6 @@ bool TimerScript::DayEnd() {
     if (day_Count <= 1) AbsentPart::Note("tutorial", "the board arrow");
     const auto* shop = customers::Shop_Items_Manger::Instance.Get();
     if (CustomersInside() == 0 && shop && shop->AnyGoods()) UiFactory::Show(shopiscloseddMessage, true);
-    return true;
 }
 
 void TimerScript::StartDay() {

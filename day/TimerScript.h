@@ -96,12 +96,15 @@ public:
     // The store has emptied after the day's end: the end-day control shows, whoever left last
     // and however (paid, gave up, walked out).
     void StoreEmptiedAfterDayEnd();
-    // The end-day control: straight to the next day until the day-end report takes it over.
+    // The end-day control: the day-end report opens (straight to the next day without one).
     void EndDayPressed();
     // The next day; only once per day that has run out, so continuing twice adds one day.
-    bool DayEnd();
+    void DayEnd() override;
     void StartDay();
-    void LogDayEnd();
+    void LogDayEnd() override;
+    // After a sale: the end-day control once the day is over and nobody is inside, the notice
+    // that customers are still in the store while someone is.
+    void UpdateEndDayControls(bool storeEmpty) override;
     void openHirecashierPanel();
 
     static void SaveBoolean(std::string_view key, bool value);

@@ -20,7 +20,7 @@
 #include "shopfloor/InteractableObject.h"
 #include "shopfloor/LevelManager.h"
 #include "shopfloor/ObjectCountinBox.h"
-#include "tutorial/TutorialProgress.h"
+#include "tutorial/Tutorial.h"
 
 namespace shopfloor {
 
@@ -54,6 +54,11 @@ void Vibrate() {
 
 bool Tutorial() {
     return tutorial::TutorialProgress::IsRunning();
+}
+
+// The scene's tutorial guide, if it has one (a finished tutorial ignores what it is told).
+tutorial::Tutorial* Guide() {
+    return tutorial::Tutorial::Insatnce.Get();
 }
 
 }  // namespace
@@ -251,6 +256,7 @@ GrabItem::PlaceResult GrabItem::PlaceUnit(ShelfDetails* shelf) {
     goods->Recount();
     if (!goods->HasUnits()) {
         result.stopHolding = true;
+        if (tutorial::Tutorial* guide = Guide()) guide->BoxFoundEmpty();
         if (!platform::Prefs::Current().HasKey(core::PriceKey(product->itemName)) && !product->iscartItem)
             if (LevelManager* controller = Controller()) controller->OpenPricePanel(*shelf);
         if (shelf->iscart && !core::StoredValue::Bool(kCartHintsKey)) {
@@ -270,8 +276,11 @@ GrabItem::PlaceResult GrabItem::PlaceUnit(ShelfDetails* shelf) {
                  std::to_string(std::max(0, core::StoredValue::Int(kDayCountKey, 0))));
     if (!placement.Placed()) {
         Warn(ShelfRefusalMessage(placement.refusal));
+        if (tutorial::Tutorial* guide = Guide()) guide->PlacementRefused();
         return result;
     }
+    if (placement.firstUnit)
+        if (tutorial::Tutorial* guide = Guide()) guide->FirstUnitPlaced();
     result.placed = true;
     goods->Recount();
     Play(&presentation::SoundManager::placeItem);
@@ -322,6 +331,7 @@ platform::Routine GrabItem::waitforPlacement(Ref<ObjectCountinBox> goods, core::
         std::string(kPricePanelShownPrefix) + std::string(core::ItemsNameText(product->itemName));
     auto& prefs = platform::Prefs::Current();
     if (prefs.HasKey(key)) co_return;
+    if (tutorial::Tutorial* guide = Guide()) guide->BoxEmptied();
     if (!product->iscartItem && shelf)
         if (LevelManager* controller = Controller()) controller->OpenPricePanel(*shelf);
     prefs.SetFloat(key, 0);

@@ -13,7 +13,7 @@
 #include "presentation/SoundManager.h"
 #include "shopfloor/GrabItem.h"
 #include "shopfloor/ItemDetail.h"
-#include "tutorial/TutorialProgress.h"
+#include "tutorial/Tutorial.h"
 
 namespace shopfloor {
 
@@ -88,9 +88,9 @@ bool InteractableObject::Interact() {
     RecordPose();
     if (collider) collider->SetEnabled(false);
     hands->Grab(*this);
-    // A box in the hands is the tutorial's and the cotton candy hints' turn: the tutorial will be
-    // told here once it is built.
     HideTrnsparentObject();
+    // A box in the hands moves the tutorial's box steps on.
+    if (tutorial::Tutorial* guide = tutorial::Tutorial::Insatnce.Get()) guide->BoxPickedUp(*this);
     // Furniture placement will be asked here to switch its camera off.
 
     const bool tutorial = tutorial::TutorialProgress::IsRunning();
@@ -207,6 +207,7 @@ platform::Routine InteractableObject::TrashFlight(Vector3 trashPoint) {
     }
     self.SetPosition(trashPoint);
     self.localScale = Vector3::Zero();
+    if (tutorial::Tutorial* guide = tutorial::Tutorial::Insatnce.Get()) guide->TrashFlightEnded();
     engine().Destroy(&self);
 }
 

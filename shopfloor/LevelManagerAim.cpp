@@ -15,6 +15,7 @@
 #include "shopfloor/GrabItem.h"
 #include "shopfloor/InteractableObject.h"
 #include "shopfloor/ShelfDetails.h"
+#include "tutorial/Tutorial.h"
 
 namespace shopfloor {
 
@@ -385,7 +386,9 @@ void LevelManager::ResetInteractions() {
 }
 
 void LevelManager::ResetInteractionsTutorial() {
-    // The tutorial will be asked here to hide its panels 4 to 9 while it runs.
+    if (!isTutorail) return;
+    if (tutorial::Tutorial* guide = tutorial::Tutorial::Insatnce.Get())
+        for (int panel = 4; panel <= 9; ++panel) guide->ShowPanel(panel, false);
 }
 
 void LevelManager::SwitchOffShelfOutline() {

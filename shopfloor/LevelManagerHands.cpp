@@ -10,6 +10,7 @@
 #include "shopfloor/GrabItem.h"
 #include "shopfloor/InteractableObject.h"
 #include "shopfloor/ShelfDetails.h"
+#include "tutorial/Tutorial.h"
 
 namespace shopfloor {
 
@@ -161,7 +162,7 @@ void LevelManager::TrashObject() {
     if (!hands->TrashHeld(tashPoint->Position())) return;
     SetOutline(highlightEffect, false);
     canTrash = false;
-    // The tutorial will be asked here to hide its objectives 1 to 6.
+    if (tutorial::Tutorial* guide = tutorial::Tutorial::Insatnce.Get()) guide->BoxTrashed();
     HintGoToCounter();
 }
 

@@ -6,6 +6,7 @@
 #include "platform/Prefs.h"
 #include "platform/Random.h"
 #include "platform/UiFactory.h"
+#include "tutorial/Tutorial.h"
 
 namespace shopfloor {
 
@@ -44,8 +45,8 @@ void LevelManager::OpenShop(bool /*products*/) {
     RefreshCards();
     if (Tutorial()) {
         // The product shop will be asked here to make its other tabs unclickable and open its
-        // products tab; the tutorial to hide its panels 10 to 12 and objectives 8 to 12, take the
-        // laptop arrow off and put the product hint hand on.
+        // products tab.
+        if (tutorial::Tutorial* guide = tutorial::Tutorial::Find()) guide->LaptopOpened();
         if (delBtnOnCart) delBtnOnCart->interactable = false;
         if (core::GameManager* game = gameManager.Get()) UiFactory::Show(game->handAnimOnproduct, true);
         SetCardsClickable(false);
@@ -132,8 +133,7 @@ void LevelManager::OpenPanelRestocker() {
 
 platform::Routine LevelManager::ObjectiveLater(int objective) {
     co_await platform::WaitSeconds(kObjectiveDelay);
-    // The tutorial will be asked here to show the objective.
-    (void)objective;
+    if (tutorial::Tutorial* guide = tutorial::Tutorial::Find()) guide->ShowObjective(objective, true);
 }
 
 void LevelManager::WaitForTut() {

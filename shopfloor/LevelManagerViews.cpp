@@ -15,6 +15,7 @@
 #include "presentation/SoundManager.h"
 #include "rewards/AdsManager.h"
 #include "shopfloor/ShelfDetails.h"
+#include "tutorial/Tutorial.h"
 
 namespace shopfloor {
 
@@ -69,9 +70,10 @@ void LevelManager::IntreactWithCheckout() {
     // Furniture placement will be asked here to switch its camera off, and the interstitial
     // countdown to stop.
     if (Tutorial()) {
-        // The counter's part of the tutorial begins: the tutorial will be asked here to set the
-        // counter's tutorial flag, show its objects, outline the goods and send its customers.
+        // The counter's part of the tutorial begins. The checkout will be asked here to outline
+        // its goods and the customers to send the tutorial's three.
         isTutorial2Customer = true;
+        if (tutorial::Tutorial* guide = tutorial::Tutorial::Find()) guide->CounterTaken();
         WaitForTut4();
         rewards::AdsManager::LogEventIfRunning("use_counter_tutorial");
     } else {
@@ -136,7 +138,7 @@ void LevelManager::ReturntWithCheckout() {
         isTutorialChecOut = false;
         isTutorialLaptop = true;
         rewards::AdsManager::LogEventIfRunning("leave_counter_tutorial");
-        // The tutorial will be told here that its counter step is done (its laptop step begins).
+        if (tutorial::Tutorial* guide = tutorial::Tutorial::Find()) guide->CounterLeft();
         WaitForTut5();
     }
     StartCameraMove(tempPosCam, tempRotCam, false);
@@ -222,8 +224,6 @@ platform::Routine LevelManager::LerpCameraToTransform(Vector3 targetPosition, Qu
     camera->gameObject().SetRotation(targetRotation);
 
     const int checkouts = TutorialCheckouts();
-    // With the tutorial's checkouts done and the counter left, the tutorial will be asked here to
-    // pan its guide to the laptop.
     if (checoutMove) {
         if (atCottonCandy) {
             SetTouchControls(false);
@@ -244,6 +244,9 @@ platform::Routine LevelManager::LerpCameraToTransform(Vector3 targetPosition, Qu
         UiFactory::Show(returnCheckOutBtn, false);
         SetFirstPerson(true);
         if (checkoutTableColider) checkoutTableColider->SetEnabled(true);
+        // The view is back at the player: after the tutorial's checkouts it turns to the laptop.
+        if (Tutorial())
+            if (tutorial::Tutorial* guide = tutorial::Tutorial::Find()) guide->ViewBackFromCounter();
     }
     if (!inCheckout && !atCottonCandy) {
         SetTouchControls(true);

@@ -210,9 +210,8 @@ void SetPriceElement::SetEnergy() {
 
 void SetPriceElement::ReturnSetPrice() {
     presentation::SoundManager::Play(&presentation::SoundManager::uiClick);
-    if (tutorial::TutorialProgress::IsRunning()) {
-        tutorial::TutorialProgress::Instance->PriceConfirmed();
-    } else if (ItemData) {
+    const bool inTutorial = tutorial::TutorialProgress::IsRunning();
+    if (!inTutorial && ItemData) {
         rewards::AdsManager::LogEventIfRunning("set_price" +
                                                std::string(core::ItemsNameText(ItemData->itemName)));
     }
@@ -242,6 +241,10 @@ void SetPriceElement::ReturnSetPrice() {
     // shelves once they are kept; until then they are the stocked non-cart shelves.)
     for (auto* shelf : engine().FindObjectsOfType<shopfloor::ShelfDetails>())
         if (!shelf->iscart && !shelf->IsEmpty()) shelf->UpdatePriceText();
+    // The tutorial moves on only once the price is paid for and the view is back, so a player
+    // short of energy stays on this step and its pan is not undone by the view's return.
+    if (inTutorial)
+        if (tutorial::TutorialProgress* guide = tutorial::TutorialProgress::Find()) guide->PriceConfirmed();
 }
 
 void SetPriceElement::OnDestroy() {

@@ -14,8 +14,10 @@
 #include "core/ProductListBuilder.h"
 #include "core/SettingsPanelBuilder.h"
 #include "core/StaffPanelBuilder.h"
+#include "customers/CheckoutBuilder.h"
 #include "customers/CustomersBuilder.h"
 #include "day/DayClockBuilder.h"
+#include "day/DayEndReportBuilder.h"
 #include "presentation/SoundBuilder.h"
 #include "rewards/AdsManagerBuilder.h"
 #include "shopfloor/InteractionButtonsBuilder.h"
@@ -28,6 +30,7 @@
 #include "startup/SceneContext.h"
 #include "startup/ShelfReportBuilder.h"
 #include "startup/SplashBuilder.h"
+#include "tutorial/TutorialBuilder.h"
 
 namespace startup {
 
@@ -69,7 +72,10 @@ const SceneBuilder kGameBuilders[] = {
     {"heads-up display", core::HudBuilder::Build},
     {"day clock", day::DayClockBuilder::Build},
     {"customers", customers::CustomersBuilder::Build},
+    {"checkout counter", customers::CheckoutBuilder::Build},
+    {"day-end report", day::DayEndReportBuilder::Build},
     {"interaction controller", shopfloor::InteractionButtonsBuilder::Build},
+    {"tutorial", tutorial::TutorialBuilder::Build},
     {"shelf report", ShelfReportBuilder::Build},
 };
 

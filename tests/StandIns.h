@@ -70,6 +70,11 @@ struct Clock : day::StoreClock {
     bool DayOut() const override { return dayOut; }
     std::string TimerText() const override { return timer; }
     std::string AmPmText() const override { return amPm; }
+    void UpdateEndDayControls(bool storeEmpty) override {
+        told.push_back(!dayOut ? "end-day controls hidden" : storeEmpty ? "end day shown" : "cannot end day");
+    }
+    void DayEnd() override { told.push_back("day end"); }
+    void LogDayEnd() override { told.push_back("log day end"); }
 };
 
 struct Tutorial : tutorial::TutorialProgress {

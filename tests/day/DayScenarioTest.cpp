@@ -97,6 +97,7 @@ TEST_F(DayScenarioTest, CustomersInsideAtNinePMHoldTheDayOpenUntilTheLastOneHasG
 
     // The next day: closed at 9:00 AM, the served count of the day gone.
     ASSERT_TRUE(Press("EndDayBtn"));
+    ASSERT_TRUE(Press("DayEndContinueBtn"));
     EXPECT_EQ(TextOf("DayCountTxt"), "2");
     EXPECT_EQ(ClockShown(), "09:00 AM");
     EXPECT_FALSE(Prefs().HasKey(NPCS_Queue_Manager::kServedTodayKey));

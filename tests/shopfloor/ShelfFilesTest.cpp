@@ -239,10 +239,10 @@ TEST_F(ShelfFilesTest, AMovedDataFolderKeepsItsShelves) {
         for (int i = 0; i < 2; ++i) shelf.PlaceUnit(Unit(itemsName::Teddy_Bears), Item(itemsName::Teddy_Bears));
         before = StoredPath(shelf);
     }
-    Shutdown();
+    Close();
     const fs::path moved = root_ / "moved";
     fs::rename(data_, moved);
-    ASSERT_TRUE(platform::DataFolder::SetPath(moved));
+    options.dataDir = moved.string();
     Boot();
     ShelfDetails& shelf = Shelf(ItemRacktype::Plush, 3);
     LogCapture log;

@@ -257,6 +257,8 @@ TEST_F(StoreLayoutTest, ABadLayoutFileStopsTheStartWithOneErrorNamingFileAndEntr
 
 TEST_F(StoreLayoutTest, APlayerWithABoxIsToldWhichRackItFitsAndTheCounterHasItsView) {
     // The Aqua Men go on racks: the wooden rack (soft toys) refuses them, the metal rack takes them.
+    // A player past the tutorial, whose every control answers.
+    SeedReturningPlayer(40);
     EXPECT_EQ(PlayFromTheFirstScene(R"(wait 13
 press LanguageOk
 move 0 1 0.4
@@ -282,6 +284,7 @@ wait 0.3
     // Empty-handed at the counter: its button takes the camera to the counter's pose and back.
     harness.reset();
     fs::remove_all(dir);
+    SeedReturningPlayer(40);
     EXPECT_EQ(PlayFromTheFirstScene(R"(wait 13
 press LanguageOk
 wait 1
