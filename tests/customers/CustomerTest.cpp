@@ -40,13 +40,9 @@ protected:
             if (npc) out.push_back(npc.Get());
         return out;
     }
-    // What the checkout does once a customer has paid: out of the shop and the queue, the
-    // served counters and the queue moving up, and the customer walking out.
-    void Serve(NPC_Controller& npc) {
-        Queue().LeaveShop(npc);
-        Queue().UpdateQueList();
-        npc.getOut = true;
-    }
+    // What the checkout tells a customer that has paid: it leaves the shop's lists, the served
+    // counters rise, the queue moves up, and it walks out.
+    void Serve(NPC_Controller& npc) { npc.LeaveCounter(npc.gameObject().Position()); }
     // Every held place is held by a customer still in the queue, and no two hold one place.
     void ExpectPlacesHeldByTheQueue() {
         std::set<NPC_Controller*> holders;
@@ -302,9 +298,7 @@ TEST_F(CustomerTest, TheDayEndPromptWaitsUntilNobodyIsInsideNotJustUntilTheQueue
     ASSERT_TRUE(StepUntil([&] { return Clock().dayTimeOut; }, 2));
     EXPECT_TRUE(Shown("CantEndDay"));
     // The one in the queue pays: the queue is empty, but someone is still in the store.
-    Queue().LeaveShop(paying);
-    Queue().UpdateQueList();
-    paying.getOut = true;
+    Serve(paying);
     EXPECT_TRUE(Queue().npcsInQueue.empty());
     EXPECT_FALSE(Shown("EndDayBtn"));
     EXPECT_TRUE(Shown("CantEndDay"));

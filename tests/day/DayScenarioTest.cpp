@@ -27,13 +27,11 @@ protected:
         EXPECT_EQ(stockedUnits - UnitsOnShelves(), UnitsCarried() + carriedAway)
             << "goods are never made or lost";
     }
-    // What the checkout does once a customer has paid.
+    // What the checkout tells a customer that has paid.
     void Serve(NPC_Controller& npc) {
         carriedAway += npc.carriedUnits;
         ++served;
-        Queue().LeaveShop(npc);
-        Queue().UpdateQueList();
-        npc.getOut = true;
+        npc.LeaveCounter(npc.gameObject().Position());
     }
     void ToNinePM() {
         Clock().currentTime = platform::WallClock::Now().Date().AddHours(20).AddMinutes(59);
