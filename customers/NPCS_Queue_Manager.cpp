@@ -228,6 +228,7 @@ void NPCS_Queue_Manager::SpawnForTutorial() {
     npc->patrolPoint = patrolPoint[1];
     npcsList.emplace_back(npc);
     npc->MoveToNextPickup();
+    Log::Info("Tutorial customer {} arrives", npc->gameObject().name);
 }
 
 platform::Routine NPCS_Queue_Manager::TutorialSpawns() {

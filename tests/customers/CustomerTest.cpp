@@ -309,6 +309,35 @@ TEST_F(CustomerTest, TheDayEndPromptWaitsUntilNobodyIsInsideNotJustUntilTheQueue
     EXPECT_FALSE(Shown("CantEndDay"));
 }
 
+TEST_F(CustomerTest, ServedCustomersFillTheLevelBarAndTheFifthLevelsTheShopUp) {
+    StartDay();
+    core::GameManager& game = *core::GameManager::Instance;
+    const int needed = game.levelData.At(0).MaximumNoOfCustomers;
+    ASSERT_GT(needed, 1);
+    for (int i = 0; i < needed - 1; ++i) Serve(Shopper(i));
+    EXPECT_FLOAT_EQ(game.levelFillImg->FillAmount(), static_cast<float>(needed - 1) / static_cast<float>(needed));
+    EXPECT_EQ(Prefs().GetInt("shopLevel"), 0);
+    Serve(Shopper(needed));
+    EXPECT_EQ(Prefs().GetInt("shopLevel"), 1);
+    EXPECT_EQ(Prefs().GetInt(NPCS_Queue_Manager::kServedTodayKey), needed);
+    EXPECT_FALSE(Prefs().HasKey(NPCS_Queue_Manager::kServedForLevelKey)) << "the level-up starts the count again";
+}
+
+TEST_F(CustomerTest, TheTutorialBringsThreeCustomersOrSevenOnALargerStreet) {
+    for (auto [cap, brought] : {std::pair{5, 3}, std::pair{10, 7}}) {
+        SCOPED_TRACE(cap);
+        Close();
+        StartDay();
+        Queue().spawncount = cap;
+        platform::LogCapture log;
+        Queue().SpawnNpcsForTutorial();
+        StepFor(15);
+        size_t arrivals = 0;
+        for (const auto& line : log.Lines()) arrivals += line.text.find("Tutorial customer") != std::string::npos;
+        EXPECT_EQ(arrivals, static_cast<size_t>(brought));
+    }
+}
+
 TEST_F(CustomerTest, DiscardingEmptyBoxesLeavesTheOneInTheHandsAndCostsTenEnergy) {
     StartDay();
     std::vector<shopfloor::InteractableObject*> boxes = engine().FindObjectsOfType<shopfloor::InteractableObject>();
