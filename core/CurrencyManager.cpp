@@ -97,7 +97,7 @@ void CurrencyManager::MinusCash(float Amount) {
 }
 
 void CurrencyManager::AddSale(float bill, float keptBack) {
-    EnsureBalanceRead();
+    EnsureBalancesRead();
     const float net = bill - keptBack;
     ShowChange(net >= 0 ? "+" : "-", std::fabs(net), net >= 0);
     Prefs& prefs = Prefs::Current();
