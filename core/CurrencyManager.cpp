@@ -56,15 +56,15 @@ Routine CurrencyManager::LoadBalances() {
         if (addCashBtn) addCashBtn->interactable = true;
         if (addEnergyBtn) addEnergyBtn->interactable = true;
     }
-    EnsureBalanceRead();
-    energyTotal = StoredValue::Count("energy");
+    EnsureBalancesRead();
 }
 
-void CurrencyManager::EnsureBalanceRead() {
+void CurrencyManager::EnsureBalancesRead() {
     if (balancesLoaded_) return;
-    // A change before the stored balance is read would otherwise start from 0 and overwrite
-    // the saved cash with the change alone.
+    // A change before the stored balances are read would otherwise start from 0 and overwrite
+    // the saved cash or energy with the change alone.
     targetCash = StoredValue::Money("cash");
+    energyTotal = StoredValue::Count("energy");
     balancesLoaded_ = true;
 }
 
@@ -76,7 +76,7 @@ void CurrencyManager::ShowChange(const char* sign, float amount, bool earning) {
 }
 
 void CurrencyManager::AddCash(float Amount) {
-    EnsureBalanceRead();
+    EnsureBalancesRead();
     ShowChange("+", Amount, true);
     Prefs& prefs = Prefs::Current();
     targetCash += Amount;
@@ -87,7 +87,7 @@ void CurrencyManager::AddCash(float Amount) {
 }
 
 void CurrencyManager::MinusCash(float Amount) {
-    EnsureBalanceRead();
+    EnsureBalancesRead();
     ShowChange("-", Amount, false);
     Prefs& prefs = Prefs::Current();
     targetCash -= Amount;
@@ -97,7 +97,7 @@ void CurrencyManager::MinusCash(float Amount) {
 }
 
 void CurrencyManager::AddSale(float bill, float keptBack) {
-    EnsureBalanceRead();
+    EnsureBalancesRead();
     const float net = bill - keptBack;
     ShowChange(net >= 0 ? "+" : "-", std::fabs(net), net >= 0);
     Prefs& prefs = Prefs::Current();
@@ -110,6 +110,7 @@ void CurrencyManager::AddSale(float bill, float keptBack) {
 }
 
 void CurrencyManager::AddEnergy(int Amount) {
+    EnsureBalancesRead();
     // Summed wide: a grant can never wrap the balance round to a negative one.
     energyTotal = static_cast<int>(std::clamp<long long>(static_cast<long long>(energyTotal) + Amount, 0,
                                                           StoredValue::kMaxCount));
@@ -118,6 +119,7 @@ void CurrencyManager::AddEnergy(int Amount) {
 }
 
 void CurrencyManager::DecreaseEnergy(int Amount) {
+    EnsureBalancesRead();
     energyTotal = static_cast<int>(std::clamp<long long>(static_cast<long long>(energyTotal) - Amount, 0,
                                                           StoredValue::kMaxCount));
     Prefs::Current().SetInt("energy", energyTotal);

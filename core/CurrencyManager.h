@@ -62,7 +62,7 @@ public:
 private:
     platform::Routine LoadBalances();
     void ShowChange(const char* sign, float amount, bool earning);
-    void EnsureBalanceRead();
+    void EnsureBalancesRead();
     bool balancesLoaded_ = false;
 };
 

@@ -315,11 +315,16 @@ platform::Routine GrabItem::MoveItemtoPosition(Ref<GameObject> unit, Ref<GameObj
 
 void GrabItem::TrashIfAimed() {
     if (!itemInHand) return;
+    // Only an emptied box goes into the can by itself. One that still holds goods waits for
+    // the trash button, which warns that they go with it.
+    if (ObjectCountinBox* goods = HeldGoods()) {
+        goods->Recount();
+        if (goods->HasUnits()) return;
+    }
     LevelManager* controller = Controller();
-    if (!controller || !controller->TakeTrashAim()) return;
-    engine().Destroy(itemInHand.Get());
-    EmptyHands();
-    Show(throwBtn, false);
+    if (!controller || !controller->canTrash) return;
+    // The trash button's own path: the flight into the can, its sound, the tutorial's block.
+    controller->TrashObject();
 }
 
 platform::Routine GrabItem::waitforPlacement(Ref<ObjectCountinBox> goods, core::ItemData* product,

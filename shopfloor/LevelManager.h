@@ -179,8 +179,6 @@ public:
     // The hands share the controller's box buttons and box camera. Done at start and again
     // whenever new hands appear.
     void LinkHands();
-    // True when the aim is on the trash can right now; the answer uses the aim up.
-    bool TakeTrashAim();
     // Lets go of a held place button (its repeats stop).
     void ReleasePlaceButton() { isButtonHeld = false; }
 
@@ -264,6 +262,8 @@ private:
     void ShowBoxDetails(GameObject& box);
     static void MarkBoxSelected(GameObject& box, bool selected);
     bool FurniturePicked() const;
+    // A modal panel is shown (see platform::ModalPanel): no aim, no placing, no second panel.
+    static bool PanelHoldsPlayer();
     void ShowHint(tutorial::TutorialHint hint, bool on);
     int TutorialCheckouts() const;
     void HintGoToCounter();

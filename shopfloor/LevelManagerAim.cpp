@@ -44,6 +44,13 @@ double LevelManager::Now() const {
 void LevelManager::FixedUpdate() {
     Hands();
     FollowPlaceButton();
+    // An open modal panel (the price panel) holds the player: nothing is aimed at or placed
+    // until it closes, so no target's button shows and none can open a second panel over it.
+    if (PanelHoldsPlayer()) {
+        isButtonHeld = false;
+        ResetInteractions();
+        return;
+    }
     HeldPlacement();
 
     if (inCheckout) {

@@ -22,6 +22,7 @@
 #include "shopfloor/LevelManager.h"
 #include "shopfloor/ObjectCountinBox.h"
 #include "shopfloor/ShelfRowBuilder.h"
+#include "shopfloor/StarterBoxUnits.h"
 #include "startup/SceneContext.h"
 
 namespace shopfloor {
@@ -343,6 +344,7 @@ StoreBuilder::Built StoreBuilder::Build(Engine& engine, const StoreLayout& layou
         box->objectCountinBox->maxCount = product.maxItemsinBox;
         box->uniqueKey = placed.removalKey;
         object->AddComponent<shopfloor::CheckIsDestoy>().value = placed.removalKey;
+        object->AddComponent<shopfloor::StarterBoxUnits>().value = placed.removalKey;
         built.starterBoxes.push_back(object);
     }
     return built;
