@@ -14,6 +14,8 @@ public:
     static constexpr const char* kPartName = "day clock";
 
     virtual bool StoreOpen() const = 0;
+    // The board's tap (false) or the day's end (true) opens or closes the store.
+    virtual void OpenCloseShop(bool isDayend) = 0;
     virtual void ShowStoreClosedMessage() = 0;
     virtual bool DayOut() const = 0;            // the day was ended
     virtual std::string TimerText() const = 0;  // e.g. "9:00"

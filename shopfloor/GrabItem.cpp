@@ -6,6 +6,7 @@
 
 #include "core/ItemsName.h"
 #include "core/StoredValue.h"
+#include "customers/ShopStock.h"
 #include "platform/BoxCollider.h"
 #include "platform/Engine.h"
 #include "platform/Layers.h"
@@ -287,7 +288,7 @@ GrabItem::PlaceResult GrabItem::PlaceUnit(ShelfDetails* shelf) {
     goods->ArrangeUnits();
     StartRoutine(waitforPlacement(goods, product, shelf));
     StartRoutine(MoveItemtoPosition(unit, placement.slot));
-    // The shop's stock lists will be asked here to rebuild their summary.
+    if (customers::ShopStock* stock = customers::ShopStock::Find()) stock->CheckAvailableItemsInShop();
     return result;
 }
 
@@ -355,7 +356,7 @@ bool GrabItem::ReturnOne(ShelfDetails* shelf) {
     if (auto* box = unit->GetComponent<platform::BoxCollider>()) box->SetEnabled(false);
     Vibrate();
     StartRoutine(FlyBack(unit, goods));
-    // The shop's stock lists will be asked here to rebuild their summary.
+    if (customers::ShopStock* stock = customers::ShopStock::Find()) stock->CheckAvailableItemsInShop();
     return true;
 }
 

@@ -203,6 +203,8 @@ public:
 
     // --- laptop shop ---
     void OpenShop(bool products);
+    // The board's button: the day clock opens or closes the store, unless a box fills the hands.
+    void TapBoard();
     void OpenShopProducts();
     void OpenShopProducts1();
 

@@ -5,6 +5,7 @@
 
 #include "customers/CheckoutCounter.h"
 #include "customers/HireableStaff.h"
+#include "day/StoreClock.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
 #include "platform/PhysicsWorld.h"
@@ -275,6 +276,11 @@ void LevelManager::ProcessShelf(GameObject& hit) {
     if (outline) outline->color = kFits;
     Light(outline);
     if (!shelf->IsEmpty() && !Tutorial() && !shelf->iscart) Want(setPriceBtn);
+}
+
+void LevelManager::TapBoard() {
+    if (!HandsEmpty()) return;
+    if (day::StoreClock* clock = day::StoreClock::Find()) clock->OpenCloseShop(false);
 }
 
 void LevelManager::ProcessBoard() {

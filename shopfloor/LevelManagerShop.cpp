@@ -4,6 +4,7 @@
 
 #include "core/PublishedPart.h"
 #include "customers/CheckoutCounter.h"
+#include "customers/ShopStock.h"
 #include "platform/Log.h"
 #include "platform/Prefs.h"
 #include "platform/Random.h"
@@ -47,7 +48,7 @@ void LevelManager::SetCardsClickable(bool all) {
 }
 
 void LevelManager::OpenShop(bool /*products*/) {
-    // The shop's stock lists will be asked here to rebuild their summary.
+    if (customers::ShopStock* stock = customers::ShopStock::Find()) stock->CheckAvailableItemsInShop();
     if (Tutorial() && !isTutorialLaptop) return;
     if (core::GameManager* game = gameManager.Get()) game->checkRestocker();
     RefreshCards();

@@ -15,6 +15,8 @@
 #include "core/SettingsPanelBuilder.h"
 #include "core/StaffPanelBuilder.h"
 #include "customers/CheckoutBuilder.h"
+#include "customers/CustomersBuilder.h"
+#include "day/DayClockBuilder.h"
 #include "day/DayEndReportBuilder.h"
 #include "presentation/SoundBuilder.h"
 #include "rewards/AdsManagerBuilder.h"
@@ -70,6 +72,8 @@ const SceneBuilder kGameBuilders[] = {
     {"player", shopfloor::PlayerBuilder::Build},
     {"touch controls", shopfloor::TouchControlsBuilder::Build},
     {"heads-up display", core::HudBuilder::Build},
+    {"day clock", day::DayClockBuilder::Build},
+    {"customers", customers::CustomersBuilder::Build},
     {"checkout counter", customers::CheckoutBuilder::Build},
     {"day-end report", day::DayEndReportBuilder::Build},
     {"product shop and deliveries", SupplyBuilder::Build},

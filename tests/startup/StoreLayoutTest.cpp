@@ -315,20 +315,29 @@ wait 1.5
     EXPECT_NEAR(camera->localPosition.y, 1.5f, 0.01f) << "back at eye height";
 }
 
-// The start of a first run: the language panel closed, the Aqua Men box picked up and carried
-// to the metal rack's third row.
+// A returning player's start: the language panel closed, the Aqua Men box picked up and
+// carried to the metal rack's third row.
 constexpr const char* kToTheMetalRackWithTheAquaMen = R"(wait 13
 press LanguageOk
-move 0 1 0.4
+walk-to StarterBoxAquaMen
+aim StarterBoxAquaMen
 wait 0.3
 press PickUpBtn
 wait 1
-move 1 0 1.2
-move 0 1 2.0
+walk-to MetalRackRow3
+aim MetalRackRow3
 wait 0.5
 )";
 
+// The same on a first run, by the first-run bot's own lines up to its first unit: the tutorial
+// leads the way there.
+std::string ToTheMetalRackOnAFirstRun() {
+    const std::string bot = Files::ReadAllText(platform::ContentFolder::File(runner::kFirstRunBotFile)).value_or("");
+    return bot.substr(0, bot.find("repeat 12"));
+}
+
 TEST_F(StoreLayoutTest, ARestartKeepsWhatAPartlyUnpackedStarterBoxStillHolds) {
+    SeedReturningPlayer(40);
     std::string text = kToTheMetalRackWithTheAquaMen;
     for (int i = 0; i < 6; ++i) text += "press PlaceBtn\nwait 0.2\n";
     text += "wait 1\nset-pref int StartGame 1\nwait 0.5\n";
@@ -354,6 +363,7 @@ TEST_F(StoreLayoutTest, ARestartKeepsWhatAPartlyUnpackedStarterBoxStillHolds) {
 }
 
 TEST_F(StoreLayoutTest, AnEmptiedStarterBoxLeftStandingComesBackEmpty) {
+    SeedReturningPlayer(40);
     std::string text = kToTheMetalRackWithTheAquaMen;
     for (int i = 0; i < 12; ++i) text += "press PlaceBtn\nwait 0.2\n";
     text += "wait 1.5\npress ConfirmButton\nwait 0.5\npress ThrowBtn\nwait 1\nset-pref int StartGame 1\nwait 0.5\n";
@@ -367,6 +377,7 @@ TEST_F(StoreLayoutTest, AnEmptiedStarterBoxLeftStandingComesBackEmpty) {
 }
 
 TEST_F(StoreLayoutTest, ThePricePanelHoldsThePlayerAndTheHudBehindIt) {
+    SeedReturningPlayer(40);
     std::string text = kToTheMetalRackWithTheAquaMen;
     for (int i = 0; i < 12; ++i) text += "press PlaceBtn\nwait 0.2\n";
     ASSERT_EQ(PlayFromTheFirstScene(text + "wait 1.5\n"), 0);
@@ -392,7 +403,8 @@ TEST_F(StoreLayoutTest, ThePricePanelHoldsThePlayerAndTheHudBehindIt) {
 }
 
 TEST_F(StoreLayoutTest, ARunThatNeverFinishedTheTutorialStartsAfreshWithFullBoxes) {
-    std::string text = kToTheMetalRackWithTheAquaMen;
+    std::string text = ToTheMetalRackOnAFirstRun();
+    ASSERT_FALSE(text.empty());
     for (int i = 0; i < 6; ++i) text += "press PlaceBtn\nwait 0.2\n";
     ASSERT_EQ(PlayFromTheFirstScene(text + "wait 1\n"), 0);
     harness.reset();
