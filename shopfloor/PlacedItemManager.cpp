@@ -58,22 +58,13 @@ bool PlacedItemManager::SavePlacedItems() {
         item.itemCount = object->objectCountinBox ? object->objectCountinBox->itemCount : 0;
         file.items.push_back(std::move(item));
     }
-    if (!WriteJson(DataFolder::Path() / saveFileName, file, 2)) {
-        Log::Error("Failed to save placed items: the file could not be written");
-        return false;
-    }
-    return true;
+    return WriteLayoutFile(saveFileName, file, "Failed to save placed items");
 }
 
 bool PlacedItemManager::LoadPlacedItems() {
     loaded_ = true;
-    const auto path = DataFolder::Path() / saveFileName;
-    if (!Files::Exists(path)) return false;
-    auto file = ReadJson<PlacedItemsFile>(path);
-    if (!file) {
-        Log::Error("Failed to load placed items: {} cannot be read; the store keeps its own boxes", path.string());
-        return false;
-    }
+    auto file = ReadLayoutFile<PlacedItemsFile>(saveFileName, "Failed to load placed items");
+    if (!file) return false;
     // The file lists every box the store had: the ones the scene was built with give way to it.
     for (TrackableObject* object : engine().FindObjectsOfType<TrackableObject>(true)) {
         Unregister(*object);

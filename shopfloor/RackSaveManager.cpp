@@ -65,22 +65,13 @@ bool RackSaveManager::SaveAllRacks() {
         data.isWoodenn = rack->isWooden;
         file.racks.push_back(std::move(data));
     }
-    if (!WriteJson(DataFolder::Path() / saveFileName, file, 2)) {
-        Log::Error("Failed to save rack data: the file could not be written");
-        return false;
-    }
-    return true;
+    return WriteLayoutFile(saveFileName, file, "Failed to save rack data");
 }
 
 bool RackSaveManager::LoadRacks() {
     loaded_ = true;
-    const auto path = DataFolder::Path() / saveFileName;
-    if (!Files::Exists(path)) return false;
-    auto file = ReadJson<RackSaveFile>(path);
-    if (!file) {
-        Log::Error("Failed to load rack data: {} cannot be read", path.string());
-        return false;
-    }
+    auto file = ReadLayoutFile<RackSaveFile>(saveFileName, "Failed to load rack data");
+    if (!file) return false;
     // Numbers in use: the store's fixtures and starting racks, then every piece made here. A
     // second piece with a number already taken would share another's shelves and their goods.
     std::set<int> taken;
