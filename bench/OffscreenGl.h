@@ -25,7 +25,8 @@ struct OffscreenGl {
 inline OffscreenGl& SharedOffscreenGl(int width, int height) {
     static OffscreenGl gl = [&] {
         OffscreenGl g;
-        setenv("SDL_VIDEODRIVER", "offscreen", 0);
+        // The surface a screenshot draws on: the display where there is one, else offscreen.
+        window::Window::ChooseVideoDriver(true);
         window::WindowOptions o;
         o.width = width;
         o.height = height;

@@ -1,10 +1,10 @@
-// Frames per second of the desktop renderer at 1280 x 720, drawn offscreen on whatever GL the
-// machine has (Mesa's software renderer in the sandbox). Each iteration is one whole frame:
-// the engine's frame, the scene, the interface, and a wait for the GPU so its work is counted.
-// items_per_second is the frame rate.
+// Frames per second of the desktop renderer at 1280 x 720, drawn on the surface a screenshot
+// uses (offscreen where there is no display) on whatever GL the machine has (Mesa's software
+// renderer in the sandbox). Each iteration is one whole frame: the engine's frame, the scene,
+// the interface, and a wait for the GPU so its work is counted. items_per_second is the frame
+// rate.
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
 #include <memory>
 #include <string>
 
@@ -33,6 +33,7 @@ namespace {
 
 constexpr int kWidth = 1280;
 constexpr int kHeight = 720;
+constexpr int kWarmUpFrames = 3;
 
 void AddCamera(Engine& engine, Vector3 position, Vector3 target) {
     GameObject& eye = engine.CreateObject("Main Camera");
@@ -152,12 +153,17 @@ void RunFrames(benchmark::State& state, void (*build)(Engine&)) {
     RenderSettings::Of(engine).SetScreenSize({kWidth, kHeight});
     build(engine);
     BuildHud(engine);
-    for (auto _ : state) {
+    auto frame = [&] {
         engine.Frame(1.0f / 60);
         gl.renderer->Render(engine, kWidth, kHeight);
         gl.ui->Render(engine.GetSystem<UiSystem>(), kWidth, kHeight, 1.0f / 60, gl.renderer.get());
         gl.win->Finish();
-    }
+    };
+    // The first frames of a scene compile its shaders and upload its meshes and glyphs, a
+    // one-off cost of several hundred milliseconds on a software renderer; timed, it would be
+    // the whole figure whenever it outlasts the minimum run time on its own.
+    for (int i = 0; i < kWarmUpFrames; ++i) frame();
+    for (auto _ : state) frame();
     state.SetItemsProcessed(state.iterations());
     state.counters["drawn"] = gl.renderer->LastFrame().drawn;
     Log::SetConsole(true);

@@ -56,15 +56,15 @@ Routine CurrencyManager::LoadBalances() {
         if (addCashBtn) addCashBtn->interactable = true;
         if (addEnergyBtn) addEnergyBtn->interactable = true;
     }
-    EnsureBalanceRead();
-    energyTotal = StoredValue::Count("energy");
+    EnsureBalancesRead();
 }
 
-void CurrencyManager::EnsureBalanceRead() {
+void CurrencyManager::EnsureBalancesRead() {
     if (balancesLoaded_) return;
-    // A change before the stored balance is read would otherwise start from 0 and overwrite
-    // the saved cash with the change alone.
+    // A change before the stored balances are read would otherwise start from 0 and overwrite
+    // the saved cash or energy with the change alone.
     targetCash = StoredValue::Money("cash");
+    energyTotal = StoredValue::Count("energy");
     balancesLoaded_ = true;
 }
 
@@ -76,7 +76,7 @@ void CurrencyManager::ShowChange(const char* sign, float amount, bool earning) {
 }
 
 void CurrencyManager::AddCash(float Amount) {
-    EnsureBalanceRead();
+    EnsureBalancesRead();
     ShowChange("+", Amount, true);
     Prefs& prefs = Prefs::Current();
     targetCash += Amount;
@@ -87,7 +87,7 @@ void CurrencyManager::AddCash(float Amount) {
 }
 
 void CurrencyManager::MinusCash(float Amount) {
-    EnsureBalanceRead();
+    EnsureBalancesRead();
     ShowChange("-", Amount, false);
     Prefs& prefs = Prefs::Current();
     targetCash -= Amount;
@@ -96,7 +96,21 @@ void CurrencyManager::MinusCash(float Amount) {
     prefs.SetFloat("supplyCost", supplyCost);
 }
 
+void CurrencyManager::AddSale(float bill, float keptBack) {
+    EnsureBalancesRead();
+    const float net = bill - keptBack;
+    ShowChange(net >= 0 ? "+" : "-", std::fabs(net), net >= 0);
+    Prefs& prefs = Prefs::Current();
+    // To the cent: a day's sales add up to exactly what the report shows.
+    targetCash = static_cast<float>(Money::RoundToCents(static_cast<double>(targetCash) + bill - keptBack));
+    prefs.SetFloat("cash", targetCash);
+    oneDayIncome = static_cast<float>(Money::RoundToCents(StoredValue::Float("oneDayIncome", 0) + double{bill}));
+    prefs.SetFloat("oneDayIncome", oneDayIncome);
+    prefs.Flush();
+}
+
 void CurrencyManager::AddEnergy(int Amount) {
+    EnsureBalancesRead();
     // Summed wide: a grant can never wrap the balance round to a negative one.
     energyTotal = static_cast<int>(std::clamp<long long>(static_cast<long long>(energyTotal) + Amount, 0,
                                                           StoredValue::kMaxCount));
@@ -105,10 +119,17 @@ void CurrencyManager::AddEnergy(int Amount) {
 }
 
 void CurrencyManager::DecreaseEnergy(int Amount) {
+    EnsureBalancesRead();
     energyTotal = static_cast<int>(std::clamp<long long>(static_cast<long long>(energyTotal) - Amount, 0,
                                                           StoredValue::kMaxCount));
     Prefs::Current().SetInt("energy", energyTotal);
     Prefs::Current().Flush();
+}
+
+bool CurrencyManager::CanAfford(float price) {
+    EnsureBalancesRead();
+    const auto cents = [](float amount) { return std::llround(Money::RoundToCents(amount) * 100); };
+    return cents(targetCash) >= cents(price);
 }
 
 void CurrencyManager::UpdateCashText(float cash) {

@@ -35,10 +35,17 @@ public:
     void AddCash(float Amount);
     // Spending, not refused here: callers test affordability first. Not flushed.
     void MinusCash(float Amount);
+    // A sale at the counter, in one step: the bill is the day's income, the change given beyond
+    // what was due is kept back from the cash (the checkout counts it as the day's other cost,
+    // not as supplies); the balance moves by the difference and the store is flushed.
+    void AddSale(float bill, float keptBack);
     void AddEnergy(int Amount);
     // Never below 0.
     void DecreaseEnergy(int Amount);
     void UpdateCashText(float cash);
+    // Whether the stored balance (not the counting display) covers the price, both in whole
+    // cents, so a second purchase during the count cannot take the balance below zero.
+    bool CanAfford(float price);
 
     // The balances before the game scene's managers run: the first run's 40 cash and 100
     // energy (only when no cash is stored), and a gift added to the stored cash itself.
@@ -58,7 +65,7 @@ public:
 private:
     platform::Routine LoadBalances();
     void ShowChange(const char* sign, float amount, bool earning);
-    void EnsureBalanceRead();
+    void EnsureBalancesRead();
     bool balancesLoaded_ = false;
 };
 

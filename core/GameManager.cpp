@@ -178,10 +178,24 @@ int GameManager::UnlockedItemsFor(int licenseCount) {
     }
 }
 
+bool GameManager::LicenceOnSale(int licence) const {
+    // Licences are bought in order, one at a time, once the level makes them obtainable: the
+    // same rule that makes a button say "BUY". Buying any other one would skip goods or, for an
+    // owned one, take the later licences away again.
+    const int owned = std::max(0, StoredValue::Int("LicenseCount", 0));
+    return licence == owned + 1 && licence < levelData.At(shopLevelNo).LicenseNo;
+}
+
 void GameManager::BuyLicense(int LicenseCount) {
     CurrencyManager* currency = Currency();
     const int price = LicencePrice(LicenseCount);
-    if (price == 0 || !currency || currency->cashAvailable < static_cast<float>(price)) {
+    if (price != 0 && !LicenceOnSale(LicenseCount)) {
+        Log::Warning("Licence {} is not on sale at shop level {} with licence {} owned", LicenseCount,
+                     shopLevelNo + 1, StoredValue::Int("LicenseCount", 0));
+        UpdateLiencesePanelUi();
+        return;
+    }
+    if (price == 0 || !currency || !currency->CanAfford(static_cast<float>(price))) {
         OpenCashPanel();
         UiFactory::Show(notENoughCash, true);
         Invoke([this] { HideNotEnoghCash(); }, 2);

@@ -109,6 +109,8 @@ public:
     void UpdateLiencesePanelUi();
     void UpdateLevelData();
     void AddItem(ProductDetailUi& newItem);
+    // The lowest licence not owned, when the shop level makes it obtainable.
+    bool LicenceOnSale(int licence) const;
     static int LicencePrice(int licence);  // 0 for no price
     static const char* LicenceLockedLabel(int licence);
     static int UnlockedItemsFor(int licenseCount);

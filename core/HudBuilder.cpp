@@ -103,6 +103,15 @@ void HudBuilder::Build(startup::SceneContext& scene) {
     };
     for (const char* window : {"ShopPanel", "LicensePanel", "ServicesPanel", "SettingsPanel"})
         actions[window] = Opens(scene.canvases.panels, window);
+    // The staff gates follow the shop level and what is owned, which change while the panel is
+    // closed: they are checked again at every opening.
+    actions["ServicesPanel"] = [open = actions["ServicesPanel"], ref = Ref<GameManager>(gm)] {
+        if (ref) {
+            ref->checkCashier();
+            ref->checkRestocker();
+        }
+        open();
+    };
     UiPanel built = UiTable::Build(*hud, kHud, actions,
                                    {{"CashText", &currency->cashtext},
                                     {"AddCashBtn", &currency->addCashBtn},

@@ -5,6 +5,7 @@
 
 #include "core/GameManager.h"
 #include "core/LevelData.h"
+#include "platform/Button.h"
 #include "platform/Image.h"
 #include "platform/UiTable.h"
 #include "presentation/UiStyle.h"
@@ -61,6 +62,9 @@ void LicencePanelBuilder::Build(startup::SceneContext& scene) {
         bindings.emplace_back("LicenseBtn" + n + "Label", &gm->licenseText);
     }
     UiTable::Build(panel, LicenceRows(gm->yellow), actions, bindings);
+    // Nothing is for sale until the game manager has filled the panel in (4 s after start).
+    for (auto& button : gm->licenseBtns)
+        if (button) button->interactable = false;
 }
 
 }  // namespace core

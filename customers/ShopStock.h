@@ -18,6 +18,8 @@ public:
     virtual void RegisterStockedShelf(shopfloor::ShelfDetails& shelf) = 0;
     // Some shelf of the shop's list has a content record with no unit left.
     virtual bool EmptyShelfInShop() const = 0;
+    // Goods went onto or off shelves: the summary customers choose from is counted again.
+    virtual void CheckAvailableItemsInShop() = 0;
 };
 
 }  // namespace customers

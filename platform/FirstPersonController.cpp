@@ -6,6 +6,7 @@
 #include "platform/GameObject.h"
 #include "platform/Input.h"
 #include "platform/Log.h"
+#include "platform/UiSystem.h"
 
 namespace platform {
 
@@ -56,6 +57,9 @@ void FirstPersonController::Update() {
         }
         return;
     }
+    // A modal panel holds the player: the keys and the mouse feed the axes directly, so
+    // hiding the on-screen stick alone would still let them walk and look.
+    if (const UiSystem* ui = UiSystem::Current(); ui && ui->OpenModal()) return;
     GameObject& body = gameObject();
 
     const float h = input->GetAxis("Horizontal");

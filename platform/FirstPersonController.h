@@ -4,7 +4,8 @@
 // along the player's facing on the ground plane, and reads "Mouse X" / "Mouse Y" (mouse and
 // the look area) to turn the player (yaw) and tilt the camera (pitch, clamped). While `pan`
 // is set the look input is ignored and the camera is left alone, so a scripted camera move
-// is not fought. Switching the component off stops both.
+// is not fought. Switching the component off stops both, and so does a shown modal panel
+// (ModalPanel): it holds the player whichever device the input comes from.
 //
 // Walking moves the transform directly unless a mover is set: a collision-aware body hooks
 // in there without this class changing.

@@ -12,6 +12,7 @@
 #include "platform/Joystick.h"
 #include "platform/Log.h"
 #include "platform/LookArea.h"
+#include "platform/ModalPanel.h"
 #include "platform/ScrollRect.h"
 #include "platform/Slider.h"
 #include "platform/Toggle.h"
@@ -182,16 +183,40 @@ GameObject* UiSystem::Handler(GameObject* top, bool press) const {
     return nullptr;
 }
 
+size_t UiSystem::ModalIndex(const std::vector<Node>& nodes) {
+    for (size_t i = nodes.size(); i-- > 0;)
+        if (Enabled<ModalPanel>(*nodes[i].object)) return i;
+    return 0;
+}
+
+GameObject* UiSystem::OpenModal() const {
+    std::vector<Node> nodes = Nodes();
+    const size_t modal = ModalIndex(nodes);
+    return modal < nodes.size() && Enabled<ModalPanel>(*nodes[modal].object) ? nodes[modal].object : nullptr;
+}
+
+bool UiSystem::BehindModal(const GameObject& element) const {
+    std::vector<Node> nodes = Nodes();
+    const size_t modal = ModalIndex(nodes);
+    for (size_t i = 0; i < modal; ++i)
+        if (nodes[i].object == &element) return true;
+    return false;
+}
+
 std::vector<GameObject*> UiSystem::RaycastAll(Vector2 screenPoint) const {
     if (!Finite(screenPoint)) {
         Log::Error("UI hit test at a point that is not a number; nothing is there");
         return {};
     }
     std::vector<Node> nodes = Nodes();
+    // The nodes run back to front, so an open modal panel shields everything before it.
+    const size_t modal = ModalIndex(nodes);
     std::vector<GameObject*> hits;
-    for (auto it = nodes.rbegin(); it != nodes.rend(); ++it)
-        if (it->canvas->raycasterEnabled && it->frame.Contains(screenPoint) && IsRaycastTarget(*it->object))
-            hits.push_back(it->object);
+    for (size_t i = nodes.size(); i-- > modal;) {
+        const Node& n = nodes[i];
+        if (n.canvas->raycasterEnabled && n.frame.Contains(screenPoint) && IsRaycastTarget(*n.object))
+            hits.push_back(n.object);
+    }
     return hits;
 }
 
@@ -262,6 +287,10 @@ GameObject* UiSystem::Resolve(std::string_view name, const char* action) const {
     }
     if (!canvas->raycasterEnabled) {
         Log::Error("{} '{}': its canvas '{}' takes no touches", action, name, canvas->gameObject().name);
+        return nullptr;
+    }
+    if (BehindModal(*o)) {
+        Log::Error("{} '{}': the panel '{}' is open over it", action, name, OpenModal()->name);
         return nullptr;
     }
     return o;
@@ -602,7 +631,7 @@ void UiSystem::ReleaseUnusable() {
     auto usable = [this](GameObject* o, bool pressed) {
         if (!o || !o->ActiveInHierarchy()) return false;
         const Canvas* c = CanvasOf(*o);
-        if (!c || !c->TakesTouches()) return false;
+        if (!c || !c->TakesTouches() || BehindModal(*o)) return false;
         if (!pressed) return IsDragHandler(*o);
         if (Joystick* j = Enabled<Joystick>(*o)) return j->IsInteractable();
         if (LookArea* l = Enabled<LookArea>(*o)) return l->IsInteractable();

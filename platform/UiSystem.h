@@ -101,8 +101,14 @@ public:
     std::optional<UiFrame> FrameOf(const GameObject& element) const;
 
     // Elements under a screen point that take touches, topmost first: higher canvas sort
-    // order first, then later siblings and children before what they cover.
+    // order first, then later siblings and children before what they cover. Nothing drawn
+    // below an open modal panel is among them.
     std::vector<GameObject*> RaycastAll(Vector2 screenPoint) const;
+    // The topmost shown modal panel (see ModalPanel), or null: while there is one, the player
+    // is held by it.
+    GameObject* OpenModal() const;
+    // The element is drawn below the open modal panel, so it takes no touches and no presses.
+    bool BehindModal(const GameObject& element) const;
     bool IsPointerOverElement(Vector2 screenPoint) const;
     // Some element named other than excludingName is under the point.
     bool IsPointerOverElement(Vector2 screenPoint, std::string_view excludingName) const;
@@ -141,6 +147,8 @@ private:
     };
     std::vector<Canvas*> Canvases(bool shownOnly) const;
     std::vector<Node> Nodes() const;
+    // Index in the node list of the topmost shown modal panel; 0 when none is shown.
+    static size_t ModalIndex(const std::vector<Node>& nodes);
     void Visit(GameObject& object, Canvas& canvas, const UiFrame& frame, int depth,
                std::vector<Node>& out) const;
     GameObject* FindIn(std::string_view nameOrPath, bool includeInactive) const;

@@ -45,6 +45,10 @@ float SoundManager::StoredVolume(const char* key, float defaultValue) {
 }
 
 void SoundManager::Start() {
+    LoadVolumes();
+}
+
+void SoundManager::LoadVolumes() {
     const float music = StoredVolume("music", kDefaultMusicVolume);
     if (musicSource) musicSource->SetVolume(music);
     if (musicSlider) musicSlider->SetValueWithoutNotify(music);

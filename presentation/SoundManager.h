@@ -48,6 +48,10 @@ public:
     void MusicValue();
     void SoundsValue();
 
+    // The stored volumes into the outputs and the sliders; an absent one is stored as its
+    // default first. Run at the first frame and again after a reset of the settings store.
+    void LoadVolumes();
+
     // Every clip field from the audio system's clip of the same name.
     void TakeClipsFrom(const platform::AudioSystem& audio);
 

@@ -30,6 +30,7 @@ void AdsManager::ShowRewardedAd() {
 }
 
 void AdsManager::ShowInterAd() {
+    ++interstitialsRequested;
     Log::Info("[ADS] Interstitial ad not ready, loading...");
 }
 

@@ -25,6 +25,7 @@ public:
     float timeRemaining = 90;
     bool isTimerRunning = false;
     bool StartGame = false;  // the tutorial is finished
+    int interstitialsRequested = 0;
 
     void ShowRewardedAd();
     void ShowInterAd();

@@ -6,6 +6,7 @@
 
 #include "core/ItemsName.h"
 #include "core/StoredValue.h"
+#include "customers/ShopStock.h"
 #include "platform/BoxCollider.h"
 #include "platform/Engine.h"
 #include "platform/Layers.h"
@@ -16,10 +17,11 @@
 #include "presentation/SoundManager.h"
 #include "presentation/Vibration.h"
 #include "rewards/AdsManager.h"
+#include "shopfloor/FurniturePlacement.h"
 #include "shopfloor/InteractableObject.h"
 #include "shopfloor/LevelManager.h"
 #include "shopfloor/ObjectCountinBox.h"
-#include "tutorial/TutorialProgress.h"
+#include "tutorial/Tutorial.h"
 
 namespace shopfloor {
 
@@ -53,6 +55,11 @@ void Vibrate() {
 
 bool Tutorial() {
     return tutorial::TutorialProgress::IsRunning();
+}
+
+// The scene's tutorial guide, if it has one (a finished tutorial ignores what it is told).
+tutorial::Tutorial* Guide() {
+    return tutorial::Tutorial::Insatnce.Get();
 }
 
 }  // namespace
@@ -186,8 +193,7 @@ void GrabItem::OpenHeld() {
     if (!box) return;
     Play(&presentation::SoundManager::open);
     if (box->isFurniture) {
-        // Furniture placement will be handed the piece inside here.
-        Log::Warning("Furniture box {} cannot be unpacked here", box->gameObject().name);
+        if (FurniturePlacement* placement = FurniturePlacement::Find()) placement->Unpack(*box);
     } else {
         box->Open();
         Show(openbtn, false);
@@ -253,6 +259,7 @@ GrabItem::PlaceResult GrabItem::PlaceUnit(ShelfDetails* shelf) {
     goods->Recount();
     if (!goods->HasUnits()) {
         result.stopHolding = true;
+        if (tutorial::Tutorial* guide = Guide()) guide->BoxFoundEmpty();
         if (!platform::Prefs::Current().HasKey(core::PriceKey(product->itemName)) && !product->iscartItem)
             if (LevelManager* controller = Controller()) controller->OpenPricePanel(*shelf);
         if (shelf->iscart && !core::StoredValue::Bool(kCartHintsKey)) {
@@ -272,8 +279,11 @@ GrabItem::PlaceResult GrabItem::PlaceUnit(ShelfDetails* shelf) {
                  std::to_string(std::max(0, core::StoredValue::Int(kDayCountKey, 0))));
     if (!placement.Placed()) {
         Warn(ShelfRefusalMessage(placement.refusal));
+        if (tutorial::Tutorial* guide = Guide()) guide->PlacementRefused();
         return result;
     }
+    if (placement.firstUnit)
+        if (tutorial::Tutorial* guide = Guide()) guide->FirstUnitPlaced();
     result.placed = true;
     goods->Recount();
     Play(&presentation::SoundManager::placeItem);
@@ -281,7 +291,7 @@ GrabItem::PlaceResult GrabItem::PlaceUnit(ShelfDetails* shelf) {
     goods->ArrangeUnits();
     StartRoutine(waitforPlacement(goods, product, shelf));
     StartRoutine(MoveItemtoPosition(unit, placement.slot));
-    // The shop's stock lists will be asked here to rebuild their summary.
+    if (customers::ShopStock* stock = customers::ShopStock::Find()) stock->CheckAvailableItemsInShop();
     return result;
 }
 
@@ -308,11 +318,16 @@ platform::Routine GrabItem::MoveItemtoPosition(Ref<GameObject> unit, Ref<GameObj
 
 void GrabItem::TrashIfAimed() {
     if (!itemInHand) return;
+    // Only an emptied box goes into the can by itself. One that still holds goods waits for
+    // the trash button, which warns that they go with it.
+    if (ObjectCountinBox* goods = HeldGoods()) {
+        goods->Recount();
+        if (goods->HasUnits()) return;
+    }
     LevelManager* controller = Controller();
-    if (!controller || !controller->TakeTrashAim()) return;
-    engine().Destroy(itemInHand.Get());
-    EmptyHands();
-    Show(throwBtn, false);
+    if (!controller || !controller->canTrash) return;
+    // The trash button's own path: the flight into the can, its sound, the tutorial's block.
+    controller->TrashObject();
 }
 
 platform::Routine GrabItem::waitforPlacement(Ref<ObjectCountinBox> goods, core::ItemData* product,
@@ -324,6 +339,7 @@ platform::Routine GrabItem::waitforPlacement(Ref<ObjectCountinBox> goods, core::
         std::string(kPricePanelShownPrefix) + std::string(core::ItemsNameText(product->itemName));
     auto& prefs = platform::Prefs::Current();
     if (prefs.HasKey(key)) co_return;
+    if (tutorial::Tutorial* guide = Guide()) guide->BoxEmptied();
     if (!product->iscartItem && shelf)
         if (LevelManager* controller = Controller()) controller->OpenPricePanel(*shelf);
     prefs.SetFloat(key, 0);
@@ -343,7 +359,7 @@ bool GrabItem::ReturnOne(ShelfDetails* shelf) {
     if (auto* box = unit->GetComponent<platform::BoxCollider>()) box->SetEnabled(false);
     Vibrate();
     StartRoutine(FlyBack(unit, goods));
-    // The shop's stock lists will be asked here to rebuild their summary.
+    if (customers::ShopStock* stock = customers::ShopStock::Find()) stock->CheckAvailableItemsInShop();
     return true;
 }
 

@@ -11,9 +11,10 @@
 #include "platform/Time.h"
 #include "platform/UiFactory.h"
 #include "presentation/SoundManager.h"
+#include "shopfloor/FurniturePlacement.h"
 #include "shopfloor/GrabItem.h"
 #include "shopfloor/ItemDetail.h"
-#include "tutorial/TutorialProgress.h"
+#include "tutorial/Tutorial.h"
 
 namespace shopfloor {
 
@@ -49,7 +50,7 @@ void InteractableObject::RecordPose() {
 }
 
 void InteractableObject::LegacyCleanUp() {
-    if (platform::Prefs::Current().HasKey(kLegacyKey) || !objectCountinBox) return;
+    if (delivered || platform::Prefs::Current().HasKey(kLegacyKey) || !objectCountinBox) return;
     GameObject* unit = objectCountinBox->FirstUnit();
     auto* detail = unit ? unit->GetComponent<ItemDetail>() : nullptr;
     if (!detail || !detail->ItemData || !IsLegacyProduct(detail->ItemData->itemName)) return;
@@ -88,10 +89,10 @@ bool InteractableObject::Interact() {
     RecordPose();
     if (collider) collider->SetEnabled(false);
     hands->Grab(*this);
-    // A box in the hands is the tutorial's and the cotton candy hints' turn: the tutorial will be
-    // told here once it is built.
     HideTrnsparentObject();
-    // Furniture placement will be asked here to switch its camera off.
+    // A box in the hands moves the tutorial's box steps on.
+    if (tutorial::Tutorial* guide = tutorial::Tutorial::Insatnce.Get()) guide->BoxPickedUp(*this);
+    if (FurniturePlacement* placement = FurniturePlacement::Find()) placement->FurnitureCameraOff();
 
     const bool tutorial = tutorial::TutorialProgress::IsRunning();
     if (isFurniture) {
@@ -209,6 +210,7 @@ platform::Routine InteractableObject::TrashFlight(Vector3 trashPoint) {
     }
     self.SetPosition(trashPoint);
     self.localScale = Vector3::Zero();
+    if (tutorial::Tutorial* guide = tutorial::Tutorial::Insatnce.Get()) guide->TrashFlightEnded();
     engine().Destroy(&self);
 }
 

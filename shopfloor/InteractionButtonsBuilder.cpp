@@ -51,6 +51,7 @@ const UiRow kControls[] = {
     Control("CheckoutBtn", "Use counter", 760, -120, "checkout"),
     Control("LeaveCheckoutBtn", "Leave counter", 760, -400, "leaveCheckout"),
     Control("LaptopBtn", "Laptop", 760, -120, "laptop"),
+    Control("shopOpenCloseBtn", "Open / Close", 760, -120, "openCloseShop"),
     Warning("WarningMsgPanel", 160),
     WarningText("WarningMsg", "WarningMsgPanel", ""),
     Warning("WarningMsgPanel1", 270),
@@ -84,6 +85,7 @@ UiActions ControlActions(LevelManager& lm, const std::shared_ptr<Ref<Interact>>&
         {"checkout", Click(lm, &LevelManager::IntreactWithCheckout)},
         {"leaveCheckout", Click(lm, &LevelManager::ReturntWithCheckout)},
         {"laptop", Click(lm, [](LevelManager& m) { m.OpenShop(false); })},
+        {"openCloseShop", Click(lm, [](LevelManager& m) { m.TapBoard(); })},
     };
 }
 
@@ -141,6 +143,7 @@ void InteractionButtonsBuilder::Build(startup::SceneContext& scene) {
                                         {"CheckoutBtn", &lm.interactCheckoutbtn},
                                         {"LeaveCheckoutBtn", &lm.returnCheckOutBtn},
                                         {"LaptopBtn", &lm.interactWithLaptopBtn},
+                                        {"shopOpenCloseBtn", &lm.shopOpenCloseBtn},
                                         {"WarningMsgPanel", &lm.warningMsgPanel},
                                         {"WarningMsg", &lm.warningMsg},
                                         {"WarningMsgPanel1", &lm.warningMsgPanel1},

@@ -4,6 +4,7 @@
 #include "platform/Engine.h"
 #include "platform/Log.h"
 #include "platform/UiFactory.h"
+#include "platform/UiSystem.h"
 #include "shopfloor/FurniturePlacement.h"
 #include "shopfloor/ShelfDetails.h"
 
@@ -93,6 +94,15 @@ void LevelManager::FindShelves() {
 bool LevelManager::FurniturePicked() const {
     const FurniturePlacement* placement = FurniturePlacement::Find();
     return placement && placement->Picked();
+}
+
+void LevelManager::FurnitureCameraOff() {
+    if (FurniturePlacement* placement = FurniturePlacement::Find()) placement->FurnitureCameraOff();
+}
+
+bool LevelManager::PanelHoldsPlayer() {
+    const platform::UiSystem* ui = platform::UiSystem::Current();
+    return ui && ui->OpenModal();
 }
 
 void LevelManager::ShowHint(TutorialHint hint, bool on) {

@@ -37,6 +37,10 @@
 #include "shopfloor/GrabItem.h"
 #include "tutorial/TutorialProgress.h"
 
+namespace supply {
+class PurchasingShop;
+}
+
 namespace shopfloor {
 
 class ShelfDetails;
@@ -179,8 +183,6 @@ public:
     // The hands share the controller's box buttons and box camera. Done at start and again
     // whenever new hands appear.
     void LinkHands();
-    // True when the aim is on the trash can right now; the answer uses the aim up.
-    bool TakeTrashAim();
     // Lets go of a held place button (its repeats stop).
     void ReleasePlaceButton() { isButtonHeld = false; }
 
@@ -201,6 +203,8 @@ public:
 
     // --- laptop shop ---
     void OpenShop(bool products);
+    // The board's button: the day clock opens or closes the store, unless a box fills the hands.
+    void TapBoard();
     void OpenShopProducts();
     void OpenShopProducts1();
 
@@ -262,6 +266,10 @@ private:
     void ShowBoxDetails(GameObject& box);
     static void MarkBoxSelected(GameObject& box, bool selected);
     bool FurniturePicked() const;
+    void FurnitureCameraOff();
+    static supply::PurchasingShop* ProductShop();
+    // A modal panel is shown (see platform::ModalPanel): no aim, no placing, no second panel.
+    static bool PanelHoldsPlayer();
     void ShowHint(tutorial::TutorialHint hint, bool on);
     int TutorialCheckouts() const;
     void HintGoToCounter();

@@ -5,6 +5,7 @@
 
 #include "customers/CheckoutCounter.h"
 #include "customers/HireableStaff.h"
+#include "day/StoreClock.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
 #include "platform/PhysicsWorld.h"
@@ -14,6 +15,7 @@
 #include "shopfloor/GrabItem.h"
 #include "shopfloor/InteractableObject.h"
 #include "shopfloor/ShelfDetails.h"
+#include "tutorial/Tutorial.h"
 
 namespace shopfloor {
 
@@ -42,6 +44,13 @@ double LevelManager::Now() const {
 void LevelManager::FixedUpdate() {
     Hands();
     FollowPlaceButton();
+    // An open modal panel (the price panel) holds the player: nothing is aimed at or placed
+    // until it closes, so no target's button shows and none can open a second panel over it.
+    if (PanelHoldsPlayer()) {
+        isButtonHeld = false;
+        ResetInteractions();
+        return;
+    }
     HeldPlacement();
 
     if (inCheckout) {
@@ -269,6 +278,11 @@ void LevelManager::ProcessShelf(GameObject& hit) {
     if (!shelf->IsEmpty() && !Tutorial() && !shelf->iscart) Want(setPriceBtn);
 }
 
+void LevelManager::TapBoard() {
+    if (!HandsEmpty()) return;
+    if (day::StoreClock* clock = day::StoreClock::Find()) clock->OpenCloseShop(false);
+}
+
 void LevelManager::ProcessBoard() {
     if (Tutorial() && !isTutorialBoard) return;
     rayTrigWithBoard = true;
@@ -379,7 +393,9 @@ void LevelManager::ResetInteractions() {
 }
 
 void LevelManager::ResetInteractionsTutorial() {
-    // The tutorial will be asked here to hide its panels 4 to 9 while it runs.
+    if (!isTutorail) return;
+    if (tutorial::Tutorial* guide = tutorial::Tutorial::Insatnce.Get())
+        for (int panel = 4; panel <= 9; ++panel) guide->ShowPanel(panel, false);
 }
 
 void LevelManager::SwitchOffShelfOutline() {

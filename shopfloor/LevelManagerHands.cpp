@@ -1,7 +1,6 @@
 #include "shopfloor/LevelManager.h"
 
 #include <string>
-#include <utility>
 
 #include "platform/Log.h"
 #include "platform/UiFactory.h"
@@ -10,6 +9,7 @@
 #include "shopfloor/GrabItem.h"
 #include "shopfloor/InteractableObject.h"
 #include "shopfloor/ShelfDetails.h"
+#include "tutorial/Tutorial.h"
 
 namespace shopfloor {
 
@@ -91,10 +91,6 @@ void LevelManager::ClearHandsCooltime() {
     if (GrabItem* hands = Hands()) hands->ClearCooltime();
 }
 
-bool LevelManager::TakeTrashAim() {
-    return std::exchange(canTrash, false);
-}
-
 void LevelManager::ShowBoxDetails(GameObject& box) {
     auto* details = boxDetailsGUI ? boxDetailsGUI->GetComponent<BoxDetailsGUI>() : nullptr;
     const auto* aimed = box.GetComponent<InteractableObject>();
@@ -161,7 +157,7 @@ void LevelManager::TrashObject() {
     if (!hands->TrashHeld(tashPoint->Position())) return;
     SetOutline(highlightEffect, false);
     canTrash = false;
-    // The tutorial will be asked here to hide its objectives 1 to 6.
+    if (tutorial::Tutorial* guide = tutorial::Tutorial::Insatnce.Get()) guide->BoxTrashed();
     HintGoToCounter();
 }
 
@@ -176,6 +172,10 @@ void LevelManager::SetPrice() {
     ShelfDetails* shelf = SelectedShelfDetails.Get();
     if (!shelf) {
         Log::Warning("LevelManager: set price without a shelf under the crosshair");
+        return;
+    }
+    if (PanelHoldsPlayer()) {
+        Log::Info("LevelManager: a panel is open; the price panel of shelf {} waits", shelf->myUniqueId);
         return;
     }
     rewards::AdsManager::LogEventIfRunning(Tutorial() ? "setprice_panel_Opend_tutorial"

@@ -15,6 +15,7 @@
 #include "presentation/SoundManager.h"
 #include "rewards/AdsManager.h"
 #include "shopfloor/ShelfDetails.h"
+#include "tutorial/Tutorial.h"
 
 namespace shopfloor {
 
@@ -66,12 +67,13 @@ void LevelManager::IntreactWithCheckout() {
     UiFactory::Show(interactDummyBtn, false);
     ClearHandsCooltime();
     if (boxCamera) boxCamera->SetEnabled(false);
-    // Furniture placement will be asked here to switch its camera off, and the interstitial
-    // countdown to stop.
+    FurnitureCameraOff();
+    // The interstitial countdown will be asked here to stop.
     if (Tutorial()) {
-        // The counter's part of the tutorial begins: the tutorial will be asked here to set the
-        // counter's tutorial flag, show its objects, outline the goods and send its customers.
+        // The counter's part of the tutorial begins. The checkout will be asked here to outline
+        // its goods and the customers to send the tutorial's three.
         isTutorial2Customer = true;
+        if (tutorial::Tutorial* guide = tutorial::Tutorial::Find()) guide->CounterTaken();
         WaitForTut4();
         rewards::AdsManager::LogEventIfRunning("use_counter_tutorial");
     } else {
@@ -127,7 +129,7 @@ void LevelManager::ReturntWithCheckout() {
     }
     UiFactory::Show(interactDummyBtn, true);
     ClearHandsCooltime();
-    // Furniture placement will be asked here to switch its camera off.
+    FurnitureCameraOff();
     if (!Tutorial()) {
         rewards::AdsManager::LogEventIfRunning("leave_counter");
         // The tutorial's panels 11 and 12 will be hidden here and the interstitial countdown
@@ -136,7 +138,7 @@ void LevelManager::ReturntWithCheckout() {
         isTutorialChecOut = false;
         isTutorialLaptop = true;
         rewards::AdsManager::LogEventIfRunning("leave_counter_tutorial");
-        // The tutorial will be told here that its counter step is done (its laptop step begins).
+        if (tutorial::Tutorial* guide = tutorial::Tutorial::Find()) guide->CounterLeft();
         WaitForTut5();
     }
     StartCameraMove(tempPosCam, tempRotCam, false);
@@ -165,8 +167,8 @@ void LevelManager::IntreactWithCottonCandy() {
     SetOutline(cottonCandyOutline, false);
     ClearHandsCooltime();
     if (boxCamera) boxCamera->SetEnabled(false);
-    // Furniture placement will be asked here to switch its camera off, and the interstitial
-    // countdown to stop.
+    FurnitureCameraOff();
+    // The interstitial countdown will be asked here to stop.
     UiFactory::Show(makeCottonCandyBtn, true);
     rewards::AdsManager::LogEventIfRunning("use_cottoncandy_Cart");
     UiFactory::Show(closebtn, false);
@@ -190,8 +192,9 @@ void LevelManager::ReturntWithCottonCandy() {
     if (!atCottonCandy) return;
     ClearHandsCooltime();
     rewards::AdsManager::LogEventIfRunning("leave_CottonCandy_Cart");
-    // Furniture placement will be asked here to switch its camera off, the tutorial to hide its
-    // panels 11 and 12, and the interstitial countdown to start again at its full interval.
+    FurnitureCameraOff();
+    // The tutorial will be asked here to hide its panels 11 and 12, and the interstitial
+    // countdown to start again at its full interval.
     StartCameraMove(tempPosCam, tempRotCam, false);
     if (playerCamera) playerCamera->SetFieldOfView(kWalkFieldOfView);
     atCottonCandy = false;
@@ -222,8 +225,6 @@ platform::Routine LevelManager::LerpCameraToTransform(Vector3 targetPosition, Qu
     camera->gameObject().SetRotation(targetRotation);
 
     const int checkouts = TutorialCheckouts();
-    // With the tutorial's checkouts done and the counter left, the tutorial will be asked here to
-    // pan its guide to the laptop.
     if (checoutMove) {
         if (atCottonCandy) {
             SetTouchControls(false);
@@ -244,6 +245,9 @@ platform::Routine LevelManager::LerpCameraToTransform(Vector3 targetPosition, Qu
         UiFactory::Show(returnCheckOutBtn, false);
         SetFirstPerson(true);
         if (checkoutTableColider) checkoutTableColider->SetEnabled(true);
+        // The view is back at the player: after the tutorial's checkouts it turns to the laptop.
+        if (Tutorial())
+            if (tutorial::Tutorial* guide = tutorial::Tutorial::Find()) guide->ViewBackFromCounter();
     }
     if (!inCheckout && !atCottonCandy) {
         SetTouchControls(true);

@@ -119,18 +119,24 @@ void SetPriceElement::sliderCallback() {
     Refresh();
 }
 
+float SetPriceElement::Stepped(float price, int steps) {
+    // Whole cents after every step: a float cent added again and again drifts off the cent
+    // (3.00 plus thirty cents would store 3.2999997) and the tap's floor of one cent with it.
+    return static_cast<float>(Money::RoundToCents(static_cast<double>(price) + steps * kPriceStep));
+}
+
 void SetPriceElement::Plus() {
     presentation::SoundManager::Play(&presentation::SoundManager::uiClick);
     if (!ItemData || ItemData->price >= ItemData->maxValue) return;
-    ItemData->price += kPriceStep;
+    ItemData->price = Stepped(ItemData->price, 1);
     SetSlider(ItemData->price);
     Refresh();
 }
 
 void SetPriceElement::minus() {
     presentation::SoundManager::Play(&presentation::SoundManager::uiClick);
-    if (!ItemData || ItemData->price <= kPriceStep) return;
-    ItemData->price -= kPriceStep;
+    if (!ItemData || Cents(ItemData->price) <= 1) return;
+    ItemData->price = Stepped(ItemData->price, -1);
     SetSlider(ItemData->price);
     Refresh();
 }
@@ -167,9 +173,9 @@ void SetPriceElement::Update() {
     const auto now = static_cast<float>(engine().time.gameTime);
     if (now - lastChangeTime < priceChangeDelay) return;
     lastChangeTime = now;
-    if (isplus && ItemData->price < ItemData->maxValue) ItemData->price += kPriceStep;
+    if (isplus && ItemData->price < ItemData->maxValue) ItemData->price = Stepped(ItemData->price, 1);
     // Held down the price reaches 0 and stops there: goods are never paid to be taken.
-    if (isminus && ItemData->price > 0) ItemData->price = std::max(0.0f, ItemData->price - kPriceStep);
+    if (isminus && ItemData->price > 0) ItemData->price = std::max(0.0f, Stepped(ItemData->price, -1));
     UpdatePriceDisplay();
 }
 
@@ -210,9 +216,8 @@ void SetPriceElement::SetEnergy() {
 
 void SetPriceElement::ReturnSetPrice() {
     presentation::SoundManager::Play(&presentation::SoundManager::uiClick);
-    if (tutorial::TutorialProgress::IsRunning()) {
-        tutorial::TutorialProgress::Instance->PriceConfirmed();
-    } else if (ItemData) {
+    const bool inTutorial = tutorial::TutorialProgress::IsRunning();
+    if (!inTutorial && ItemData) {
         rewards::AdsManager::LogEventIfRunning("set_price" +
                                                std::string(core::ItemsNameText(ItemData->itemName)));
     }
@@ -242,6 +247,10 @@ void SetPriceElement::ReturnSetPrice() {
     // shelves once they are kept; until then they are the stocked non-cart shelves.)
     for (auto* shelf : engine().FindObjectsOfType<shopfloor::ShelfDetails>())
         if (!shelf->iscart && !shelf->IsEmpty()) shelf->UpdatePriceText();
+    // The tutorial moves on only once the price is paid for and the view is back, so a player
+    // short of energy stays on this step and its pan is not undone by the view's return.
+    if (inTutorial)
+        if (tutorial::TutorialProgress* guide = tutorial::TutorialProgress::Find()) guide->PriceConfirmed();
 }
 
 void SetPriceElement::OnDestroy() {

@@ -50,6 +50,8 @@ public:
     // Whole cents are compared, so a price exactly on a band's edge stays in the lower band.
     static int EnergyForPrice(float price, float marketPrice, float maxValue);
     static float PercentageOfRange(float price, float marketPrice, float maxValue);
+    // The price after that many steps of a cent, rounded to the whole cent.
+    static float Stepped(float price, int steps);
 
     void sliderCallback();
     void Plus();

@@ -6,6 +6,7 @@
 #include "platform/Button.h"
 #include "platform/Engine.h"
 #include "platform/Image.h"
+#include "platform/ModalPanel.h"
 #include "platform/Outline.h"
 #include "platform/PictureLibrary.h"
 #include "platform/Slider.h"
@@ -134,6 +135,8 @@ GameObject& ShelfRowBuilder::BuildPricePanel(GameObject& canvas, ShelfDetails& s
     panel.SetActive(false);
     panel.AddComponent<platform::UiRect>().size = {900, 700};
     panel.AddComponent<platform::Image>().color = {0.12f, 0.12f, 0.16f, 0.95f};
+    // While the player sets a price nothing else on the shop floor reacts.
+    panel.AddComponent<platform::ModalPanel>();
 
     const Color white = Color::White();
     auto label = [&](const char* id, Vector2 at, int size = 40) -> platform::Text* {

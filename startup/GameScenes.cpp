@@ -14,6 +14,10 @@
 #include "core/ProductListBuilder.h"
 #include "core/SettingsPanelBuilder.h"
 #include "core/StaffPanelBuilder.h"
+#include "customers/CheckoutBuilder.h"
+#include "customers/CustomersBuilder.h"
+#include "day/DayClockBuilder.h"
+#include "day/DayEndReportBuilder.h"
 #include "presentation/SoundBuilder.h"
 #include "rewards/AdsManagerBuilder.h"
 #include "shopfloor/InteractionButtonsBuilder.h"
@@ -21,11 +25,14 @@
 #include "shopfloor/StoreBuilder.h"
 #include "shopfloor/TouchControlsBuilder.h"
 #include "startup/BootBuilder.h"
+#include "startup/FurnitureBuilder.h"
 #include "startup/GameCanvasesBuilder.h"
 #include "startup/LoadingBuilder.h"
 #include "startup/SceneContext.h"
 #include "startup/ShelfReportBuilder.h"
 #include "startup/SplashBuilder.h"
+#include "startup/SupplyBuilder.h"
+#include "tutorial/TutorialBuilder.h"
 
 namespace startup {
 
@@ -65,7 +72,14 @@ const SceneBuilder kGameBuilders[] = {
     {"player", shopfloor::PlayerBuilder::Build},
     {"touch controls", shopfloor::TouchControlsBuilder::Build},
     {"heads-up display", core::HudBuilder::Build},
+    {"day clock", day::DayClockBuilder::Build},
+    {"customers", customers::CustomersBuilder::Build},
+    {"checkout counter", customers::CheckoutBuilder::Build},
+    {"day-end report", day::DayEndReportBuilder::Build},
+    {"product shop and deliveries", SupplyBuilder::Build},
+    {"furniture", FurnitureBuilder::Build},
     {"interaction controller", shopfloor::InteractionButtonsBuilder::Build},
+    {"tutorial", tutorial::TutorialBuilder::Build},
     {"shelf report", ShelfReportBuilder::Build},
 };
 

@@ -9,6 +9,7 @@
 #include "platform/Files.h"
 #include "platform/Log.h"
 #include "platform/Prefs.h"
+#include "presentation/SoundManager.h"
 #include "rewards/AdsManager.h"
 
 namespace startup {
@@ -87,6 +88,8 @@ Routine Loading::Load() {
         }
         co_await WaitSeconds(0.01);
         prefs.DeleteAllExcept({"LicenseCount"});
+        // The volumes were stored at the first frame, before this reset took them away again.
+        if (auto* sound = presentation::SoundManager::instance.Get()) sound->LoadVolumes();
         core::CurrencyManager::WriteFirstRunBalances();
         prefs.Flush();
         co_await WaitSeconds(0.2);

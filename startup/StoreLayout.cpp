@@ -4,6 +4,7 @@
 #include <cmath>
 #include <map>
 #include <set>
+#include <tuple>
 
 #include "core/DataFileReader.h"
 
@@ -224,6 +225,89 @@ bool ReadBox(DataFileReader& reader, const Json& entry, StoreBox& box,
     return true;
 }
 
+bool ReadPoints(DataFileReader& reader, const Json& entry, const char* field, std::vector<Vector3>& out,
+                size_t atLeast) {
+    auto it = entry.find(field);
+    if (it == entry.end() || !it->is_array())
+        return reader.Fail(std::string("'") + field + "' must be a list of positions");
+    for (const Json& point : *it) {
+        Json wrapped = Json::object();
+        wrapped[field] = point;
+        Vector3 v;
+        if (!ReadVector(reader, wrapped, field, v, StoreLayout::kReach)) return false;
+        out.push_back(v);
+    }
+    if (out.size() < atLeast)
+        return reader.Fail(std::string("'") + field + "' needs at least " + std::to_string(atLeast) +
+                           (atLeast == 1 ? " position" : " positions"));
+    return true;
+}
+
+constexpr const char* kTriggerTags[] = {"ItemCheck", "stealing", "Exit"};
+
+bool ReadTrigger(DataFileReader& reader, const Json& entry, StoreTrigger& trigger) {
+    if (!reader.OnlyFields(entry, {"tag", "position", "size"}) || !reader.String(entry, "tag", trigger.tag) ||
+        !ReadVector(reader, entry, "position", trigger.position, StoreLayout::kReach) || !ReadPositiveSize(reader, entry, trigger.size))
+        return false;
+    if (std::none_of(std::begin(kTriggerTags), std::end(kTriggerTags),
+                     [&](const char* t) { return trigger.tag == t; }))
+        return reader.Fail("unknown trigger tag '" + trigger.tag + "' (ItemCheck, stealing or Exit)");
+    return true;
+}
+
+bool ReadCustomers(DataFileReader& reader, const Json& document, StoreCustomers& out) {
+    reader.SetEntry("customers");
+    auto section = document.find("customers");
+    if (section == document.end()) return reader.Fail("the customers' places are missing");
+    const Json& c = *section;
+    if (!reader.OnlyFields(c, {"streetSpawns", "streetPatrols", "tutorialSpawn", "checkout", "counterYaw",
+                               "triggers", "counterItemSlots", "bagPlaces"}))
+        return false;
+    for (auto [field, list, least] :
+         {std::tuple{"streetSpawns", &out.streetSpawns, size_t{2}}, {"streetPatrols", &out.streetPatrols, size_t{2}},
+          {"checkout", &out.checkout, StoreLayout::kMinQueuePlaces + 1},
+          {"counterItemSlots", &out.counterItemSlots, size_t{1}}, {"bagPlaces", &out.bagPlaces, size_t{1}}}) {
+        reader.SetEntry(std::string("customers.") + field);
+        if (!ReadPoints(reader, c, field, *list, least)) return false;
+    }
+    reader.SetEntry("customers.streetPatrols");
+    if (out.streetSpawns.size() != out.streetPatrols.size())
+        return reader.Fail("every street spawn needs its patrol point: " + std::to_string(out.streetSpawns.size()) +
+                           " spawns, " + std::to_string(out.streetPatrols.size()) + " patrol points");
+    for (size_t i = 0; i < out.streetSpawns.size(); ++i) {
+        const Vector3 d = out.streetPatrols[i] - out.streetSpawns[i];
+        if (std::sqrt(d.x * d.x + d.z * d.z) <= StoreLayout::kMinStreetWalk)
+            return reader.Fail("patrol point " + std::to_string(i) + " lies within " +
+                               std::to_string(static_cast<int>(StoreLayout::kMinStreetWalk)) +
+                               " m of its spawn point");
+    }
+    reader.SetEntry("customers");
+    if (!ReadVector(reader, c, "tutorialSpawn", out.tutorialSpawn, StoreLayout::kReach) ||
+        !reader.Float(c, "counterYaw", out.counterYaw))
+        return false;
+    auto triggers = c.find("triggers");
+    if (triggers == c.end() || !triggers->is_array()) return reader.Fail("'triggers' must be a list");
+    std::map<std::string, int> tags;
+    for (size_t i = 0; i < triggers->size(); ++i) {
+        const Json& entry = (*triggers)[i];
+        const std::string tag = entry.is_object() && entry.contains("tag") && entry["tag"].is_string()
+                                    ? entry["tag"].get<std::string>()
+                                    : std::string();
+        reader.SetEntry(EntryName("customers.triggers", i, tag));
+        StoreTrigger trigger;
+        if (!ReadTrigger(reader, entry, trigger)) return false;
+        ++tags[trigger.tag];
+        out.triggers.push_back(std::move(trigger));
+    }
+    reader.SetEntry("customers.triggers");
+    if (tags["ItemCheck"] != 1)
+        return reader.Fail("the shop needs exactly one ItemCheck entrance, the layout has " +
+                           std::to_string(tags["ItemCheck"]));
+    for (const char* tag : {"stealing", "Exit"})
+        if (tags[tag] == 0) return reader.Fail(std::string("the shop needs a '") + tag + "' volume");
+    return true;
+}
+
 }  // namespace
 
 const char* StoreBlockKindText(StoreBlockKind kind) {
@@ -262,7 +346,7 @@ std::optional<StoreLayout> StoreLayout::Parse(const std::string& text, const std
         return std::nullopt;
     };
     if (!reader.ParseText(text, document) ||
-        !reader.OnlyFields(document, {"notes", "player", "blocks", "fixtures", "boxes"}) ||
+        !reader.OnlyFields(document, {"notes", "player", "blocks", "fixtures", "boxes", "customers"}) ||
         !reader.Array(document, "blocks", blocks) || !reader.Array(document, "fixtures", fixtures) ||
         !reader.Array(document, "boxes", boxes))
         return fail();
@@ -338,6 +422,7 @@ std::optional<StoreLayout> StoreLayout::Parse(const std::string& text, const std
         }
         layout.boxes.push_back(std::move(box));
     }
+    if (!ReadCustomers(reader, document, layout.customers)) return fail();
     return layout;
 }
 

@@ -60,8 +60,34 @@ struct StoreBox {
     std::string removalKey;
 };
 
+// A trigger volume the customers react to, by its tag: "ItemCheck" (the shop entrance, where
+// street customers decide to come in), "stealing" (between the shelves and the door) and "Exit".
+struct StoreTrigger {
+    std::string tag;
+    platform::Vector3 position;  // centre
+    platform::Vector3 size{1, 1, 1};
+};
+
+// Where customers walk, queue and are served.
+struct StoreCustomers {
+    // Street walks: customer i appears at streetSpawns[i] and walks to streetPatrols[i].
+    std::vector<platform::Vector3> streetSpawns, streetPatrols;
+    platform::Vector3 tutorialSpawn;
+    // The counter position first, then the queue places behind it in order.
+    std::vector<platform::Vector3> checkout;
+    // The yaw a customer at the counter turns to, facing the player behind it.
+    float counterYaw = 0;
+    std::vector<StoreTrigger> triggers;
+    // Where a customer's goods lie on the counter, and where the filled bags stand.
+    std::vector<platform::Vector3> counterItemSlots, bagPlaces;
+};
+
 struct StoreLayout {
     static constexpr const char* kFile = "store_layout.json";
+    // A street walk shorter than this would end before it began: customers despawn this close
+    // to their patrol point.
+    static constexpr float kMinStreetWalk = 5;
+    static constexpr size_t kMinQueuePlaces = 4;
     // The sizes a store can have. Every part of the layout lies within kReach metres of the
     // origin along each axis (what the navigation bake and the physics are built for); a turn
     // is written within one turn either way; a fixture is at most kMaxFixtureSize in any direction.
@@ -74,6 +100,7 @@ struct StoreLayout {
     std::vector<StoreBlock> blocks;
     std::vector<StoreFixture> fixtures;
     std::vector<StoreBox> boxes;
+    StoreCustomers customers;
 
     const StoreBlock* FirstOf(StoreBlockKind kind) const;
     bool HasFixtureOf(core::ItemRacktype kind) const;

@@ -56,6 +56,8 @@ struct Stock : customers::ShopStock {
     bool emptyShelf = false;
     void RegisterStockedShelf(shopfloor::ShelfDetails& shelf) override { registered.push_back(&shelf); }
     bool EmptyShelfInShop() const override { return emptyShelf; }
+    int rebuilds = 0;
+    void CheckAvailableItemsInShop() override { ++rebuilds; }
 };
 
 struct Clock : day::StoreClock {
@@ -63,10 +65,16 @@ struct Clock : day::StoreClock {
     std::string timer = "9:00", amPm = "AM";
     std::vector<std::string> told;
     bool StoreOpen() const override { return open; }
+    void OpenCloseShop(bool) override { open = !open; }
     void ShowStoreClosedMessage() override { told.push_back("store closed"); }
     bool DayOut() const override { return dayOut; }
     std::string TimerText() const override { return timer; }
     std::string AmPmText() const override { return amPm; }
+    void UpdateEndDayControls(bool storeEmpty) override {
+        told.push_back(!dayOut ? "end-day controls hidden" : storeEmpty ? "end day shown" : "cannot end day");
+    }
+    void DayEnd() override { told.push_back("day end"); }
+    void LogDayEnd() override { told.push_back("log day end"); }
 };
 
 struct Tutorial : tutorial::TutorialProgress {

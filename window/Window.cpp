@@ -3,7 +3,29 @@
 #define GL_GLEXT_PROTOTYPES
 #include <GL/gl.h>
 
+#include <cstdlib>
+
 namespace window {
+
+namespace {
+
+bool HasEnv(const char* name) {
+    const char* v = std::getenv(name);
+    return v && *v;
+}
+
+}  // namespace
+
+bool Window::ChooseVideoDriver(bool forPictures) {
+    if (HasEnv("SDL_VIDEODRIVER")) return true;
+    if (HasEnv("DISPLAY") && !HasEnv("WAYLAND_DISPLAY")) SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
+    if (HasEnv("DISPLAY") || HasEnv("WAYLAND_DISPLAY")) return true;
+    // Left to itself SDL never tries the offscreen surface, and without a display it finds no
+    // driver that draws with GL.
+    if (!forPictures) return false;
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+    return true;
+}
 
 std::unique_ptr<Window> Window::Open(const WindowOptions& options, std::string* error) {
     auto fail = [&](const std::string& what) {

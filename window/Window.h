@@ -22,6 +22,12 @@ public:
     // Opens the window and makes its context current. Without a display or a usable GL 3.3
     // driver it returns null and says why in *error (one readable line).
     static std::unique_ptr<Window> Open(const WindowOptions& options, std::string* error);
+    // Picks the video driver the next Open uses, the same way for every program that opens a
+    // window: a driver named in SDL_VIDEODRIVER wins; with only an X display, X11 (probing for
+    // Wayland first prints noise); with no display at all, the offscreen surface for drawing
+    // pictures (screenshots, benchmarks). Returns false when a window to play in is asked for
+    // and there is no display to show it on.
+    static bool ChooseVideoDriver(bool forPictures);
     ~Window();
     Window(const Window&) = delete;
     Window& operator=(const Window&) = delete;

@@ -45,19 +45,10 @@ int NoWindow(const std::string& why) {
 int RunWindow(runner::Harness& harness) {
     const runner::Options& options = harness.options();
     const bool capture = options.screenshot.has_value();
-    const bool display = HasEnv("DISPLAY") || HasEnv("WAYLAND_DISPLAY");
     const bool driverChosen = HasEnv("SDL_VIDEODRIVER");
-    // With only an X display, go straight to it: probing for Wayland first prints noise.
-    if (!driverChosen && HasEnv("DISPLAY") && !HasEnv("WAYLAND_DISPLAY"))
-        SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
-    if (!display && !driverChosen) {
-        // A picture needs no screen: without one, draw into an offscreen surface instead.
-        if (capture)
-            SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
-        else
-            return NoWindow(
-                "there is no display to show a window on (DISPLAY is not set); run with --headless");
-    }
+    // A picture needs no screen: without one, it is drawn into an offscreen surface.
+    if (!Window::ChooseVideoDriver(capture))
+        return NoWindow("there is no display to show a window on (DISPLAY is not set); run with --headless");
 
     WindowOptions wo;
     wo.width = options.width;

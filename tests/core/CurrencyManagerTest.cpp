@@ -116,6 +116,36 @@ TEST_F(CurrencyManagerTest, AChangeBeforeTheBalanceIsReadStartsFromTheStoredBala
     EXPECT_EQ(c.cashtext->text, "$100.00");
 }
 
+struct EarlyEnergyCase {
+    int stored;
+    int change;  // added when positive, spent when negative
+    int expected;
+};
+
+class EarlyEnergyTest : public CurrencyManagerTest, public ::testing::WithParamInterface<EarlyEnergyCase> {};
+
+TEST_P(EarlyEnergyTest, AnEnergyChangeBeforeTheBalancesAreReadStartsFromTheStoredEnergy) {
+    const EarlyEnergyCase& c = GetParam();
+    Prefs().SetInt("energy", c.stored);
+    CurrencyManager& currency = Make();
+    Run(0.5);
+    ASSERT_FALSE(currency.BalancesLoaded());
+    if (c.change > 0)
+        currency.AddEnergy(c.change);
+    else
+        currency.DecreaseEnergy(-c.change);
+    EXPECT_EQ(Prefs().GetInt("energy"), c.expected);
+    Run(1);
+    EXPECT_TRUE(currency.BalancesLoaded());
+    EXPECT_EQ(currency.energyTotal, c.expected);
+    EXPECT_EQ(Prefs().GetInt("energy"), c.expected);
+    EXPECT_EQ(currency.energyText->text, std::to_string(c.expected));
+}
+
+INSTANTIATE_TEST_SUITE_P(Changes, EarlyEnergyTest,
+                         ::testing::Values(EarlyEnergyCase{100, -30, 70}, EarlyEnergyCase{40, 25, 65},
+                                           EarlyEnergyCase{-5, 10, 10}, EarlyEnergyCase{20, -50, 0}));
+
 TEST_F(CurrencyManagerTest, EnergyNeverGoesBelowZeroAndANegativeStoredValueIsRepaired) {
     Prefs().SetInt("energy", -12);
     CurrencyManager& c = Make();

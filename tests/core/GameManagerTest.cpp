@@ -132,6 +132,68 @@ TEST_F(GameManagerTest, LicenceNumbersWithoutAPriceAreRefused) {
     EXPECT_TRUE(Shown("CashOfferPanel"));
 }
 
+// Licences are bought in order, only once the level makes them obtainable, and a buy never
+// takes an owned licence away.
+struct LicenceOrderCase {
+    int shopLevel;
+    int owned;
+    int pressed;
+    int ownedAfter;
+};
+
+void PrintTo(const LicenceOrderCase& c, std::ostream* os) {
+    *os << "level " << c.shopLevel << ", licence " << c.owned << " owned, licence " << c.pressed << " pressed";
+}
+
+class LicenceOrderTest : public GameManagerTest, public ::testing::WithParamInterface<LicenceOrderCase> {};
+
+TEST_P(LicenceOrderTest, OnlyTheNextLicenceAtItsLevelIsSold) {
+    const LicenceOrderCase& c = GetParam();
+    SeedReturningPlayer(10000, 100, c.shopLevel);
+    Prefs().SetInt("LicenseCount", c.owned);
+    GameManager& gm = StartGameScene();
+    Settle();
+    gm.BuyLicense(c.pressed);
+    Settle();
+    EXPECT_EQ(Prefs().GetInt("LicenseCount"), c.ownedAfter);
+    const float paid = c.ownedAfter == c.owned ? 0.0f : static_cast<float>(GameManager::LicencePrice(c.pressed));
+    EXPECT_FLOAT_EQ(Prefs().GetFloat("cash"), 10000 - paid);
+    EXPECT_EQ(gm.unlockedItems, GameManager::UnlockedItemsFor(c.ownedAfter));
+    ASSERT_TRUE(Press("OpenLicensesBtn"));
+    StepFor(0.1);
+    for (int i = 0; i <= c.ownedAfter; ++i) EXPECT_EQ(LicenceLabel(i), "OWNED") << "licence " << i;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Licences, LicenceOrderTest,
+    ::testing::Values(LicenceOrderCase{0, 0, 1, 0},   // level 0 sells no licence
+                      LicenceOrderCase{1, 0, 1, 1},   // level 1 sells licence 1
+                      LicenceOrderCase{1, 0, 2, 0},   // not licence 2 before licence 1
+                      LicenceOrderCase{4, 1, 3, 1},   // nor out of turn at a high level
+                      LicenceOrderCase{4, 1, 2, 2},   // the next one at its level
+                      LicenceOrderCase{9, 4, 1, 4},   // an owned licence is never bought again
+                      LicenceOrderCase{9, 4, 4, 4},
+                      LicenceOrderCase{2, 2, 3, 2}));  // licence 3 waits for level 5
+
+TEST_F(GameManagerTest, LicenceButtonsDoNothingBeforeThePanelIsSetUp) {
+    SeedReturningPlayer(10000, 100, 1);
+    Open().engine().LoadScene("level0");
+    harness->Step();
+    StepFor(0.5);
+    ASSERT_TRUE(Press("OpenLicensesBtn"));
+    for (int i = 0; i < 5; ++i) {
+        GameObject* button = Element("LicenseBtn" + std::to_string(i));
+        ASSERT_NE(button, nullptr);
+        EXPECT_FALSE(button->GetComponent<Button>()->IsInteractable()) << "licence " << i;
+    }
+    EXPECT_FALSE(Press("LicenseBtn1"));
+    StepFor(4);
+    EXPECT_EQ(Prefs().GetInt("LicenseCount"), 0);
+    EXPECT_EQ(LicenceLabel(1), "BUY");
+    EXPECT_TRUE(Press("LicenseBtn1"));
+    EXPECT_EQ(Prefs().GetInt("LicenseCount"), 1);
+}
+
 TEST_F(GameManagerTest, ServingTheLastCustomerOfLevelZeroLevelsUpWithALicenceReward) {
     SeedReturningPlayer(40);
     Prefs().SetInt("totalCustomersEntertainedforLevel", 5);
@@ -316,6 +378,26 @@ TEST_F(GameManagerTest, StaffGatesFollowLevelOwnershipAndEnergy) {
     EXPECT_FALSE(Shown("UnlockRestockerBtn"));
     gm.checkRestocker();
     EXPECT_TRUE(Shown("OwnedRestockerBtn"));
+}
+
+TEST_F(GameManagerTest, TheStaffPanelChecksItsGatesEachTimeItOpens) {
+    SeedReturningPlayer(0, 100, 3);
+    GameManager& gm = StartGameScene();
+    Settle();
+    ASSERT_TRUE(Press("OpenStaffBtn"));
+    EXPECT_TRUE(Shown("LockCashierBtn"));
+    ASSERT_TRUE(Press("CloseServices"));
+
+    // Reaching level 4 (shown as 5) opens the cashier; the panel shows it the next time.
+    gm.CheckLevelupGradation(1000);
+    ASSERT_TRUE(gm.isLevlUp);
+    ASSERT_TRUE(Press("ClaimRewardBtn"));
+    Prefs().SetInt("restockerUnlocked", 1);  // owned meanwhile, say on another device's save
+    ASSERT_TRUE(Press("OpenStaffBtn"));
+    EXPECT_FALSE(Shown("LockCashierBtn"));
+    EXPECT_TRUE(Shown("UnlockCashierBtn"));
+    EXPECT_TRUE(Shown("OwnedRestockerBtn"));
+    EXPECT_FALSE(Shown("UnlockRestockerBtn"));
 }
 
 TEST_F(GameManagerTest, SensitivityDefaultsToThreeAndAHalfAndFollowsTheSlider) {

@@ -14,6 +14,7 @@
 #include "platform/Joystick.h"
 #include "platform/Log.h"
 #include "platform/LookArea.h"
+#include "platform/ModalPanel.h"
 #include "platform/TouchButton.h"
 #include "platform/UiRect.h"
 #include "platform/UiSystem.h"
@@ -512,6 +513,79 @@ TEST_F(ControlsTest, MoverSeamReceivesTheWalk) {
     fpc->SetEnabled(false);
     Frame();
     EXPECT_EQ(steps.size(), 2u);
+}
+
+TEST_F(ControlsTest, AnOpenModalPanelHoldsThePlayerAndShieldsWhatLiesBelowIt) {
+    // A price panel in the middle of the screen, on a canvas above the HUD, and an offer
+    // window on a canvas above that.
+    GameObject& panels = engine.CreateObject("Panels");
+    panels.AddComponent<Canvas>().sortOrder = 2;
+    GameObject& modal = Element("PricePanel", &panels, {0, 0}, {600, 400});
+    modal.AddComponent<Image>();
+    modal.AddComponent<ModalPanel>();
+    int confirms = 0, offers = 0;
+    GameObject& confirm = Element("Confirm", &modal, {0, -100}, {200, 100});
+    confirm.AddComponent<Image>();
+    confirm.AddComponent<Button>().onClick.AddListener([&] { ++confirms; });
+    GameObject& offersCanvas = engine.CreateObject("Offers");
+    offersCanvas.AddComponent<Canvas>().sortOrder = 3;
+    GameObject& offer = Element("Offer", &offersCanvas, {600, -400}, {200, 100});
+    offer.AddComponent<Image>();
+    offer.AddComponent<Button>().onClick.AddListener([&] { ++offers; });
+    modal.SetActive(false);
+    Frame();
+    EXPECT_EQ(ui->OpenModal(), nullptr);
+
+    // The stick is held and W is down when the panel opens.
+    input->BeginTouch(0, Px(-700, -300) + Vector2{0, 150});
+    input->KeyDown("w");
+    Frame();
+    modal.SetActive(true);
+    Frame();
+    EXPECT_EQ(ui->OpenModal(), &modal);
+    EXPECT_FALSE(stick->IsHeld()) << "the stick behind the panel is let go";
+    const Vector3 held = player->localPosition;
+    const float yaw = fpc->Yaw();
+    input->SetMousePosition({100, 100});
+    Frame();
+    input->SetMousePosition({400, 300});
+    input->BeginTouch(1, Px(500, 300));  // a drag on the look area, beside the panel
+    Frame();
+    input->MoveTouch(1, Px(700, 300));
+    for (int i = 0; i < 10; ++i) Frame();
+    EXPECT_EQ(player->localPosition, held) << "neither the keys nor the stick walk";
+    EXPECT_EQ(fpc->Yaw(), yaw) << "neither the mouse nor the look area turn";
+    input->EndTouch(1);
+    input->EndTouch(0);
+    Frame();
+
+    // The HUD button behind takes no tap and no scripted press; the panel and what lies
+    // above it still do.
+    LogCapture log;
+    input->BeginTouch(2, Px(600, 400));
+    Frame();
+    input->EndTouch(2);
+    Frame();
+    EXPECT_FALSE(ui->Press("Shop"));
+    EXPECT_EQ(shopClicks, 0);
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "Press 'Shop': the panel 'PricePanel' is open over it"));
+    EXPECT_TRUE(ui->Press("Confirm"));
+    EXPECT_TRUE(ui->Press("Offer"));
+    input->BeginTouch(3, Px(600, -400));
+    Frame();
+    input->EndTouch(3);
+    Frame();
+    EXPECT_EQ(confirms, 1);
+    EXPECT_EQ(offers, 2);
+
+    // Closed, the player walks again.
+    modal.SetActive(false);
+    Frame();
+    Frame();
+    EXPECT_GT(player->localPosition.z, held.z);
+    EXPECT_TRUE(ui->Press("Shop"));
+    EXPECT_EQ(shopClicks, 1);
+    input->KeyUp("w");
 }
 
 TEST_F(ControlsTest, TouchButtonIsPressedForOneFrameAndHeldUntilLifted) {

@@ -215,19 +215,44 @@ TEST_F(BoxTest, LidButtonsOpenAndCloseTheBoxInHand) {
     EXPECT_TRUE(hands_->closebtn->ActiveSelf());
 }
 
-TEST_F(BoxTest, UnitLandingWhileAimingAtTheTrashThrowsTheBoxAway) {
-    ShelfDetails& shelf = Shelf();
-    InteractableObject& box = Box(itemsName::Teddy_Bears, 2, 2);
-    Frame();
-    PickUp(box);
-    Ref<GameObject> object = &box.gameObject();
-    ASSERT_TRUE(hands_->PlaceOne(&shelf).placed);
-    controller_->canTrash = true;
-    RunFor(0.6);
-    EXPECT_FALSE(object);
-    EXPECT_TRUE(hands_->HandsEmpty());
-    EXPECT_FALSE(controller_->canTrash) << "the aim on the trash is used up";
-    EXPECT_EQ(shelf.shelfData.ItemCount, 1);
+TEST_F(BoxTest, AUnitLandingWhileAimingAtTheTrashThrowsOnlyAnEmptiedBoxAway) {
+    struct Case {
+        int units;
+        bool thrownAway;
+    };
+    const Case cases[] = {{2, false}, {12, false}, {1, true}};
+    GameObject& can = engine_->CreateObject("TrashPoint");
+    can.localPosition = {3, 0, 3};
+    controller_->tashPoint = &can;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.units << " units in the box");
+        ShelfDetails& shelf = Shelf(ItemRacktype::Plush, 10 + c.units);
+        InteractableObject& box = Box(itemsName::Teddy_Bears, c.units, 12);
+        Frame();
+        PickUp(box);
+        Ref<GameObject> object = &box.gameObject();
+        ASSERT_TRUE(hands_->PlaceOne(&shelf).placed);
+        controller_->canTrash = true;  // the player turns to the can while the unit flies
+        RunFor(0.6);
+        EXPECT_EQ(shelf.shelfData.ItemCount, 1);
+        EXPECT_FALSE(GoodsLostWarningShown());
+        if (c.thrownAway) {
+            EXPECT_TRUE(hands_->HandsEmpty());
+            ASSERT_TRUE(object) << "it flies into the can first";
+            RunFor(1.1);
+            EXPECT_FALSE(object);
+        } else {
+            ASSERT_TRUE(object) << "a box with goods is never thrown away by itself";
+            EXPECT_EQ(hands_->itemInHand.Get(), object.Get());
+            EXPECT_EQ(Goods(box).itemCount, c.units - 1);
+            RunFor(1.1);
+            EXPECT_TRUE(object);
+            hands_->EmptyHands();
+            engine_->Destroy(object.Get());
+            controller_->canTrash = false;
+            Frame();
+        }
+    }
 }
 
 TEST_F(BoxTest, PickUpButtonTakesTheBoxTheControllerAimsAt) {

@@ -56,6 +56,41 @@ TEST_F(LevelManagerTest, SetPriceOpensTheAimedShelfsPanelAndConfirmGivesTheViewB
     EXPECT_EQ(lm_->SelectedShelfDetails.Get(), nullptr);
 }
 
+TEST_F(LevelManagerTest, AnOpenPricePanelStopsTheAimTheWalkAndASecondPanel) {
+    AimAt(*plushStocked_);
+    Steps(3);
+    lm_->SetPrice();
+    ASSERT_TRUE(plushStocked_->setPriceElement->gameObject().ActiveSelf());
+
+    // Turned to another stocked shelf: no target, no button, nothing placed or priced there.
+    AimAt(*rackStocked_);
+    Steps(3);
+    EXPECT_TRUE(Shown().empty()) << "the aim rests while the panel is open";
+    EXPECT_NE(lm_->SelectedShelfDetails.Get(), rackStocked_);
+    lm_->SelectedShelfDetails = rackStocked_;  // as a press of a button still on screen would
+    lm_->SetPrice();
+    EXPECT_FALSE(rackStocked_->setPriceElement->gameObject().ActiveSelf()) << "no panel over the open one";
+
+    // The keys walk and the mouse turns nothing.
+    platform::Input& input = *platform::Input::Current();
+    const Vector3 before = fps_->gameObject().Position();
+    const float yaw = fps_->Yaw();
+    input.KeyDown("w");
+    input.SetMousePosition({100, 100});
+    Steps(1);
+    input.SetMousePosition({500, 300});
+    Seconds(0.5);
+    EXPECT_EQ(fps_->gameObject().Position(), before);
+    EXPECT_EQ(fps_->Yaw(), yaw);
+
+    // Confirmed, the player walks and aims again.
+    currency_->energyTotal = 1000;
+    plushStocked_->setPriceElement->ReturnSetPrice();
+    Seconds(0.5);
+    input.KeyUp("w");
+    EXPECT_NE(fps_->gameObject().Position(), before);
+}
+
 TEST_F(LevelManagerBoxTest, BoxIsPickedUpOpenedAndUnpackedOntoTheMatchingShelfOnly) {
     InteractableObject& box = NewBox(itemsName::Teddy_Bears, 3, 3);
     PickUp(box);

@@ -107,14 +107,18 @@ TEST_F(SetPriceTest, PlusAndMinusTestBeforeTheyStep) {
     SetPriceElement& panel = OpenPanel(itemsName::Balls);
     core::ItemData& balls = *panel.ItemData;
 
-    balls.price = 6 - 0.005f;
+    balls.price = 5.99f;
     ASSERT_TRUE(Ui().Press("PlusButton"));
-    EXPECT_FLOAT_EQ(balls.price, 6 - 0.005f + 0.01f);
-    EXPECT_FLOAT_EQ(platform::Prefs::Current().GetFloat("priceBalls"), balls.price);
+    EXPECT_EQ(balls.price, 6.0f);
+    EXPECT_EQ(platform::Prefs::Current().GetFloat("priceBalls"), 6.0f);
     EXPECT_FLOAT_EQ(panel.slider->Value(), 6) << "the slider stops at its upper end";
     EXPECT_EQ(panel.enregyRequired, 10);
     ASSERT_TRUE(Ui().Press("PlusButton"));
-    EXPECT_FLOAT_EQ(balls.price, 6 - 0.005f + 0.01f) << "at or above the highest price + does nothing";
+    EXPECT_EQ(balls.price, 6.0f) << "at the highest price + does nothing";
+    // A price off the cent (an old save's) lands on a whole cent with the next step.
+    balls.price = 2.347f;
+    ASSERT_TRUE(Ui().Press("MinusButton"));
+    EXPECT_EQ(balls.price, 2.34f);
 
     balls.price = 0.02f;
     ASSERT_TRUE(Ui().Press("MinusButton"));
@@ -122,6 +126,29 @@ TEST_F(SetPriceTest, PlusAndMinusTestBeforeTheyStep) {
     ASSERT_TRUE(Ui().Press("MinusButton"));
     EXPECT_FLOAT_EQ(balls.price, 0.01f) << "a tap never takes the price below a cent";
     EXPECT_EQ(panel.priceTxt->text, "$ 0.01");
+}
+
+TEST_F(SetPriceTest, ManyStepsLandOnWholeCents) {
+    struct Case {
+        float start;
+        const char* button;
+        int taps;
+        float expected;
+    };
+    const Case cases[] = {
+        {3.00f, "PlusButton", 30, 3.30f},  {3.00f, "MinusButton", 299, 0.01f},
+        {3.00f, "MinusButton", 300, 0.01f}, {0.01f, "PlusButton", 99, 1.00f},
+        {4.99f, "PlusButton", 5, 5.04f},   {1.10f, "MinusButton", 7, 1.03f},
+    };
+    SetPriceElement& panel = OpenPanel(itemsName::Balls);
+    core::ItemData& balls = *panel.ItemData;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.taps << " x " << c.button << " from " << c.start);
+        balls.price = c.start;
+        for (int i = 0; i < c.taps; ++i) ASSERT_TRUE(Ui().Press(c.button));
+        EXPECT_EQ(balls.price, c.expected) << "exactly the cent";
+        EXPECT_EQ(platform::Prefs::Current().GetFloat("priceBalls"), c.expected);
+    }
 }
 
 TEST_F(SetPriceTest, HoldingAButtonKeepsSteppingUntilItsEnd) {
@@ -141,8 +168,7 @@ TEST_F(SetPriceTest, HoldingAButtonKeepsSteppingUntilItsEnd) {
     RunFor(1);
     panel.plusButton->SetHeld(false);
     Frame();
-    EXPECT_GE(balls.price, 6);
-    EXPECT_LT(balls.price, 6.01f);
+    EXPECT_EQ(balls.price, 6.0f) << "held up the price stops on the highest price";
     EXPECT_FLOAT_EQ(platform::Prefs::Current().GetFloat("priceBalls"), balls.price);
 
     // A quick tap is one step, not a held step plus its click.

@@ -16,6 +16,7 @@
 #include "platform/Engine.h"
 #include "platform/Files.h"
 #include "platform/Log.h"
+#include "presentation/SoundManager.h"
 #include "rewards/AdsManager.h"
 #include "runner/HeadlessRun.h"
 #include "runner/Script.h"
@@ -83,6 +84,21 @@ TEST_F(StartupTest, QuittingDuringTheTutorialClearsTheSaveAgainOnTheNextStart) {
     EXPECT_FALSE(Prefs().HasKey("shopLevel"));
     EXPECT_EQ(Prefs().GetInt("sessionCount"), 1);
     EXPECT_TRUE(Shown("LanguagePanel"));
+}
+
+TEST_F(StartupTest, TheVolumeDefaultsSurviveTheFirstRunReset) {
+    // An earlier, unfinished run left its own volumes; the reset clears them with the rest.
+    Prefs().SetFloat("music", 0.6f);
+    Prefs().SetFloat("sounds", 0.3f);
+    StartFromTheFirstScene();
+    auto* sound = presentation::SoundManager::instance.Get();
+    ASSERT_NE(sound, nullptr);
+    EXPECT_FLOAT_EQ(Prefs().GetFloat("music", -1), 0.25f);
+    EXPECT_FLOAT_EQ(Prefs().GetFloat("sounds", -1), 1.0f);
+    EXPECT_FLOAT_EQ(sound->musicSlider->Value(), 0.25f) << "the slider shows what is stored";
+    EXPECT_FLOAT_EQ(sound->soundsSlider->Value(), 1.0f);
+    EXPECT_FLOAT_EQ(sound->musicSource->Volume(), 0.25f);
+    EXPECT_FLOAT_EQ(sound->soundSource->Volume(), 1.0f);
 }
 
 TEST_F(StartupTest, AReturningPlayerGetsTheGiftForTheShopLevelOnceAndKeepsTheSave) {

@@ -15,6 +15,7 @@
 #include "platform/ContentFolder.h"
 #include "platform/Engine.h"
 #include "platform/Files.h"
+#include "platform/FirstPersonController.h"
 #include "platform/Log.h"
 #include "platform/Material.h"
 #include "platform/Mesh.h"
@@ -28,6 +29,7 @@
 #include "shopfloor/InteractableObject.h"
 #include "shopfloor/LevelManager.h"
 #include "shopfloor/ObjectCountinBox.h"
+#include "shopfloor/SetPriceElement.h"
 #include "shopfloor/ShelfDetails.h"
 #include "shopfloor/ShelfRowBuilder.h"
 #include "startup/StoreLayout.h"
@@ -52,6 +54,11 @@ protected:
         for (ShelfDetails* shelf : engine().FindObjectsOfType<ShelfDetails>(true))
             if (shelf->gameObject().name == name) return shelf;
         return nullptr;
+    }
+    // The goods counter of the box with that name, or null when the box is gone.
+    shopfloor::ObjectCountinBox* GoodsIn(const char* boxName) {
+        GameObject* box = engine().Find(boxName);
+        return box ? box->GetComponentInChildren<shopfloor::ObjectCountinBox>() : nullptr;
     }
     // Plays a script from the first scene on; the number of failed lines.
     int PlayFromTheFirstScene(const std::string& text) {
@@ -327,6 +334,8 @@ TEST_F(StoreLayoutTest, ABadLayoutFileStopsTheStartWithOneErrorNamingFileAndEntr
 
 TEST_F(StoreLayoutTest, APlayerWithABoxIsToldWhichRackItFitsAndTheCounterHasItsView) {
     // The Aqua Men go on racks: the wooden rack (soft toys) refuses them, the metal rack takes them.
+    // A player past the tutorial, whose every control answers.
+    SeedReturningPlayer(40);
     EXPECT_EQ(PlayFromTheFirstScene(R"(wait 13
 press LanguageOk
 move 0 1 0.4
@@ -352,6 +361,7 @@ wait 0.3
     // Empty-handed at the counter: its button takes the camera to the counter's pose and back.
     harness.reset();
     fs::remove_all(dir);
+    SeedReturningPlayer(40);
     EXPECT_EQ(PlayFromTheFirstScene(R"(wait 13
 press LanguageOk
 wait 1
@@ -373,6 +383,105 @@ wait 1.5
     EXPECT_EQ(harness->Play(*runner::Script::Parse("press LeaveCheckoutBtn\nwait 1.5\n", &error)), 0);
     EXPECT_GT((camera->Position() - pose->Position()).Magnitude(), 1.0f);
     EXPECT_NEAR(camera->localPosition.y, 1.5f, 0.01f) << "back at eye height";
+}
+
+// A returning player's start: the language panel closed, the Aqua Men box picked up and
+// carried to the metal rack's third row.
+constexpr const char* kToTheMetalRackWithTheAquaMen = R"(wait 13
+press LanguageOk
+walk-to StarterBoxAquaMen
+aim StarterBoxAquaMen
+wait 0.3
+press PickUpBtn
+wait 1
+walk-to MetalRackRow3
+aim MetalRackRow3
+wait 0.5
+)";
+
+// The same on a first run, by the first-run bot's own lines up to its first unit: the tutorial
+// leads the way there.
+std::string ToTheMetalRackOnAFirstRun() {
+    const std::string bot = Files::ReadAllText(platform::ContentFolder::File(runner::kFirstRunBotFile)).value_or("");
+    return bot.substr(0, bot.find("repeat 12"));
+}
+
+TEST_F(StoreLayoutTest, ARestartKeepsWhatAPartlyUnpackedStarterBoxStillHolds) {
+    SeedReturningPlayer(40);
+    std::string text = kToTheMetalRackWithTheAquaMen;
+    for (int i = 0; i < 6; ++i) text += "press PlaceBtn\nwait 0.2\n";
+    text += "wait 1\nset-pref int StartGame 1\nwait 0.5\n";
+    ASSERT_EQ(PlayFromTheFirstScene(text), 0);
+    ASSERT_NE(GoodsIn("StarterBoxAquaMen"), nullptr);
+    ASSERT_EQ(GoodsIn("StarterBoxAquaMen")->itemCount, 6);
+    ASSERT_EQ(Row("MetalRackRow3")->shelfData.ItemCount, 6);
+
+    // Twice: a restart neither fills the box again nor loses what is left in it.
+    for (int run = 0; run < 2; ++run) {
+        SCOPED_TRACE(run);
+        harness.reset();
+        ASSERT_EQ(PlayFromTheFirstScene("wait 14\n"), 0);
+        shopfloor::ObjectCountinBox* goods = GoodsIn("StarterBoxAquaMen");
+        ASSERT_NE(goods, nullptr);
+        EXPECT_EQ(goods->itemCount, 6);
+        EXPECT_EQ(goods->gameObject().ChildCount(), 6u) << "six units in the box";
+        EXPECT_EQ(Row("MetalRackRow3")->shelfData.ItemCount, 6);
+        EXPECT_EQ(Row("MetalRackRow3")->OccupiedSlots(), 6);
+        ASSERT_NE(GoodsIn("StarterBoxBalls"), nullptr);
+        EXPECT_EQ(GoodsIn("StarterBoxBalls")->itemCount, 20) << "an untouched box keeps its design count";
+    }
+}
+
+TEST_F(StoreLayoutTest, AnEmptiedStarterBoxLeftStandingComesBackEmpty) {
+    SeedReturningPlayer(40);
+    std::string text = kToTheMetalRackWithTheAquaMen;
+    for (int i = 0; i < 12; ++i) text += "press PlaceBtn\nwait 0.2\n";
+    text += "wait 1.5\npress ConfirmButton\nwait 0.5\npress ThrowBtn\nwait 1\nset-pref int StartGame 1\nwait 0.5\n";
+    ASSERT_EQ(PlayFromTheFirstScene(text), 0);
+    harness.reset();
+    ASSERT_EQ(PlayFromTheFirstScene("wait 14\n"), 0);
+    shopfloor::ObjectCountinBox* goods = GoodsIn("StarterBoxAquaMen");
+    ASSERT_NE(goods, nullptr) << "a box thrown aside is not used up";
+    EXPECT_EQ(goods->itemCount, 0);
+    EXPECT_EQ(Row("MetalRackRow3")->shelfData.ItemCount, 12);
+}
+
+TEST_F(StoreLayoutTest, ThePricePanelHoldsThePlayerAndTheHudBehindIt) {
+    SeedReturningPlayer(40);
+    std::string text = kToTheMetalRackWithTheAquaMen;
+    for (int i = 0; i < 12; ++i) text += "press PlaceBtn\nwait 0.2\n";
+    ASSERT_EQ(PlayFromTheFirstScene(text + "wait 1.5\n"), 0);
+    auto panelsOpen = [this] { return engine().FindObjectsOfType<shopfloor::SetPriceElement>().size(); };
+    ASSERT_EQ(panelsOpen(), 1u) << "the emptied box opened its price panel";
+    auto* player = engine().FindObjectOfType<FirstPersonController>();
+    ASSERT_NE(player, nullptr);
+    const Vector3 at = player->gameObject().Position();
+    const float yaw = player->Yaw();
+    runner::ScriptError error{};
+    auto play = [&](const char* lines) { return harness->Play(*runner::Script::Parse(lines, &error)); };
+
+    EXPECT_EQ(play("move 0 -1 1\nlook 300 0\nwait 0.2\n"), 0);
+    EXPECT_EQ(player->gameObject().Position(), at) << "the stick walks nowhere";
+    EXPECT_EQ(player->Yaw(), yaw) << "the view stays";
+    EXPECT_EQ(play("press OpenShopBtn\n"), 1) << "the HUD behind the panel does not react";
+    EXPECT_FALSE(Shown("ShopPanel"));
+    EXPECT_EQ(play("press PlusButton\n"), 0) << "the panel itself does";
+
+    EXPECT_EQ(play("press ConfirmButton\nmove 0 -1 0.5\n"), 0);
+    EXPECT_EQ(panelsOpen(), 0u);
+    EXPECT_GT((player->gameObject().Position() - at).Magnitude(), 0.5f) << "closed, the player walks again";
+}
+
+TEST_F(StoreLayoutTest, ARunThatNeverFinishedTheTutorialStartsAfreshWithFullBoxes) {
+    std::string text = ToTheMetalRackOnAFirstRun();
+    ASSERT_FALSE(text.empty());
+    for (int i = 0; i < 6; ++i) text += "press PlaceBtn\nwait 0.2\n";
+    ASSERT_EQ(PlayFromTheFirstScene(text + "wait 1\n"), 0);
+    harness.reset();
+    ASSERT_EQ(PlayFromTheFirstScene("wait 14\n"), 0);
+    ASSERT_NE(GoodsIn("StarterBoxAquaMen"), nullptr);
+    EXPECT_EQ(GoodsIn("StarterBoxAquaMen")->itemCount, 12) << "the cleared save is a new game";
+    EXPECT_TRUE(Row("MetalRackRow3")->IsEmpty());
 }
 
 TEST_F(StoreLayoutTest, TheBotStocksTheMetalRackAndARestartShowsItsShelfAndNoUsedBox) {

@@ -73,7 +73,8 @@ bool Colourful(Rgb p) {
     return std::max({p.r, p.g, p.b}) - std::min({p.r, p.g, p.b}) > 70;
 }
 
-const char* const kArrive = "wait 13\npress LanguageOk\nwait 1\n";
+// A returning player (no tutorial in the way) on a fresh device: the starter boxes are there.
+const char* const kArrive = "set-pref int StartGame 1\nwait 13\npress LanguageOk\nwait 1\n";
 const std::string kAtTheMetalRack =
     std::string(kArrive) +
     "walk-to StarterBoxAquaMen\naim StarterBoxAquaMen\nwait 0.3\npress PickUpBtn\n"

@@ -1,0 +1,70 @@
+#include "customers/CustomersBuilder.h"
+
+#include <cmath>
+
+#include "customers/CheckOutPoint.h"
+#include "customers/CustomerTemplate.h"
+#include "customers/NPCS_Queue_Manager.h"
+#include "customers/Shop_Items_Manger.h"
+#include "platform/BoxCollider.h"
+#include "startup/SceneContext.h"
+
+namespace customers {
+
+using namespace platform;
+using startup::StoreCustomers;
+using startup::StoreTrigger;
+
+namespace {
+
+// A customer starts out facing down the street, towards where it walks.
+float FacingAlong(Vector3 from, Vector3 to) {
+    return std::atan2(to.x - from.x, to.z - from.z) * 57.29578f;
+}
+
+void BuildTriggers(Engine& engine, GameObject& root, const StoreCustomers& layout) {
+    bool entrance = false;
+    for (size_t i = 0; i < layout.triggers.size(); ++i) {
+        const StoreTrigger& t = layout.triggers[i];
+        GameObject& volume = engine.CreateObject(t.tag + "Volume" + std::to_string(i), &root);
+        volume.tag = t.tag;
+        volume.localPosition = t.position;
+        volume.AddComponent<BoxCollider>(Vector3{}, t.size).isTrigger = true;
+        if (t.tag != Shop_Items_Manger::kEntranceTag) continue;
+        volume.AddComponent<Shop_Items_Manger>();
+        entrance = true;
+    }
+    // The layout is checked to have exactly one entrance; the stock summary is made regardless.
+    if (!entrance) root.AddComponent<Shop_Items_Manger>();
+}
+
+}  // namespace
+
+void CustomersBuilder::Build(startup::SceneContext& scene) {
+    Engine& engine = scene.engine;
+    CustomerTemplate::Register(engine, NPCS_Queue_Manager::kCustomerTemplate);
+    const StoreCustomers& places = scene.layout.customers;
+    GameObject& root = engine.CreateObject("Customers");
+    BuildTriggers(engine, root, places);
+
+    auto& queue = engine.CreateObject("NPCSQueueManager", &root).AddComponent<NPCS_Queue_Manager>();
+    for (size_t i = 0; i < places.checkout.size(); ++i) {
+        GameObject& place = engine.CreateObject("CheckOutPoint" + std::to_string(i), &root);
+        place.localPosition = places.checkout[i];
+        auto& point = place.AddComponent<CheckOutPoint>();
+        point.isCheckoutPoint = i == 0;
+        queue.CheckOutPointsList.emplace_back(&point);
+    }
+    for (size_t i = 0; i < places.streetSpawns.size(); ++i) {
+        queue.startPoint.push_back({places.streetSpawns[i], FacingAlong(places.streetSpawns[i], places.streetPatrols[i])});
+        queue.patrolPoint.push_back(places.streetPatrols[i]);
+    }
+    const Vector3 tutorialGoal = places.streetPatrols.size() > 1 ? places.streetPatrols[1] : places.tutorialSpawn;
+    queue.npcPositionForTutorial = {places.tutorialSpawn, FacingAlong(places.tutorialSpawn, tutorialGoal)};
+    queue.counterYaw = places.counterYaw;
+    queue.gameManager = scene.Need(scene.game, "game manager", "Customers");
+    // The day's end prompt is the clock's end-day control.
+    queue.dayEndDay = scene.Find(scene.canvases.hud, "EndDayBtn", "Customers");
+}
+
+}  // namespace customers

@@ -1,0 +1,91 @@
+#include "day/DayEndReportBuilder.h"
+
+#include <memory>
+
+#include "day/DayEndReport.h"
+#include "platform/UiTable.h"
+#include "presentation/SoundManager.h"
+#include "presentation/UiStyle.h"
+#include "startup/SceneContext.h"
+
+namespace day {
+
+using namespace platform;
+using presentation::kPanelColor;
+using presentation::kWhite;
+
+namespace {
+
+constexpr Color kGo{0.3f, 0.8f, 0.4f, 1};
+constexpr Color kWarn{0.7f, 0.15f, 0.1f, 1};
+
+UiRow Caption(const char* name, const char* text, float y) {
+    return UiRow::Label(name, {-220, y, 440, 70}, text, 36, kWhite).In("DayEndPanel");
+}
+UiRow Figure(const char* name, float y) {
+    return UiRow::Label(name, {260, y, 360, 70}, "", 40, kWhite).In("DayEndPanel");
+}
+UiRow Control(const char* name, const char* text, float x, const char* action) {
+    return UiRow::Button(name, {x, -300, 320, 100}, text, action, kGo).In("DayEndPanel");
+}
+
+const UiRow kReport[] = {
+    UiRow::Panel("DayEndPanel", {0, 0, 1100, 860}, kPanelColor).Hidden(),
+    UiRow::Label("DayEndTitle", {-120, 370, 400, 80}, "Day over", 56, kWhite).In("DayEndPanel"),
+    UiRow::Label("DayEndDay", {140, 370, 160, 80}, "", 56, kWhite).In("DayEndPanel"),
+    UiRow::Label("DayEndDay1", {440, 370, 120, 60}, "", 30, kWhite).In("DayEndPanel"),
+    Caption("DayEndServedCaption", "Customers served", 260),
+    Figure("DayEndServed", 260),
+    Caption("DayEndCashCaption", "Cash", 175),
+    Figure("DayEndCash", 175),
+    Caption("DayEndIncomeCaption", "Income", 90),
+    Figure("DayEndIncome", 90),
+    Caption("DayEndSupplyCaption", "Supplies", 5),
+    Figure("DayEndSupply", 5),
+    Caption("DayEndOtherCaption", "Other costs", -80),
+    Figure("DayEndOther", -80),
+    Caption("DayEndProfitCaption", "Profit", -165),
+    Figure("DayEndProfit", -165),
+    Control("DayEndVideoBtn", "+$20 (video)", -350, "video"),
+    Control("DayEndExchangeBtn", "5 energy: +$100", 0, "exchange"),
+    Control("DayEndContinueBtn", "Next day", 350, "continue"),
+    Control("DayEndContinueBtn2", "Next day", 350, "continue").Hidden(),
+    UiRow::Panel("NotEnoughEnergy", {0, -390, 700, 60}, kWarn).In("DayEndPanel").Hidden(),
+    UiRow::Label("NotEnoughEnergyText", {0, 0, 680, 56}, "Not enough energy", 34, kWhite).In("NotEnoughEnergy"),
+};
+
+}  // namespace
+
+void DayEndReportBuilder::Build(startup::SceneContext& scene) {
+    GameObject* panels = scene.Need(scene.canvases.panels, "panel canvas", "DayEndReportBuilder");
+    if (!panels) return;
+    // The report sits on the panel the table makes, so its buttons find it once it is there.
+    auto report = std::make_shared<Ref<DayEndReport>>();
+    auto on = [report](void (DayEndReport::*method)()) {
+        return presentation::SoundManager::WithClick([report, method] {
+            if (DayEndReport* r = report->Get()) (r->*method)();
+        });
+    };
+    UiPanel built = UiTable::Build(*panels, kReport,
+                                   {{"video", on(&DayEndReport::doubleprofitWatchVideo)},
+                                    {"exchange", on(&DayEndReport::GiveCashwithEnergy)},
+                                    {"continue", on(&DayEndReport::Continue)}});
+    GameObject* panel = built.Root();
+    if (!panel) return;
+    DayEndReport& r = panel->AddComponent<DayEndReport>();
+    *report = &r;
+    built.Bind({{"DayEndDay", &r.day_CountText},
+                {"DayEndDay1", &r.day_CountText1},
+                {"DayEndServed", &r.totalCustomersEntertainedText},
+                {"DayEndCash", &r.cashAvailableText},
+                {"DayEndIncome", &r.oneDayIncomeText},
+                {"DayEndSupply", &r.supplyCostText},
+                {"DayEndOther", &r.othercostText},
+                {"DayEndProfit", &r.totalProfitText},
+                {"DayEndVideoBtn", &r.doubleRewardBtn},
+                {"DayEndContinueBtn", &r.Btn1},
+                {"DayEndContinueBtn2", &r.Btn2},
+                {"NotEnoughEnergy", &r.notEnoughEnergy}});
+}
+
+}  // namespace day

@@ -1,0 +1,239 @@
+// A sale at the counter to the cent: the bill, the profit, the cash and the day's totals, by
+// card and by cash with the change drawer.
+#include <gtest/gtest.h>
+
+#include "day/DayLog.h"
+#include "shopfloor/LevelManager.h"
+#include "tests/customers/CheckoutFixture.h"
+
+namespace checkouttest {
+
+TEST_F(CheckoutTest, ScanningBillsThePriceAndTheProfitIsCountedOnlyWhenPaid) {
+    Price(itemsName::Aqua_Men, 4.5f, 3);
+    Arrive({{itemsName::Aqua_Men, 1}}, PaymentMethod::Card);
+    ScanAll();
+    EXPECT_EQ(checkout->BillCents(), 450);
+    EXPECT_EQ(checkout->totalPriceTxt->text, "$ 4.50");
+    EXPECT_EQ(checkout->nameTxt->text, "Aqua Men");
+    EXPECT_FALSE(prefs.HasKey("totalProfitOneDay")) << "nothing is counted before the payment";
+    checkout->CollectCard();
+    Type("4.5");
+    checkout->OnEnterButtonPressed();
+    EXPECT_EQ(StoredCents("totalProfitOneDay"), 150);
+    EXPECT_EQ(StoredCents("totalProfitAllTime"), 150);
+    EXPECT_EQ(StoredCents("cash"), 10450);
+}
+
+TEST_F(CheckoutTest, TwoUnitsPaidByCardRaiseCashAndIncomeByTheBill) {
+    Price(itemsName::Balls, 3, 2);
+    TestCustomer& customer = Arrive({{itemsName::Balls, 2}}, PaymentMethod::Card);
+    ScanAll();
+    ASSERT_TRUE(customer.offeredPayment);
+    EXPECT_TRUE(checkout->offeredCard->ActiveSelf());
+    checkout->CollectCard();
+    EXPECT_TRUE(terminal->IsOpen());
+    Type("6");
+    checkout->OnEnterButtonPressed();
+    EXPECT_EQ(StoredCents("cash"), 10600);
+    EXPECT_EQ(StoredCents("oneDayIncome"), 600);
+    EXPECT_FALSE(terminal->IsOpen());
+    Run(4);
+    EXPECT_TRUE(customer.left);
+    EXPECT_TRUE(customer.bag);
+}
+
+TEST_F(CheckoutTest, TheCardTerminalAcceptsExactlyTheBillsCent) {
+    Price(itemsName::Balls, 12.5f, 10);
+    TestCustomer& customer = Arrive({{itemsName::Balls, 1}}, PaymentMethod::Card);
+    ScanAll();
+    checkout->CollectCard();
+    Type("12.49");
+    checkout->OnEnterButtonPressed();
+    EXPECT_EQ(StoredCents("cash"), 10000);
+    EXPECT_EQ(customer.states.back(), "Counter less change return");
+    terminal->OnClearButtonPressed();
+    Type("12.5.");  // the second point is not taken
+    EXPECT_EQ(terminal->enteredAmount, "12.5");
+    checkout->OnEnterButtonPressed();
+    EXPECT_EQ(StoredCents("cash"), 11250);
+    EXPECT_EQ(customer.emotes.back(), CustomerEmote::Love);
+}
+
+TEST_F(CheckoutTest, BillsOfAHundredAndMoreCanBeTyped) {
+    Price(itemsName::Balls, 25.05f, 20);
+    Arrive({{itemsName::Balls, 5}}, PaymentMethod::Card);
+    ScanAll();
+    checkout->CollectCard();
+    EXPECT_EQ(terminal->givingAmountStringforCard, "125.25");
+    Type("125.25");
+    checkout->OnEnterButtonPressed();
+    EXPECT_EQ(StoredCents("cash"), 10000 + 12525);
+}
+
+struct CashCase {
+    const char* name;
+    std::vector<Cents> pieces;
+    bool accepted;
+    Cents cashGain, otherCost;
+};
+
+class CashChangeTest : public CheckoutTest, public ::testing::WithParamInterface<CashCase> {};
+
+TEST_P(CashChangeTest, ABillOf840PaidWithATen) {
+    const CashCase& c = GetParam();
+    prefs.SetInt("ChangeTutorial", 0);  // a first-run player: never the exact bill, whole drawer
+    Price(itemsName::Balls, 8.4f, 5);
+    TestCustomer& customer = Arrive({{itemsName::Balls, 1}}, PaymentMethod::Cash);
+    ScanAll();
+    prefs.SetFloat("supplyCost", 30);
+    PayCash(c.pieces);
+    EXPECT_EQ(drawer->cashAmount, 1000);
+    // Cash and the day's totals move at once: a quit during the customer's thank-you loses nothing.
+    EXPECT_EQ(StoredCents("cash") - 10000, c.cashGain);
+    EXPECT_EQ(StoredCents("othercost"), c.otherCost);
+    EXPECT_EQ(StoredCents("supplyCost"), 3000) << "change is not a supply cost";
+    EXPECT_EQ(StoredCents("oneDayIncome"), c.accepted ? 840 : 0);
+    Run(5);
+    EXPECT_EQ(customer.left, c.accepted);
+    EXPECT_EQ(drawer->IsOpen(), !c.accepted);
+    if (!c.accepted) {
+        EXPECT_EQ(customer.emotes.back(), CustomerEmote::Angry);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Change, CashChangeTest,
+                         ::testing::Values(CashCase{"Exact", {100, 50, 10}, true, 840, 0},
+                                           CashCase{"OneOver", {100, 100, 50, 10}, true, 740, 100},
+                                           CashCase{"NinePointFourOver", {1000, 100}, true, -100, 940},
+                                           CashCase{"TenPointFourOver", {1000, 100, 100}, false, 0, 0},
+                                           CashCase{"TooLittle", {100, 50}, false, 0, 0}),
+                         [](const ::testing::TestParamInfo<CashCase>& param) { return std::string(param.param.name); });
+
+TEST_F(CheckoutTest, FarTooMuchChangeShowsTheWarningAndTheCustomerRefuses) {
+    prefs.SetInt("ChangeTutorial", 0);
+    Price(itemsName::Balls, 8.4f, 5);
+    TestCustomer& customer = Arrive({{itemsName::Balls, 1}}, PaymentMethod::Cash);
+    ScanAll();
+    PayCash({1000, 100, 100});
+    EXPECT_TRUE(drawer->chnageAmountIsHigh->ActiveSelf());
+    EXPECT_EQ(customer.states.back(), "Expensive");
+    Run(2.1);
+    EXPECT_FALSE(drawer->chnageAmountIsHigh->ActiveSelf());
+}
+
+TEST_F(CheckoutTest, AFirstRunPlayerOutsideTheLessonMayUseTheWholeDrawer) {
+    prefs.SetInt("ChangeTutorial", 0);
+    Price(itemsName::Balls, 3.35f, 2);
+    Arrive({{itemsName::Balls, 1}}, PaymentMethod::Cash);
+    ScanAll();
+    checkout->CollectCash();
+    for (int i = 0; i < customers::ChangeDrawer::kButtonCount; ++i) EXPECT_TRUE(drawer->ButtonUsable(i)) << i;
+    checkout->isTutorial = true;  // the lesson narrows it to its first piece
+    checkout->CollectCash();
+    EXPECT_TRUE(drawer->ButtonUsable(0));
+    EXPECT_FALSE(drawer->ButtonUsable(9));
+}
+
+TEST_F(CheckoutTest, UndoTakesTheLastPieceAndClearTakesThemAll) {
+    Price(itemsName::Balls, 8.4f, 5);
+    prefs.SetInt("ChangeTutorial", 0);
+    Arrive({{itemsName::Balls, 1}}, PaymentMethod::Cash);
+    ScanAll();
+    checkout->CollectCash();
+    for (Cents piece : {100, 50, 10}) {
+        drawer->CashGiving(piece);
+        Run(0.15);
+    }
+    EXPECT_EQ(drawer->givingText->color, (platform::Color{0, 1, 0, 1}));
+    drawer->CashReturn();
+    EXPECT_EQ(drawer->givingChange, 150);
+    EXPECT_EQ(drawer->changeSpawnedList.size(), 2u);
+    EXPECT_EQ(drawer->givingText->text, "$1.50");
+    drawer->ResetGiving();
+    EXPECT_EQ(drawer->givingChange, 0);
+    EXPECT_TRUE(drawer->changeSpawnedList.empty());
+    EXPECT_EQ(drawer->givingText->text, "$0.00");
+}
+
+TEST_F(CheckoutTest, AutomaticChangeCostsOneEnergyAndGivesTheExactChange) {
+    prefs.SetInt("ChangeTutorial", 0);
+    Price(itemsName::Balls, 8.4f, 5);
+    Arrive({{itemsName::Balls, 1}}, PaymentMethod::Cash);
+    ScanAll();
+    checkout->CollectCash();
+    checkout->AutoGiveCashReturn();
+    EXPECT_EQ(currency->energyTotal, 9);
+    EXPECT_EQ(StoredCents("cash"), 10840);
+    EXPECT_EQ(StoredCents("othercost"), 0);
+}
+
+TEST_F(CheckoutTest, AutomaticCardEntryWithNoEnergyOpensTheEnergyOfferAndDoesNothingElse) {
+    currency->DecreaseEnergy(100);
+    Price(itemsName::Balls, 8.4f, 5);
+    Arrive({{itemsName::Balls, 1}}, PaymentMethod::Card);
+    ScanAll();
+    checkout->CollectCard();
+    checkout->AutoCorrectATM();
+    EXPECT_EQ(StoredCents("cash"), 10000);
+    EXPECT_TRUE(terminal->IsOpen());
+}
+
+TEST_F(CheckoutTest, TheLessonBillsTheTeachingPriceAndItsProfitAgreesWithIt) {
+    prefs.SetInt("ChangeTutorial", 0);
+    checkout->isTutorial = true;
+    Price(itemsName::Teddy_Bears, 5, 1.5f);
+    GameObject& controller = engine.CreateObject("LevelManager");
+    auto& lm = controller.AddComponent<shopfloor::LevelManager>();
+    lm.isTutorial2Customer = true;
+    Arrive({{itemsName::Teddy_Bears, 2}}, PaymentMethod::Cash);
+    ScanAll();
+    EXPECT_EQ(checkout->BillCents(), 560);
+    EXPECT_EQ(checkout->PendingProfitCents(), 560 - 300);
+}
+
+TEST_F(CheckoutTest, DaysProfitStartsFromTheStoredValueAfterTheDayStartDeletesIt) {
+    Price(itemsName::Balls, 4.5f, 3);
+    for (int dayNo = 0; dayNo < 2; ++dayNo) {
+        prefs.DeleteKey("totalProfitOneDay");  // what the start of a day does
+        Arrive({{itemsName::Balls, 1}}, PaymentMethod::Card);
+        ScanAll();
+        checkout->CollectCard();
+        Type("4.50");
+        checkout->OnEnterButtonPressed();
+        Run(4);
+        EXPECT_EQ(StoredCents("totalProfitOneDay"), 150) << "day " << dayNo + 1;
+    }
+    EXPECT_EQ(StoredCents("totalProfitAllTime"), 300);
+}
+
+TEST_F(CheckoutTest, MoneyIsConservedOverADayOfSalesAndPurchases) {
+    GameObject& logObject = engine.CreateObject("DayLog");
+    auto& log = logObject.AddComponent<day::DayLog>();
+    Run(0.1);
+    prefs.SetInt("ChangeTutorial", 0);
+    Price(itemsName::Balls, 3.35f, 2.1f);
+    Price(itemsName::Aqua_Men, 7.99f, 4);
+    currency->MinusCash(33.33f);
+    for (int i = 0; i < 6; ++i) {
+        Arrive({{itemsName::Balls, 1 + i % 3}, {itemsName::Aqua_Men, i % 2}}, i % 2 ? PaymentMethod::Card
+                                                                                   : PaymentMethod::Cash);
+        ScanAll();
+        if (i % 2) {
+            checkout->CollectCard();
+            Type(terminal->givingAmountStringforCard);
+            checkout->OnEnterButtonPressed();
+        } else {
+            checkout->CollectCash();
+            drawer->GiveExactChange();
+            drawer->CashGiving(100);  // a dollar too much each time
+            checkout->OkBtnCashCanvas();
+        }
+        Run(5);
+    }
+    const day::DaySummary& summary = log.EndDay();
+    EXPECT_TRUE(day::DayLog::MoneyConserved(summary)) << day::DayLog::Line(summary);
+    EXPECT_EQ(customers::PaymentRules::ToCents(summary.otherCost), 300);
+    EXPECT_EQ(summary.unitsSold, 15);
+}
+
+}  // namespace checkouttest

@@ -1,0 +1,90 @@
+// A customer served in the game scene through its interface: the counter view, taps on the
+// goods and the offered payment, the drawer's and terminal's buttons; and the report panel.
+#include <gtest/gtest.h>
+
+#include "customers/CheckoutManager.h"
+#include "platform/Input.h"
+#include "shopfloor/LevelManager.h"
+#include "tests/customers/CheckoutFixture.h"
+#include "tests/support/GameWorld.h"
+
+namespace {
+
+using checkouttest::TestCustomer;
+using customers::CheckoutManager;
+using customers::PaymentMethod;
+using core::itemsName;
+
+class CheckoutSceneTest : public testworld::GameWorld {
+protected:
+    CheckoutManager& AtTheCounter() {
+        SeedReturningPlayer(100);
+        core::GameManager& gm = StartGameScene();
+        gm.itemData[static_cast<size_t>(itemsName::Balls)].price = 4.2f;
+        EXPECT_TRUE(harness->StepUntil([] { return CheckoutManager::Instance.Get() != nullptr; }, 5));
+        StepFor(1);
+        shopfloor::LevelManager::Instance->IntreactWithCheckout();
+        StepFor(1.2);
+        return *CheckoutManager::Instance;
+    }
+    TestCustomer& Arrive(PaymentMethod pays) {
+        auto& customer = harness->engine().CreateObject("Shopper").AddComponent<TestCustomer>();
+        customer.goods = {{itemsName::Balls, 2}};
+        customer.pays = pays;
+        CheckoutManager::Instance->BeginCheckout(customer);
+        harness->Step();
+        return customer;
+    }
+    // A tap on the object where the player's camera sees it.
+    void TapOn(const platform::GameObject& object) {
+        const auto* camera = CheckoutManager::Instance->mainCamera.Get();
+        const platform::Vector3 at = camera->WorldToScreenPoint(object.Position());
+        platform::Input::Current()->BeginTouch(0, {at.x, at.y});
+        harness->Step();
+        platform::Input::Current()->EndTouch(0);
+        StepFor(0.3);
+    }
+    void ScanByTaps(CheckoutManager& checkout) {
+        for (int guard = 0; guard < 10 && !checkout.itemsInCounter.empty(); ++guard)
+            TapOn(*checkout.itemsInCounter.front());
+    }
+    float Cash() { return Prefs().GetFloat("cash"); }
+};
+
+TEST_F(CheckoutSceneTest, APlayerServesACashCustomerWithTheDrawer) {
+    CheckoutManager& checkout = AtTheCounter();
+    TestCustomer& customer = Arrive(PaymentMethod::Cash);
+    ScanByTaps(checkout);
+    EXPECT_EQ(checkout.BillCents(), 840);
+    EXPECT_EQ(TextOf("CheckoutTotal"), "$ 8.40");
+    TapOn(*checkout.offeredCash);
+    EXPECT_TRUE(Shown("CashDrawer"));
+    EXPECT_EQ(TextOf("CashChangeDue"), "$1.60");
+    for (const char* piece : {"Cash1", "Coin50", "Coin10"}) {
+        EXPECT_TRUE(Press(piece)) << piece;
+        StepFor(0.2);
+    }
+    EXPECT_EQ(TextOf("CashGiven"), "$1.60");
+    EXPECT_TRUE(Press("CashConfirm"));
+    EXPECT_FLOAT_EQ(Cash(), 108.4f);
+    StepFor(5);
+    EXPECT_TRUE(customer.left);
+    EXPECT_FALSE(Shown("CashDrawer"));
+}
+
+TEST_F(CheckoutSceneTest, APlayerServesACardCustomerOnTheTerminal) {
+    CheckoutManager& checkout = AtTheCounter();
+    TestCustomer& customer = Arrive(PaymentMethod::Card);
+    ScanByTaps(checkout);
+    TapOn(*checkout.offeredCard);
+    EXPECT_TRUE(Shown("CardTerminal"));
+    for (const char* key : {"Key8", "KeyPoint", "Key4"}) EXPECT_TRUE(Press(key)) << key;
+    EXPECT_EQ(TextOf("TerminalDisplay"), "8.4");
+    EXPECT_TRUE(Press("KeyOk"));
+    EXPECT_FLOAT_EQ(Cash(), 108.4f);
+    StepFor(4);
+    EXPECT_TRUE(customer.left);
+    EXPECT_FALSE(Shown("CardTerminal"));
+}
+
+}  // namespace
