@@ -215,8 +215,8 @@ void BuildFixture(Engine& engine, GameObject& store, const StoreFixture& fixture
 
     const int rows = static_cast<int>(fixture.rowHeights.size());
     for (int i = 0; i < rows; ++i) {
-        shopfloor::ShelfRowSettings row =
-            StoreBuilder::RowSettings(fixture.name, fixture.kind, footprint, fixture.rowHeights, i, &priceCanvas);
+        shopfloor::ShelfRowSettings row = StoreBuilder::RowSettings(fixture.name, fixture.kind, footprint,
+                                                                    fixture.rowHeights, i, &priceCanvas);
         row.rackUniqueId = fixture.rackUniqueId;
         row.pathtarget = &standPoint;
         shopfloor::ShelfDetails& shelf = shopfloor::ShelfRowBuilder::Build(root, row);
@@ -269,7 +269,8 @@ shopfloor::InteractableObject& MakeProductBox(GameObject& root, size_t index, in
     Card(e, root, "PictureLeft", {-kBoxSize.x / 2 - gap, 0, 0}, 90, side, picture);
     Card(e, root, "PictureRight", {kBoxSize.x / 2 + gap, 0, 0}, -90, side, picture);
     // The lid's picture goes when the box opens.
-    GameObject& icon = Card(e, root, "ProductIcon", {0, kBoxSize.y / 2 + gap, 0}, 0, kBoxSize.z * 0.75f, picture);
+    GameObject& icon =
+        Card(e, root, "ProductIcon", {0, kBoxSize.y / 2 + gap, 0}, 0, kBoxSize.z * 0.75f, picture);
     icon.localRotation = Quaternion::Euler(90, 0, 0);
     auto& box = root.AddComponent<shopfloor::InteractableObject>();
     box.collider = &shape;
@@ -344,7 +345,8 @@ GameObject& StoreBuilder::Cube(Engine& engine, GameObject& parent, const std::st
 }
 
 void StoreBuilder::FixtureBody(Engine& engine, GameObject& root, float width, float depth, float height,
-                               const std::vector<float>& rowHeights, const std::shared_ptr<Material>& material) {
+                               const std::vector<float>& rowHeights,
+                               const std::shared_ptr<Material>& material) {
     // The body is the piece's first child: furniture being placed shows only its body.
     GameObject& body = engine.CreateObject("Body", &root);
     const float side = 0.05f;
@@ -426,10 +428,10 @@ void StoreBuilder::RegisterTemplates(Engine& engine, const std::vector<core::Ite
             BuildUnit(unit, product, material, picture);
         });
         const int units = product.maxItemsinBox;
-        engine.RegisterTemplate(product.boxPrefab, [index, units, picture,
-                                                    boxTemplate = product.boxPrefab](GameObject& root) {
-            MakeProductBox(root, index, units, picture, boxTemplate);
-        });
+        engine.RegisterTemplate(product.boxPrefab,
+                                [index, units, picture, boxTemplate = product.boxPrefab](GameObject& root) {
+                                    MakeProductBox(root, index, units, picture, boxTemplate);
+                                });
     }
 }
 
@@ -445,12 +447,13 @@ void StoreBuilder::RegisterStarterBoxes(Engine& engine, const StoreLayout& layou
         // from a template of its own name it comes back from the saved boxes as itself.
         const core::ItemData& product = products[index];
         auto picture = Material::Create(product.ItemImage, Color::White(), product.ItemImage);
-        engine.RegisterTemplate(placed.name, [placed, index, units = product.maxItemsinBox, picture](GameObject& root) {
-            shopfloor::InteractableObject& box = MakeProductBox(root, index, units, picture, placed.name);
-            box.objectCountinBox->itemCount = std::min(placed.units, units);
-            box.uniqueKey = placed.removalKey;
-            root.AddComponent<shopfloor::CheckIsDestoy>().value = placed.removalKey;
-        });
+        engine.RegisterTemplate(
+            placed.name, [placed, index, units = product.maxItemsinBox, picture](GameObject& root) {
+                shopfloor::InteractableObject& box = MakeProductBox(root, index, units, picture, placed.name);
+                box.objectCountinBox->itemCount = std::min(placed.units, units);
+                box.uniqueKey = placed.removalKey;
+                root.AddComponent<shopfloor::CheckIsDestoy>().value = placed.removalKey;
+            });
     }
 }
 

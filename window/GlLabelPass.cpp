@@ -36,7 +36,8 @@ std::vector<Text*> GlRenderer::WorldLabels(Engine& engine) {
 
 void GlRenderer::QueryLabels(Engine& engine, const Camera& camera) {
     labels_.clear();
-    const std::vector<Text*> labels = WorldLabels(engine);
+    frameLabels_ = WorldLabels(engine);
+    const std::vector<Text*>& labels = frameLabels_;
     if (labels.empty()) return;
     const GameObject& eye = camera.gameObject();
     const Vector3 right = eye.Right(), up = eye.Up();
@@ -76,6 +77,12 @@ void GlRenderer::QueryLabels(Engine& engine, const Camera& camera) {
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     glDepthMask(GL_TRUE);
     glEnable(GL_CULL_FACE);
+}
+
+std::optional<std::vector<Text*>> GlRenderer::TakeFrameWorldLabels() {
+    if (!frameLabelsFresh_) return std::nullopt;
+    frameLabelsFresh_ = false;
+    return std::move(frameLabels_);
 }
 
 bool GlRenderer::WorldLabelHidden(const Text& text) {

@@ -112,6 +112,8 @@ void GlRenderer::Render(Engine& engine, int width, int height) {
     glStencilMask(0xFF);
 
     labels_.clear();
+    frameLabels_.clear();
+    frameLabelsFresh_ = true;
     CollectOutlined(engine);
     cameras_.clear();
     for (const Camera* cam : Camera::LiveInAllEngines())

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
@@ -76,6 +77,10 @@ public:
     bool WorldLabelHidden(const platform::Text& text);
     // The labels that float in the world: enabled, with words, under no canvas.
     static std::vector<platform::Text*> WorldLabels(platform::Engine& engine);
+    // Those the main camera pass of the frame just drawn looked at, handed over once, so the
+    // interface drawn over that frame need not search the scene for them again. Nullopt when no
+    // frame has been drawn since the last hand-over (the labels may have gone since).
+    std::optional<std::vector<platform::Text*>> TakeFrameWorldLabels();
 
     // Draws one frame of the engine's scene into the current framebuffer.
     void Render(platform::Engine& engine, int width, int height);
@@ -248,6 +253,8 @@ private:
         float visible = -1;  // share of its pixels in front of the scene; -1 until read
     };
     std::vector<LabelQuery> labels_;
+    std::vector<platform::Text*> frameLabels_;
+    bool frameLabelsFresh_ = false;
     std::vector<unsigned> queries_;
     platform::Vector4 frustum_[6];
     Stats stats_;

@@ -185,7 +185,10 @@ void UiRenderer::DrawWorldLabels(ImDrawList& list, int width, int height, GlRend
     if (!engine || !camera) return;
     const float pixelsPerMetreAtOne =
         static_cast<float>(height) / (2.0f * std::tan(camera->FieldOfView() * kDeg2Rad * 0.5f));
-    for (Text* text : GlRenderer::WorldLabels(*engine)) {
+    // The scene renderer has found this frame's labels already when its main camera drew.
+    std::optional<std::vector<Text*>> drawn = scene ? scene->TakeFrameWorldLabels() : std::nullopt;
+    const std::vector<Text*> labels = drawn ? std::move(*drawn) : GlRenderer::WorldLabels(*engine);
+    for (Text* text : labels) {
         if (scene && scene->WorldLabelHidden(*text)) continue;
         Vector3 p = camera->WorldToScreenPoint(text->gameObject().Position());
         if (p.z <= camera->NearClipPlane() || p.z > camera->FarClipPlane()) continue;
