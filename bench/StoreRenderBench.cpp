@@ -41,9 +41,10 @@ void BM_RenderFullStore(benchmark::State& state) {
         gl.win->Finish();
     };
     for (int i = 0; i < kWarmUpFrames; ++i) frame();
-    int frames = 0;
+    int frames = 0, stillRedraws = 0;
     for (auto _ : state) {
         frame();
+        stillRedraws += gl.renderer->LastFrame().stillShadowsDrawn ? 1 : 0;
         if (++frames % 600 == 0) {
             state.PauseTiming();
             store.KeepTheDayGoing();
@@ -53,6 +54,8 @@ void BM_RenderFullStore(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations());
     state.counters["drawn"] = gl.renderer->LastFrame().drawn;
     state.counters["batches"] = gl.renderer->LastFrame().batches;
+    state.counters["moving_casters"] = gl.renderer->LastFrame().movingCasters;
+    state.counters["still_redraws"] = benchmark::Counter(stillRedraws, benchmark::Counter::kAvgIterations);
     state.counters["customers"] =
         static_cast<double>(customers::NPCS_Queue_Manager::Instance->npcsList.size());
     Log::SetConsole(true);

@@ -92,6 +92,8 @@ public:
         int culled = 0;   // outside a camera's view
         int outlines = 0;
         int lines = 0;
+        bool stillShadowsDrawn = false;  // the still casters' shadow map was drawn again
+        int movingCasters = 0;           // casters drawn into this frame's shadow map
     };
     const Stats& LastFrame() const { return stats_; }
 

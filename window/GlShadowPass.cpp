@@ -216,7 +216,9 @@ void GlRenderer::RenderShadowMap(Engine& engine) {
     glDisable(GL_CULL_FACE);
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(1.5f, 3.0f);
+    stats_.movingCasters = static_cast<int>(casters_.size() - firstMoving);
     if (key != shadowKey_) {
+        stats_.stillShadowsDrawn = true;
         shadowKey_ = key;
         glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_[0]);
         glClear(GL_DEPTH_BUFFER_BIT);

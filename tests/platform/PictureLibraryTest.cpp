@@ -22,7 +22,9 @@ TEST_P(CodePointTest, ReadsHexadecimalScalarValuesOnly) {
     std::u32string out;
     const bool ok = PictureSource::ParseCodePoints(GetParam().text, out);
     EXPECT_EQ(ok, !GetParam().expected.empty()) << GetParam().text;
-    if (ok) EXPECT_EQ(out, GetParam().expected) << GetParam().text;
+    if (ok) {
+        EXPECT_EQ(out, GetParam().expected) << GetParam().text;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Texts, CodePointTest,
