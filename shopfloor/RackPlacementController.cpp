@@ -185,9 +185,12 @@ void RackPlacementController::Update() {
     if (isRackMovable && selectedRack) ShowValidity();
     Aim();
     if (isPickedObj) {
-        if (fillImage) fillImage->gameObject().SetActive(true);
         holdTime += Time::DeltaTime();
-        if (fillImage) fillImage->SetFillAmount(std::min(1.0f, holdTime));
+        // The ring shows the hold filling up; once the piece is in placement it has done its job.
+        if (fillImage) {
+            fillImage->gameObject().SetActive(holdTime < requiredHoldTime);
+            fillImage->SetFillAmount(std::min(1.0f, holdTime));
+        }
         if (holdTime >= requiredHoldTime) EnterPlacement();
     } else {
         RestAll();

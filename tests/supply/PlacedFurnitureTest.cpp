@@ -31,12 +31,16 @@ protected:
         StepFor(0.1);
         return rack;
     }
-    // Picked up by holding the move button for 2 s.
+    // Picked up by holding the move button for 2 s; the ring fills while the hold lasts and goes
+    // once the piece is up.
     void PickUp(RackMovement& piece) {
         Placement().Select(piece);
         Placement().PickObj();
-        StepFor(2.2);
+        StepFor(1);
+        EXPECT_TRUE(Placement().fillImage->gameObject().ActiveSelf());
+        StepFor(1.2);
         ASSERT_TRUE(Placement().isRackMovable);
+        EXPECT_FALSE(Placement().fillImage->gameObject().ActiveSelf());
     }
 
     // A customer's walk across the store along z = -1.6 .. 1.6 at x.
