@@ -162,6 +162,7 @@ int DayBot::EndDay() {
 int DayBot::PlayDays(int days) {
     int failures = PlayFile(kDaysBotFile);
     for (int d = 0; d < days && failures == 0 && !harness_.engine().QuitRequested(); ++d) {
+        if (d > 0) failures += PlayFile(kDaysRestockBotFile);
         failures += PlayFile(kDaysMorningBotFile);
         const double started = harness_.engine().time.gameTime;
         while (failures == 0 && !DayOverAndStoreEmpty()) {

@@ -1,8 +1,9 @@
 #pragma once
 // The days demo: the bot plays whole working days through the interface a person uses. What
-// every run does the same way is content (bots/days.txt for the first morning's stocking,
-// bots/days_morning.txt for opening the store and taking the counter); what depends on who
-// comes is decided here from the world state (the "counter" and "days" sections, the settings
+// every run does the same way is content: bots/days.txt stocks the shelves from the starter
+// boxes on the first morning, bots/days_restock.txt orders and shelves a box on the laptop on
+// every later morning, bots/days_morning.txt opens the store and takes the counter. What
+// depends on who comes is decided here from the world state (the "counter" and "days" sections, the settings
 // store, what the interface shows) and played as script lines: taps on the goods and on the
 // offered money, the drawer's and the terminal's keys, the end-day control and the report's
 // continue. Nothing reaches into the game's parts, so the bot can do only what a player can.
@@ -17,6 +18,7 @@ namespace runner {
 
 inline constexpr const char* kDaysBotFile = "bots/days.txt";
 inline constexpr const char* kDaysMorningBotFile = "bots/days_morning.txt";
+inline constexpr const char* kDaysRestockBotFile = "bots/days_restock.txt";
 
 class DayBot {
 public:
