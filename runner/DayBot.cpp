@@ -159,23 +159,29 @@ int DayBot::EndDay() {
     return failures;
 }
 
-int DayBot::PlayDays(int days) {
-    int failures = PlayFile(kDaysBotFile);
-    for (int d = 0; d < days && failures == 0 && !harness_.engine().QuitRequested(); ++d) {
-        if (d > 0) failures += PlayFile(kDaysRestockBotFile);
-        failures += PlayFile(kDaysMorningBotFile);
-        const double started = harness_.engine().time.gameTime;
-        while (failures == 0 && !DayOverAndStoreEmpty()) {
-            if (harness_.engine().time.gameTime - started > kMaxDaySeconds) {
-                Log::Error("days bot: the day did not end within {} game seconds", kMaxDaySeconds);
-                return failures + 1;
-            }
-            failures += ServeStep();
+int DayBot::PlayFirstMorning() {
+    return PlayFile(kDaysBotFile);
+}
+
+int DayBot::PlayDay(bool restock) {
+    int failures = restock ? PlayFile(kDaysRestockBotFile) : 0;
+    failures += PlayFile(kDaysMorningBotFile);
+    const double started = harness_.engine().time.gameTime;
+    while (failures == 0 && !DayOverAndStoreEmpty()) {
+        if (harness_.engine().time.gameTime - started > kMaxDaySeconds) {
+            Log::Error("days bot: the day did not end within {} game seconds", kMaxDaySeconds);
+            return failures + 1;
         }
-        if (failures) break;
-        if (Shown("LeaveCheckoutBtn")) failures += PlayLines("press LeaveCheckoutBtn\nwait 1.5\n");
-        failures += EndDay();
+        failures += ServeStep();
     }
+    if (failures) return failures;
+    if (Shown("LeaveCheckoutBtn")) failures += PlayLines("press LeaveCheckoutBtn\nwait 1.5\n");
+    return failures + EndDay();
+}
+
+int DayBot::PlayDays(int days) {
+    int failures = PlayFirstMorning();
+    for (int d = 0; d < days && failures == 0 && !harness_.engine().QuitRequested(); ++d) failures += PlayDay(d > 0);
     return failures;
 }
 

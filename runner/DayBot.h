@@ -34,6 +34,10 @@ public:
     // Plays the first morning's stocking, then the days. Returns the number of failures: a
     // script line that failed, a day that did not end, a day whose money does not add up.
     int PlayDays(int days);
+    // Its parts: the first morning's stocking; one day from the morning (with the restocking
+    // on the laptop when asked) to the report's continue.
+    int PlayFirstMorning();
+    int PlayDay(bool restock);
     // One line per day ended: customers served, income, profit, cash, shop level.
     const std::vector<std::string>& Summaries() const { return summaries_; }
 
