@@ -95,13 +95,14 @@ bool DayBot::Shown(const char* element) const {
 }
 
 int DayBot::ServeStep() {
-    // A level reached holds the counter until its panel is closed.
-    if (Shown("ClaimRewardBtn")) return PlayLines("press ClaimRewardBtn\nwait 0.5\n");
     const Json counter = platform::WorldState::SectionOf(harness_.engine(), "counter");
     if (!counter.is_object() || counter["customer"].is_null()) {
         harness_.StepFor(kLookSeconds);
         return 0;
     }
+    // A level reached holds the counter until its panel is closed; the bot looks for it when
+    // there is someone to serve (the interface is searched by name, which costs a walk over it).
+    if (Shown("ClaimRewardBtn")) return PlayLines("press ClaimRewardBtn\nwait 0.5\n");
     if (counter.value("onCounter", 0) > 0) {
         // The 0.2 s scan lock has passed by the next tap.
         const int slot = counter.value("scanned", 0) % kCounterSlots;
