@@ -98,7 +98,9 @@ TEST_F(CounterSaleScriptTest, CustomersPayByCashAndCardThroughTheCounterViewToTh
             if (c["queuePlace"] == 1) next = c["name"];
 
         // A level reached holds the counter until its panel is closed, as a player would.
-        if (Shown("ClaimRewardBtn")) ASSERT_EQ(Play("press ClaimRewardBtn\nwait 0.5\n"), 0);
+        if (Shown("ClaimRewardBtn")) {
+            ASSERT_EQ(Play("press ClaimRewardBtn\nwait 0.5\n"), 0);
+        }
 
         // Scan: each tap on a slot scans the unit lying there, once.
         const int units = Section("counter")["onCounter"];
@@ -157,8 +159,9 @@ TEST_F(CounterSaleScriptTest, CustomersPayByCashAndCardThroughTheCounterViewToTh
         for (const Json& c : Section("customers"))
             if (c["name"] == name) gone = c["phase"] == "leaving";
         EXPECT_TRUE(gone) << name;
-        if (!next.empty())
+        if (!next.empty()) {
             EXPECT_TRUE(StepUntil([&] { return QueuePlaceOf(next) == Json(0); }, 20)) << next << " does not move up";
+        }
     }
     EXPECT_GT(cashSales, 0);
     EXPECT_GT(cardSales, 0);
