@@ -110,9 +110,18 @@ int DayBot::ServeStep() {
     }
     const Json& payment = counter["payment"];
     if (payment == "cash") {
-        if (!counter.value("drawerOpen", false)) return TapIfShown("CustomerCash");
+        const std::string customer = counter["customer"];
+        if (!counter.value("drawerOpen", false)) {
+            // Once its change is confirmed the customer takes it and the bag: nothing to tap.
+            if (customer == paidCustomer_) {
+                harness_.StepFor(kLookSeconds);
+                return 0;
+            }
+            return TapIfShown("CustomerCash");
+        }
         const int due = Cents(counter["due"]) - Cents(counter["given"]);
         int failures = PressAll(ChangePresses(due), "0.1");
+        paidCustomer_ = customer;
         return failures + PlayLines("press CashConfirm\nwait 0.5\n");
     }
     if (payment == "card") {

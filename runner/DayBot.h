@@ -62,6 +62,7 @@ private:
 
     Harness& harness_;
     std::vector<std::string> summaries_;
+    std::string paidCustomer_;  // the customer whose change was confirmed last
 };
 
 }  // namespace runner
