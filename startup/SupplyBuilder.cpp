@@ -81,9 +81,10 @@ const UiRow kTimerBox[] = {
         .In("DeliveryTimerBox"),
 };
 
-// One cart line: name, box count with its buttons, price.
+// One cart line: picture, name, box count with its buttons, price.
 const UiRow kCartLine[] = {
-    UiRow::Label("CartLineName", {-130, 0, 220, 70}, "", 28),
+    UiRow::Panel("CartLineImage", {-205, 0, 60, 60}, kWhite).NoRaycast(),
+    UiRow::Label("CartLineName", {-100, 0, 160, 70}, "", 26),
     UiRow::Button("CartLineMinus", {15, 0, 40, 60}, "-", "minus"),
     UiRow::Label("CartLineCount", {60, 0, 50, 70}, "", 30),
     UiRow::Button("CartLinePlus", {105, 0, 40, 60}, "+", "plus"),
@@ -112,7 +113,8 @@ void BuildCartLine(GameObject& line) {
     UiTable::Build(line, kCartLine,
                    {{"minus", UiHandler(detail, &CartItemDeatil::Minus)},
                     {"plus", UiHandler(detail, &CartItemDeatil::Add)}},
-                   {{"CartLineName", &detail.nameText},
+                   {{"CartLineImage", &detail.productImage},
+                    {"CartLineName", &detail.nameText},
                     {"CartLineCount", &detail.countTxt},
                     {"CartLinePrice", &detail.totalPricetext}});
 }

@@ -114,6 +114,8 @@ TEST_F(SupplyTest, LinesAndEntriesStopAtTenBoxes) {
     entry.AddToCart();
     supply::CartItemDeatil& line = *Cart().cartItemDeatil.front();
     EXPECT_EQ(line.cartOrderAmount, 10);
+    ASSERT_TRUE(line.productImage);
+    EXPECT_EQ(line.productImage->sprite, "picture:Balls") << "the line shows the product's picture";
     line.Add();
     EXPECT_EQ(line.cartOrderAmount, 10);
     EXPECT_EQ(Cart().totalPriceText->text, "$150.00");
