@@ -101,6 +101,7 @@ void Tutorial::Start() {
 
 void Tutorial::Update() {
     KeepBoxInReach();
+    KeepCustomersComing();
     if (DirectionArrow* arrow = directionArrow.Get()) {
         PathDrawer* drawer = pathDrawer.Get();
         arrow->target = drawer && drawer->enabled() ? drawer->target : nullptr;

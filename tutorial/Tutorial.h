@@ -82,6 +82,9 @@ public:
     static constexpr float kPanSettleSeconds = 0.5f;
     // A tutorial box that falls below this height has left the floor: it is put back.
     static constexpr float kLostBoxHeight = -2;
+    // The checkout lesson sends one more customer when nobody has been inside the store or at
+    // the counter for this long while its customers are still to be served.
+    static constexpr float kNoCustomerSeconds = 30;
 
     // One objective of the list: its box, text, check mark and completion animation.
     struct Objective {
@@ -166,7 +169,7 @@ public:
     // The player took the counter; a tutorial customer paid; the player left the counter and
     // the view came back to the player.
     void CounterTaken();
-    void CheckoutCompleted();
+    void CheckoutCompleted() override;
     int TutorialCheckouts() const { return served_; }
     void CounterLeft();
     void ViewBackFromCounter();
@@ -200,6 +203,8 @@ private:
     void ShowLater(int objective, float seconds);
     // Puts the tutorial's box back where it came out when it fell off the floor.
     void KeepBoxInReach();
+    // Sends another customer when the lesson's customers left unserved.
+    void KeepCustomersComing();
     GameObject* FirstBoxFallback() const;
     GameObject* RackFor(const shopfloor::InteractableObject& box) const;
 
@@ -217,6 +222,7 @@ private:
 
     TutorialStep step_ = TutorialStep::Off;
     int served_ = 0;            // tutorial customers served at the counter
+    float noCustomerFor_ = 0;   // seconds the lesson has had nobody to serve
     bool laptopOpened_ = false;  // the laptop's shop was opened in the laptop step
     Ref<GameObject> tutorialBox_;  // the box the current box step is about
     platform::Vector3 tutorialBoxStart_;

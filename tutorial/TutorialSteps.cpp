@@ -4,10 +4,13 @@
 #include <string>
 
 #include "core/CurrencyManager.h"
+#include "customers/CheckoutManager.h"
+#include "customers/NPCS_Queue_Manager.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
 #include "platform/Prefs.h"
 #include "platform/Rigidbody.h"
+#include "platform/Time.h"
 #include "platform/UiFactory.h"
 #include "shopfloor/GrabItem.h"
 #include "shopfloor/InteractableObject.h"
@@ -179,6 +182,10 @@ void Tutorial::CounterTaken() {
     if (!lm || !isTutorial || step_ != TutorialStep::Counter) return;
     SetStep(TutorialStep::Checkouts);
     served_ = 0;
+    noCustomerFor_ = 0;
+    if (auto* checkout = core::Reach(customers::CheckoutManager::Instance, "checkout")) checkout->isTutorial = true;
+    if (auto* queue = core::Reach(customers::NPCS_Queue_Manager::Instance, "customer queue"))
+        queue->SpawnNpcsForTutorial();
     UiFactory::Show(boardArrow, false);
     HidePath();
     ShowPanel(9, false);
@@ -192,6 +199,7 @@ void Tutorial::CheckoutCompleted() {
     shopfloor::LevelManager* lm = Controller();
     if (!lm || !lm->isTutorial2Customer || step_ != TutorialStep::Checkouts) return;
     ShowPanel(9, false);
+    noCustomerFor_ = 0;
     served_ = std::min(served_ + 1, kTutorialCheckouts);
     SetCheckoutsText();
     if (served_ < kTutorialCheckouts) return;
@@ -238,7 +246,23 @@ void Tutorial::LaptopOpened() {
     UiFactory::Show(lapTopArrow, false);
 }
 
-// --- keeping the box steps possible ---
+// --- keeping every step possible ---
+
+void Tutorial::KeepCustomersComing() {
+    if (step_ != TutorialStep::Checkouts) return;
+    auto* queue = customers::NPCS_Queue_Manager::Instance.Get();
+    const auto* checkout = customers::CheckoutManager::Instance.Get();
+    if (!queue || !checkout) return;
+    if (queue->CustomersInside() > 0 || checkout->npc) {
+        noCustomerFor_ = 0;
+        return;
+    }
+    noCustomerFor_ += static_cast<float>(platform::Time::DeltaTime());
+    if (noCustomerFor_ < kNoCustomerSeconds) return;
+    noCustomerFor_ = 0;
+    Log::Info("Tutorial: nobody is left to serve after {} of 3; one more customer comes", served_);
+    queue->SpawnForTutorial();
+}
 
 void Tutorial::KeepBoxInReach() {
     if (step_ != TutorialStep::FirstBox) return;
