@@ -126,6 +126,12 @@ void CurrencyManager::DecreaseEnergy(int Amount) {
     Prefs::Current().Flush();
 }
 
+bool CurrencyManager::CanAfford(float price) {
+    EnsureBalancesRead();
+    const auto cents = [](float amount) { return std::llround(Money::RoundToCents(amount) * 100); };
+    return cents(targetCash) >= cents(price);
+}
+
 void CurrencyManager::UpdateCashText(float cash) {
     if (cashtext) cashtext->text = Money::Format(cash);
 }

@@ -43,6 +43,9 @@ public:
     // Never below 0.
     void DecreaseEnergy(int Amount);
     void UpdateCashText(float cash);
+    // Whether the stored balance (not the counting display) covers the price, both in whole
+    // cents, so a second purchase during the count cannot take the balance below zero.
+    bool CanAfford(float price);
 
     // The balances before the game scene's managers run: the first run's 40 cash and 100
     // energy (only when no cash is stored), and a gift added to the stored cash itself.

@@ -194,7 +194,7 @@ void GameManager::BuyLicense(int LicenseCount) {
         UpdateLiencesePanelUi();
         return;
     }
-    if (price == 0 || !currency || currency->cashAvailable < static_cast<float>(price)) {
+    if (price == 0 || !currency || !currency->CanAfford(static_cast<float>(price))) {
         OpenCashPanel();
         UiFactory::Show(notENoughCash, true);
         Invoke([this] { HideNotEnoghCash(); }, 2);

@@ -27,17 +27,27 @@ const UiRow kShopPanel[] = {
     presentation::UiStyle::CloseButton("CloseShop", kSize),
 };
 
-// One product: its name, unit price and shelf kind, the add button, and the two locks over it
-// (off until the list finds the product locked).
+// One product (or piece of furniture): its picture, name, unit price, units per box and shelf
+// kind, the amount selector, the price of the boxes chosen, the add button, and the three locks
+// over it (off until the list finds the product locked).
 const UiRow kProductCard[] = {
-    UiRow::Label("ProductName", {-270, 0, 420, 90}, "", 36),
-    UiRow::Label("UnitPrice", {80, 0, 200, 90}, "", 34),
-    UiRow::Label("RackLabel", {260, 0, 160, 90}, "", 30),
-    UiRow::Button("AddToCartBtn", {420, 0, 140, 80}, "Add", ""),
+    UiRow::Panel("ProductImage", {-450, 0, 80, 80}, kWhite),
+    UiRow::Label("ProductName", {-280, 0, 260, 90}, "", 32),
+    UiRow::Label("UnitPrice", {-95, 15, 120, 50}, "", 28),
+    UiRow::Label("MaxItemsInBox", {-95, -25, 120, 40}, "", 24),
+    UiRow::Label("RackLabel", {20, 0, 110, 90}, "", 26),
+    UiRow::Button("AmountMinusBtn", {110, 0, 50, 70}, "-", "minus"),
+    UiRow::Label("AmountText", {160, 0, 50, 70}, "1", 32),
+    UiRow::Button("AmountPlusBtn", {210, 0, 50, 70}, "+", "plus"),
+    UiRow::Label("LinePrice", {310, 0, 130, 90}, "", 28),
+    UiRow::Button("AddToCartBtn", {435, 0, 110, 80}, "Add", "add"),
     UiRow::Panel("LockItem", {0, 0, 1000, 100}, {0.1f, 0.1f, 0.1f, 0.75f}).Hidden(),
     UiRow::Label("LockItemText", {0, 0, 600, 90}, "Licence needed", 36, kWhite).In("LockItem"),
     UiRow::Panel("LockRack", {0, 0, 1000, 100}, {0.4f, 0.1f, 0.1f, 0.7f}).Hidden(),
     UiRow::Label("LockRackText", {0, 0, 700, 90}, "No shelf for it in the store", 34, kWhite).In("LockRack"),
+    UiRow::Panel("LockCandy", {0, 0, 1000, 100}, {0.4f, 0.2f, 0.4f, 0.7f}).Hidden(),
+    UiRow::Label("LockCandyText", {0, 0, 800, 90}, "Unlock the cotton candy station first", 34, kWhite)
+        .In("LockCandy"),
 };
 
 void BuildCard(GameObject& card) {
@@ -47,13 +57,21 @@ void BuildCard(GameObject& card) {
     rect.pivot = {0.5f, 1};
     card.AddComponent<Image>().color = {0.95f, 0.95f, 0.9f, 1};
     auto& entry = card.AddComponent<ProductDetailUi>();
-    UiTable::Build(card, kProductCard, {},
-                   {{"ProductName", &entry.nameText},
+    UiTable::Build(card, kProductCard,
+                   {{"minus", presentation::Click(entry, &ProductDetailUi::Minus)},
+                    {"plus", presentation::Click(entry, &ProductDetailUi::Add)},
+                    {"add", presentation::Click(entry, &ProductDetailUi::AddToCart)}},
+                   {{"ProductImage", &entry.productImage},
+                    {"ProductName", &entry.nameText},
                     {"UnitPrice", &entry.unitPriceTxt},
+                    {"MaxItemsInBox", &entry.maxItemsInBox},
                     {"RackLabel", &entry.displayText},
+                    {"AmountText", &entry.countTxt},
+                    {"LinePrice", &entry.totalPricetext},
                     {"AddToCartBtn", &entry.btn},
                     {"LockItem", &entry.lockItem},
-                    {"LockRack", &entry.lockItemrackNotAvailable}});
+                    {"LockRack", &entry.lockItemrackNotAvailable},
+                    {"LockCandy", &entry.lockcotoncandyNotAvailable}});
 }
 
 }  // namespace

@@ -17,6 +17,7 @@
 #include "presentation/SoundManager.h"
 #include "presentation/Vibration.h"
 #include "rewards/AdsManager.h"
+#include "shopfloor/FurniturePlacement.h"
 #include "shopfloor/InteractableObject.h"
 #include "shopfloor/LevelManager.h"
 #include "shopfloor/ObjectCountinBox.h"
@@ -189,8 +190,7 @@ void GrabItem::OpenHeld() {
     if (!box) return;
     Play(&presentation::SoundManager::open);
     if (box->isFurniture) {
-        // Furniture placement will be handed the piece inside here.
-        Log::Warning("Furniture box {} cannot be unpacked here", box->gameObject().name);
+        if (FurniturePlacement* placement = FurniturePlacement::Find()) placement->Unpack(*box);
     } else {
         box->Open();
         Show(openbtn, false);

@@ -11,6 +11,7 @@
 #include "platform/Time.h"
 #include "platform/UiFactory.h"
 #include "presentation/SoundManager.h"
+#include "shopfloor/FurniturePlacement.h"
 #include "shopfloor/GrabItem.h"
 #include "shopfloor/ItemDetail.h"
 #include "tutorial/Tutorial.h"
@@ -49,7 +50,7 @@ void InteractableObject::RecordPose() {
 }
 
 void InteractableObject::LegacyCleanUp() {
-    if (platform::Prefs::Current().HasKey(kLegacyKey) || !objectCountinBox) return;
+    if (delivered || platform::Prefs::Current().HasKey(kLegacyKey) || !objectCountinBox) return;
     GameObject* unit = objectCountinBox->FirstUnit();
     auto* detail = unit ? unit->GetComponent<ItemDetail>() : nullptr;
     if (!detail || !detail->ItemData || !IsLegacyProduct(detail->ItemData->itemName)) return;
@@ -91,7 +92,7 @@ bool InteractableObject::Interact() {
     HideTrnsparentObject();
     // A box in the hands moves the tutorial's box steps on.
     if (tutorial::Tutorial* guide = tutorial::Tutorial::Insatnce.Get()) guide->BoxPickedUp(*this);
-    // Furniture placement will be asked here to switch its camera off.
+    if (FurniturePlacement* placement = FurniturePlacement::Find()) placement->FurnitureCameraOff();
 
     const bool tutorial = tutorial::TutorialProgress::IsRunning();
     if (isFurniture) {

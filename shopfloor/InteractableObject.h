@@ -51,6 +51,9 @@ public:
     float throwSpeed = 10;
     int c = 0;
     platform::Ref<ObjectCountinBox> objectCountinBox;
+    // Bought in this version (delivered, or made again from the saved boxes): the clean-up of an
+    // older version's boxes never takes it, or a paid delivery of teddy bears would vanish.
+    bool delivered = false;
 
     static bool IsLegacyProduct(core::itemsName product);
 

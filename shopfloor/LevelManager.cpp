@@ -96,6 +96,10 @@ bool LevelManager::FurniturePicked() const {
     return placement && placement->Picked();
 }
 
+void LevelManager::FurnitureCameraOff() {
+    if (FurniturePlacement* placement = FurniturePlacement::Find()) placement->FurnitureCameraOff();
+}
+
 bool LevelManager::PanelHoldsPlayer() {
     const platform::UiSystem* ui = platform::UiSystem::Current();
     return ui && ui->OpenModal();

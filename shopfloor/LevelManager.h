@@ -37,6 +37,10 @@
 #include "shopfloor/GrabItem.h"
 #include "tutorial/TutorialProgress.h"
 
+namespace supply {
+class PurchasingShop;
+}
+
 namespace shopfloor {
 
 class ShelfDetails;
@@ -262,6 +266,8 @@ private:
     void ShowBoxDetails(GameObject& box);
     static void MarkBoxSelected(GameObject& box, bool selected);
     bool FurniturePicked() const;
+    void FurnitureCameraOff();
+    static supply::PurchasingShop* ProductShop();
     // A modal panel is shown (see platform::ModalPanel): no aim, no placing, no second panel.
     static bool PanelHoldsPlayer();
     void ShowHint(tutorial::TutorialHint hint, bool on);

@@ -1,11 +1,16 @@
 #include "shopfloor/LevelManager.h"
 
+#include <utility>
+
+#include "core/PublishedPart.h"
 #include "customers/CheckoutCounter.h"
 #include "customers/ShopStock.h"
 #include "platform/Log.h"
 #include "platform/Prefs.h"
 #include "platform/Random.h"
 #include "platform/UiFactory.h"
+#include "supply/CartManager.h"
+#include "supply/PurchasingShop.h"
 #include "tutorial/Tutorial.h"
 
 namespace shopfloor {
@@ -26,6 +31,10 @@ constexpr int kTutorialProductCard = 2;
 
 // --- laptop shop ---
 
+supply::PurchasingShop* LevelManager::ProductShop() {
+    return core::Reach(supply::PurchasingShop::Instance, "product shop");
+}
+
 void LevelManager::RefreshCards() {
     if (core::GameManager* game = gameManager.Get()) game->UpdateLevelData();
 }
@@ -43,9 +52,12 @@ void LevelManager::OpenShop(bool /*products*/) {
     if (Tutorial() && !isTutorialLaptop) return;
     if (core::GameManager* game = gameManager.Get()) game->checkRestocker();
     RefreshCards();
+    if (supply::PurchasingShop* shop = ProductShop(); shop && !Tutorial()) shop->SetOtherTabsClickable(true);
     if (Tutorial()) {
-        // The product shop will be asked here to make its other tabs unclickable and open its
-        // products tab.
+        if (supply::PurchasingShop* shop = ProductShop()) {
+            shop->SetOtherTabsClickable(false);
+            shop->OpenProductsPanel();
+        }
         if (tutorial::Tutorial* guide = tutorial::Tutorial::Find()) guide->LaptopOpened();
         if (delBtnOnCart) delBtnOnCart->interactable = false;
         if (core::GameManager* game = gameManager.Get()) UiFactory::Show(game->handAnimOnproduct, true);
@@ -59,7 +71,7 @@ void LevelManager::OpenShop(bool /*products*/) {
         return;
     }
     UiFactory::Show(shopCAnvas, true);
-    // The product shop will be asked here to open its products tab.
+    if (supply::PurchasingShop* shop = ProductShop()) shop->OpenProductsPanel();
 }
 
 void LevelManager::OpenShopProducts() {
@@ -73,11 +85,20 @@ void LevelManager::OpenShopProducts() {
     UiFactory::Show(shopCAnvas, true);
     if (delBtnOnCart) delBtnOnCart->interactable = !Tutorial();
     SetCardsClickable(!Tutorial());
-    // The product shop will open its cash offers (heads) or energy offers (tails) here; the coin
-    // is tossed already, so the run's random draws stay where they are when it does.
-    [[maybe_unused]] const bool cashOffers = platform::Random::Range(0, 2) == 0;
-    // Once (kFurnitureHintKey), when the cart asks for the furniture hint, the product shop will
-    // show game->redAlertOnFurniture here.
+    const bool cashOffers = platform::Random::Range(0, 2) == 0;
+    if (supply::PurchasingShop* shop = ProductShop()) {
+        if (cashOffers)
+            shop->OpenCashPanel();
+        else
+            shop->OpenEnergyPanel();
+    }
+    // Once, when the cart asks for the furniture hint, the furniture tab's alert shows.
+    platform::Prefs& prefs = platform::Prefs::Current();
+    supply::CartManager* cart = supply::CartManager::Instance.Get();
+    if (prefs.GetInt(kFurnitureHintKey) == 0 && cart && std::exchange(cart->showhand, false)) {
+        if (core::GameManager* game = gameManager.Get()) UiFactory::Show(game->redAlertOnFurniture, true);
+        prefs.SetInt(kFurnitureHintKey, 1);
+    }
 }
 
 void LevelManager::OpenShopProducts1() {
@@ -89,7 +110,7 @@ void LevelManager::OpenShopProducts1() {
     UiFactory::Show(shopCAnvas, true);
     if (delBtnOnCart) delBtnOnCart->interactable = true;
     SetCardsClickable(true);
-    // The product shop will be asked here to open its products tab.
+    if (supply::PurchasingShop* shop = ProductShop()) shop->OpenProductsPanel();
 }
 
 // --- staff ---

@@ -67,8 +67,8 @@ void LevelManager::IntreactWithCheckout() {
     UiFactory::Show(interactDummyBtn, false);
     ClearHandsCooltime();
     if (boxCamera) boxCamera->SetEnabled(false);
-    // Furniture placement will be asked here to switch its camera off, and the interstitial
-    // countdown to stop.
+    FurnitureCameraOff();
+    // The interstitial countdown will be asked here to stop.
     if (Tutorial()) {
         // The counter's part of the tutorial begins. The checkout will be asked here to outline
         // its goods and the customers to send the tutorial's three.
@@ -129,7 +129,7 @@ void LevelManager::ReturntWithCheckout() {
     }
     UiFactory::Show(interactDummyBtn, true);
     ClearHandsCooltime();
-    // Furniture placement will be asked here to switch its camera off.
+    FurnitureCameraOff();
     if (!Tutorial()) {
         rewards::AdsManager::LogEventIfRunning("leave_counter");
         // The tutorial's panels 11 and 12 will be hidden here and the interstitial countdown
@@ -167,8 +167,8 @@ void LevelManager::IntreactWithCottonCandy() {
     SetOutline(cottonCandyOutline, false);
     ClearHandsCooltime();
     if (boxCamera) boxCamera->SetEnabled(false);
-    // Furniture placement will be asked here to switch its camera off, and the interstitial
-    // countdown to stop.
+    FurnitureCameraOff();
+    // The interstitial countdown will be asked here to stop.
     UiFactory::Show(makeCottonCandyBtn, true);
     rewards::AdsManager::LogEventIfRunning("use_cottoncandy_Cart");
     UiFactory::Show(closebtn, false);
@@ -192,8 +192,9 @@ void LevelManager::ReturntWithCottonCandy() {
     if (!atCottonCandy) return;
     ClearHandsCooltime();
     rewards::AdsManager::LogEventIfRunning("leave_CottonCandy_Cart");
-    // Furniture placement will be asked here to switch its camera off, the tutorial to hide its
-    // panels 11 and 12, and the interstitial countdown to start again at its full interval.
+    FurnitureCameraOff();
+    // The tutorial will be asked here to hide its panels 11 and 12, and the interstitial
+    // countdown to start again at its full interval.
     StartCameraMove(tempPosCam, tempRotCam, false);
     if (playerCamera) playerCamera->SetFieldOfView(kWalkFieldOfView);
     atCottonCandy = false;

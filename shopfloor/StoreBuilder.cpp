@@ -21,8 +21,10 @@
 #include "shopfloor/ItemDetail.h"
 #include "shopfloor/LevelManager.h"
 #include "shopfloor/ObjectCountinBox.h"
+#include "shopfloor/Rack.h"
+#include "shopfloor/RackMovement.h"
 #include "shopfloor/ShelfRowBuilder.h"
-#include "shopfloor/StarterBoxUnits.h"
+#include "shopfloor/TrackableObject.h"
 #include "startup/SceneContext.h"
 
 namespace shopfloor {
@@ -72,11 +74,7 @@ Color ProductColor(core::itemsName product) {
 
 GameObject& Shape(Engine& engine, GameObject& parent, const std::string& name, Vector3 centre, Vector3 size,
                   const std::shared_ptr<Material>& material) {
-    GameObject& o = engine.CreateObject(name, &parent);
-    o.localPosition = centre;
-    o.localScale = size;
-    o.AddComponent<MeshRenderer>(PrimitiveType::Cube, material);
-    return o;
+    return StoreBuilder::Cube(engine, parent, name, centre, size, material);
 }
 
 void EnsureLayer(int layer, const char* name) {
@@ -194,53 +192,140 @@ void BuildFixture(Engine& engine, GameObject& store, const StoreFixture& fixture
     root.localRotation = Quaternion::Euler(0, fixture.yaw, 0);
     root.layer = StoreBuilder::kRackLayer;
     const Vector3 footprint{fixture.width, fixture.height, fixture.depth};
-    root.AddComponent<platform::BoxCollider>(Vector3{0, fixture.height / 2, 0}, footprint);
+    auto& solid = root.AddComponent<platform::BoxCollider>(Vector3{0, fixture.height / 2, 0}, footprint);
     root.AddComponent<platform::NavMeshSource>(platform::NavMeshSourceKind::Obstacle, footprint,
                                                Vector3{0, fixture.height / 2, 0});
-
-    auto material = Material::Create(fixture.name, fixture.color);
-    const float side = 0.05f;
-    const float w = fixture.width, d = fixture.depth, h = fixture.height;
-    Shape(engine, root, "Back", {0, h / 2, d / 2 - side / 2}, {w, h, side}, material);
-    Shape(engine, root, "SideLeft", {-w / 2 + side / 2, h / 2, 0}, {side, h, d}, material);
-    Shape(engine, root, "SideRight", {w / 2 - side / 2, h / 2, 0}, {side, h, d}, material);
-    Shape(engine, root, "Top", {0, h - side / 2, 0}, {w, side, d}, material);
-
+    StoreBuilder::FixtureBody(engine, root, fixture.width, fixture.depth, fixture.height, fixture.rowHeights,
+                              Material::Create(fixture.name, fixture.color));
     GameObject& standPoint = engine.CreateObject("PathTarget", &root);
-    standPoint.localPosition = {0, 0, -d / 2 - 0.6f};
+    standPoint.localPosition = {0, 0, -fixture.depth / 2 - 0.6f};
 
     const int rows = static_cast<int>(fixture.rowHeights.size());
-    const float innerWidth = w - 2 * side - 0.1f, innerDepth = d - side - 0.1f;
     for (int i = 0; i < rows; ++i) {
-        const float board = fixture.rowHeights[static_cast<size_t>(i)];
-        const float above = (i + 1 < rows ? fixture.rowHeights[static_cast<size_t>(i + 1)] : h) - board;
-        Shape(engine, root, "Board" + std::to_string(i + 1),
-              {0, board - StoreBuilder::kBoardThickness / 2, 0},
-              {w - 2 * side, StoreBuilder::kBoardThickness, d - side}, material);
-        shopfloor::ShelfRowSettings row;
-        row.name = fixture.name + "Row" + std::to_string(i + 1);
-        row.rackType = fixture.kind;
-        row.position = static_cast<shopfloor::ShelfPosition>(i);
+        shopfloor::ShelfRowSettings row =
+            StoreBuilder::RowSettings(fixture.name, fixture.kind, footprint, fixture.rowHeights, i, &priceCanvas);
         row.rackUniqueId = fixture.rackUniqueId;
-        row.totalShelfs = rows;
-        row.shelfsNo = i + 1;
-        row.localPosition = {0, board, 0};
-        // The aim box fills the space above the board where the goods stand, so aiming at the
-        // goods is aiming at their row.
-        row.size = {innerWidth + 0.05f, std::max(0.12f, above - 0.06f), d - side};
-        row.layer = StoreBuilder::kShelfLayer;
-        row.layouts = EveryLayout(innerWidth - 0.1f, innerDepth);
-        row.labelPosition = {0, 0.03f, -d / 2 - 0.01f};
-        row.panelCanvas = &priceCanvas;
         row.pathtarget = &standPoint;
         shopfloor::ShelfDetails& shelf = shopfloor::ShelfRowBuilder::Build(root, row);
         // The goods stand on the board, at the bottom of the aim box.
         if (GameObject* grids = shelf.gameObject().Find("Grids")) grids->localPosition = {0, 0.005f, 0};
         built.shelves.push_back(&shelf);
     }
+    // The two racks every store starts with can be moved like bought furniture.
+    if (fixture.startingRack.empty()) return;
+    auto& piece = root.AddComponent<shopfloor::RackMovement>();
+    piece.rackUniqueId = fixture.rackUniqueId;
+    piece.PathTarget = &standPoint;
+    piece.meshCollider = &solid;
+    piece.boxCollider = &StoreBuilder::PlacementVolume(root, footprint);
+    auto& rack = root.AddComponent<shopfloor::Rack>();
+    rack.isWooden = fixture.startingRack == "wooden";
+    rack.isAlreadyInScene = true;
+    rack.rackMovement = &piece;
+    (rack.isWooden ? built.woodenRack : built.metalRack) = &rack;
+}
+
+// One product's box: carton, lid icon, goods counter with its grid, and the name it is saved by.
+shopfloor::InteractableObject& MakeProductBox(GameObject& root, size_t index, int units,
+                                              const std::shared_ptr<Material>& material,
+                                              const std::string& savedName) {
+    Engine& e = root.engine();
+    root.layer = StoreBuilder::kBoxLayer;
+    auto& shape = root.AddComponent<platform::BoxCollider>(Vector3{}, kBoxSize);
+    root.AddComponent<platform::Rigidbody>().mass = 2;
+    auto& outline = root.AddComponent<platform::Outline>();
+    outline.SetEnabled(false);
+    Shape(e, root, "Carton", {}, kBoxSize, Material::Create("Cardboard", {0.8f, 0.62f, 0.38f}));
+    GameObject& icon =
+        Shape(e, root, "ProductIcon", {0, kBoxSize.y / 2 + 0.005f, 0}, {0.2f, 0.01f, 0.2f}, material);
+    auto& box = root.AddComponent<shopfloor::InteractableObject>();
+    box.collider = &shape;
+    box.highlighteffect = &outline;
+    box.highlightEffect = &outline;
+    box.productIcon = &icon;
+
+    GameObject& inside = e.CreateObject("Goods", &root);
+    inside.localPosition = {0, -kBoxSize.y / 2 + 0.02f, 0};
+    auto& grid = inside.AddComponent<shopfloor::GridLayout3D>();
+    grid.columns = 4;
+    grid.rows = 3;
+    grid.height = 2;
+    grid.spacing = {0.11f, 0.13f, 0.12f};
+    grid.startPosition = {-0.165f, 0, -0.12f};
+    auto& goods = inside.AddComponent<shopfloor::ObjectCountinBox>();
+    goods._GridLayout3D = &grid;
+    goods.maxCount = units;
+    goods.itemCount = units;
+    box.objectCountinBox = &goods;
+    auto& tracked = root.AddComponent<shopfloor::TrackableObject>();
+    tracked.savedName = savedName;
+    tracked.objectCountinBox = &goods;
+    // A delivered box knows its product from the running game's catalogue.
+    if (auto* game = core::GameManager::Instance.Get(); game && index < game->itemData.size())
+        goods.itemDataList = &game->itemData[index];
+    return box;
 }
 
 }  // namespace
+
+GameObject& StoreBuilder::Cube(Engine& engine, GameObject& parent, const std::string& name, Vector3 centre,
+                               Vector3 size, const std::shared_ptr<Material>& material) {
+    GameObject& o = engine.CreateObject(name, &parent);
+    o.localPosition = centre;
+    o.localScale = size;
+    o.AddComponent<MeshRenderer>(PrimitiveType::Cube, material);
+    return o;
+}
+
+void StoreBuilder::FixtureBody(Engine& engine, GameObject& root, float width, float depth, float height,
+                               const std::vector<float>& rowHeights, const std::shared_ptr<Material>& material) {
+    // The body is the piece's first child: furniture being placed shows only its body.
+    GameObject& body = engine.CreateObject("Body", &root);
+    const float side = 0.05f;
+    const float w = width, d = depth, h = height;
+    Shape(engine, body, "Back", {0, h / 2, d / 2 - side / 2}, {w, h, side}, material);
+    Shape(engine, body, "SideLeft", {-w / 2 + side / 2, h / 2, 0}, {side, h, d}, material);
+    Shape(engine, body, "SideRight", {w / 2 - side / 2, h / 2, 0}, {side, h, d}, material);
+    Shape(engine, body, "Top", {0, h - side / 2, 0}, {w, side, d}, material);
+    for (size_t i = 0; i < rowHeights.size(); ++i)
+        Shape(engine, body, "Board" + std::to_string(i + 1), {0, rowHeights[i] - kBoardThickness / 2, 0},
+              {w - 2 * side, kBoardThickness, d - side}, material);
+}
+
+shopfloor::ShelfRowSettings StoreBuilder::RowSettings(const std::string& name, core::ItemRacktype kind,
+                                                      Vector3 footprint, const std::vector<float>& rowHeights,
+                                                      int index, GameObject* priceCanvas) {
+    const float side = 0.05f;
+    const float w = footprint.x, h = footprint.y, d = footprint.z;
+    const float innerWidth = w - 2 * side - 0.1f, innerDepth = d - side - 0.1f;
+    const auto i = static_cast<size_t>(index);
+    const float board = rowHeights[i];
+    const float above = (i + 1 < rowHeights.size() ? rowHeights[i + 1] : h) - board;
+    shopfloor::ShelfRowSettings row;
+    row.name = name + "Row" + std::to_string(index + 1);
+    row.rackType = kind;
+    row.position = static_cast<shopfloor::ShelfPosition>(index);
+    row.totalShelfs = static_cast<int>(rowHeights.size());
+    row.shelfsNo = index + 1;
+    row.localPosition = {0, board, 0};
+    // The aim box fills the space above the board where the goods stand, so aiming at the
+    // goods is aiming at their row.
+    row.size = {innerWidth + 0.05f, std::max(0.12f, above - 0.06f), d - side};
+    row.layer = kShelfLayer;
+    row.layouts = EveryLayout(innerWidth - 0.1f, innerDepth);
+    row.labelPosition = {0, 0.03f, -d / 2 - 0.01f};
+    row.panelCanvas = priceCanvas;
+    return row;
+}
+
+platform::BoxCollider& StoreBuilder::PlacementVolume(GameObject& root, Vector3 footprint) {
+    // A little inside the solid shape, so a piece standing flush against another still fits.
+    auto& volume = root.AddComponent<platform::BoxCollider>(Vector3{0, footprint.y / 2 + 0.02f, 0},
+                                                            footprint - Vector3{0.04f, 0.04f, 0.04f});
+    volume.isTrigger = true;
+    volume.SetEnabled(false);
+    return volume;
+}
 
 void StoreBuilder::NameLayers() {
     EnsureLayer(kFloorLayer, "Floor");
@@ -276,38 +361,30 @@ void StoreBuilder::RegisterTemplates(Engine& engine, const std::vector<core::Ite
             mesh.AddComponent<MeshRenderer>(PrimitiveType::Cube, material);
         });
         const int units = product.maxItemsinBox;
-        engine.RegisterTemplate(product.boxPrefab, [index, units, material](GameObject& root) {
-            Engine& e = root.engine();
-            root.layer = kBoxLayer;
-            auto& shape = root.AddComponent<platform::BoxCollider>(Vector3{}, kBoxSize);
-            root.AddComponent<platform::Rigidbody>().mass = 2;
-            auto& outline = root.AddComponent<platform::Outline>();
-            outline.SetEnabled(false);
-            Shape(e, root, "Carton", {}, kBoxSize, Material::Create("Cardboard", {0.8f, 0.62f, 0.38f}));
-            GameObject& icon =
-                Shape(e, root, "ProductIcon", {0, kBoxSize.y / 2 + 0.005f, 0}, {0.2f, 0.01f, 0.2f}, material);
-            auto& box = root.AddComponent<shopfloor::InteractableObject>();
-            box.collider = &shape;
-            box.highlighteffect = &outline;
-            box.highlightEffect = &outline;
-            box.productIcon = &icon;
+        engine.RegisterTemplate(product.boxPrefab, [index, units, material,
+                                                    boxTemplate = product.boxPrefab](GameObject& root) {
+            MakeProductBox(root, index, units, material, boxTemplate);
+        });
+    }
+}
 
-            GameObject& inside = e.CreateObject("Goods", &root);
-            inside.localPosition = {0, -kBoxSize.y / 2 + 0.02f, 0};
-            auto& grid = inside.AddComponent<shopfloor::GridLayout3D>();
-            grid.columns = 4;
-            grid.rows = 3;
-            grid.height = 2;
-            grid.spacing = {0.11f, 0.13f, 0.12f};
-            grid.startPosition = {-0.165f, 0, -0.12f};
-            auto& goods = inside.AddComponent<shopfloor::ObjectCountinBox>();
-            goods._GridLayout3D = &grid;
-            goods.maxCount = units;
-            goods.itemCount = units;
-            box.objectCountinBox = &goods;
-            // A delivered box knows its product from the running game's catalogue.
-            if (auto* game = core::GameManager::Instance.Get(); game && index < game->itemData.size())
-                goods.itemDataList = &game->itemData[index];
+void StoreBuilder::RegisterStarterBoxes(Engine& engine, const StoreLayout& layout,
+                                        const std::vector<core::ItemData>& products) {
+    for (const StoreBox& placed : layout.boxes) {
+        const auto index = static_cast<size_t>(placed.product);
+        if (index >= products.size()) {
+            Log::Error("Starter box {}: the catalogue has no product {}", placed.name, index);
+            continue;
+        }
+        // A starter box is its product's box with its own goods and one-time removal key; made
+        // from a template of its own name it comes back from the saved boxes as itself.
+        const core::ItemData& product = products[index];
+        auto material = Material::Create(product.itemPrefab, ProductColor(product.itemName));
+        engine.RegisterTemplate(placed.name, [placed, index, units = product.maxItemsinBox, material](GameObject& root) {
+            shopfloor::InteractableObject& box = MakeProductBox(root, index, units, material, placed.name);
+            box.objectCountinBox->itemCount = std::min(placed.units, units);
+            box.uniqueKey = placed.removalKey;
+            root.AddComponent<shopfloor::CheckIsDestoy>().value = placed.removalKey;
         });
     }
 }
@@ -324,27 +401,17 @@ StoreBuilder::Built StoreBuilder::Build(Engine& engine, const StoreLayout& layou
 
     for (const StoreBox& placed : layout.boxes) {
         const auto index = static_cast<size_t>(placed.product);
-        if (index >= products.size()) {
-            Log::Error("Starter box {}: the catalogue has no product {}", placed.name, index);
-            continue;
-        }
-        core::ItemData& product = products[index];
-        GameObject* object = engine.Instantiate(product.boxPrefab, &store);
+        GameObject* object = index < products.size() ? engine.Instantiate(placed.name, &store) : nullptr;
         auto* box = object ? object->GetComponent<shopfloor::InteractableObject>() : nullptr;
         if (!box || !box->objectCountinBox) {
-            Log::Error("Starter box {}: no box template '{}'", placed.name, product.boxPrefab);
+            Log::Error("Starter box {}: no box template for it", placed.name);
             if (object) engine.Destroy(object);
             continue;
         }
+        box->objectCountinBox->itemDataList = &products[index];
         object->name = placed.name;
         object->localPosition = placed.position;
         object->localRotation = Quaternion::Euler(0, placed.yaw, 0);
-        box->objectCountinBox->itemDataList = &product;
-        box->objectCountinBox->itemCount = std::min(placed.units, product.maxItemsinBox);
-        box->objectCountinBox->maxCount = product.maxItemsinBox;
-        box->uniqueKey = placed.removalKey;
-        object->AddComponent<shopfloor::CheckIsDestoy>().value = placed.removalKey;
-        object->AddComponent<shopfloor::StarterBoxUnits>().value = placed.removalKey;
         built.starterBoxes.push_back(object);
     }
     return built;

@@ -6,12 +6,19 @@
 #include <vector>
 
 #include "core/ItemData.h"
+#include <memory>
+#include <string>
+
+#include "platform/BoxCollider.h"
 #include "platform/Collider.h"
+#include "platform/Material.h"
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
 #include "platform/Layers.h"
 #include "platform/Outline.h"
+#include "shopfloor/Rack.h"
 #include "shopfloor/ShelfDetails.h"
+#include "shopfloor/ShelfRowBuilder.h"
 #include "startup/StoreLayout.h"
 
 namespace startup {
@@ -47,6 +54,8 @@ public:
         platform::GameObject* deliveryArea = nullptr;
         std::vector<shopfloor::ShelfDetails*> shelves;
         std::vector<platform::GameObject*> starterBoxes;
+        shopfloor::Rack* woodenRack = nullptr;  // the two racks every store starts with
+        shopfloor::Rack* metalRack = nullptr;
     };
 
     // Gives the store's layers their names (the shelves, boxes and furniture find them by name).
@@ -57,8 +66,28 @@ public:
     // What stops the player walking: walls, fixtures and the store's furniture.
     static platform::LayerMask WalkBlockMask();
 
+    // A cube mesh child: centre and size in the parent's space.
+    static platform::GameObject& Cube(platform::Engine& engine, platform::GameObject& parent, const std::string& name,
+                                      platform::Vector3 centre, platform::Vector3 size,
+                                      const std::shared_ptr<platform::Material>& material);
+    // A fixture's frame and row boards under a first child "Body" of root.
+    static void FixtureBody(platform::Engine& engine, platform::GameObject& root, float width, float depth,
+                            float height, const std::vector<float>& rowHeights,
+                            const std::shared_ptr<platform::Material>& material);
+    // Row index of a fixture of that footprint (width, height, depth) and row heights.
+    static shopfloor::ShelfRowSettings RowSettings(const std::string& name, core::ItemRacktype kind,
+                                                   platform::Vector3 footprint, const std::vector<float>& rowHeights,
+                                                   int index, platform::GameObject* priceCanvas);
+    // The trigger volume a piece of furniture tests its place with, switched off until it moves.
+    static platform::BoxCollider& PlacementVolume(platform::GameObject& root, platform::Vector3 footprint);
+
     // "unit_<product>" and "box_<product>" for every product (the names the catalogue gives).
     static void RegisterTemplates(platform::Engine& engine, const std::vector<core::ItemData>& products);
+
+    // One template per starter box of the layout, named after the box (the one-time removal key
+    // and its goods included), from which Build makes them and the saved boxes remake them.
+    static void RegisterStarterBoxes(platform::Engine& engine, const startup::StoreLayout& layout,
+                                     const std::vector<core::ItemData>& products);
 
     // The store under a new root object. Starter boxes are bound to the products given (the
     // game manager's list); price panels go onto priceCanvas.

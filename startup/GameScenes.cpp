@@ -25,11 +25,13 @@
 #include "shopfloor/StoreBuilder.h"
 #include "shopfloor/TouchControlsBuilder.h"
 #include "startup/BootBuilder.h"
+#include "startup/FurnitureBuilder.h"
 #include "startup/GameCanvasesBuilder.h"
 #include "startup/LoadingBuilder.h"
 #include "startup/SceneContext.h"
 #include "startup/ShelfReportBuilder.h"
 #include "startup/SplashBuilder.h"
+#include "startup/SupplyBuilder.h"
 #include "tutorial/TutorialBuilder.h"
 
 namespace startup {
@@ -74,6 +76,8 @@ const SceneBuilder kGameBuilders[] = {
     {"customers", customers::CustomersBuilder::Build},
     {"checkout counter", customers::CheckoutBuilder::Build},
     {"day-end report", day::DayEndReportBuilder::Build},
+    {"product shop and deliveries", SupplyBuilder::Build},
+    {"furniture", FurnitureBuilder::Build},
     {"interaction controller", shopfloor::InteractionButtonsBuilder::Build},
     {"tutorial", tutorial::TutorialBuilder::Build},
     {"shelf report", ShelfReportBuilder::Build},

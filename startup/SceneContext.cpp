@@ -2,6 +2,7 @@
 
 #include "platform/ContentFolder.h"
 #include "presentation/UiStyle.h"
+#include "startup/FurnitureBuilder.h"
 #include "startup/Loading.h"
 
 namespace startup {
@@ -9,19 +10,25 @@ namespace startup {
 using namespace platform;
 
 bool SceneContent::Ensure(Engine& engine) {
-    if (game && layout) return true;
+    if (game && layout && furniture) return true;
     std::string error;
     auto loaded = core::GameContent::Load(&error);
     std::optional<StoreLayout> store;
     if (loaded)
         store =
             StoreLayout::Load(ContentFolder::File(StoreLayout::kFile), &loaded->catalogue.products, &error);
-    if (!loaded || !store) {
+    std::optional<FurnitureLayout> shapes;
+    if (loaded && store)
+        shapes = FurnitureLayout::Load(ContentFolder::File(FurnitureLayout::kFile), loaded->catalogue.furniture, &error);
+    if (!loaded || !store || !shapes) {
         Log::Error("The game cannot start: {}", error);
         engine.RequestQuit();
         return false;
     }
     shopfloor::StoreBuilder::RegisterTemplates(engine, loaded->catalogue.products);
+    shopfloor::StoreBuilder::RegisterStarterBoxes(engine, *store, loaded->catalogue.products);
+    FurnitureBuilder::RegisterTemplates(engine, *shapes, loaded->catalogue.furniture);
+    furniture = std::make_shared<const FurnitureLayout>(std::move(*shapes));
     game = std::make_shared<const core::GameContent>(std::move(*loaded));
     layout = std::make_shared<const StoreLayout>(std::move(*store));
     return true;

@@ -17,6 +17,7 @@
 #include "platform/Ref.h"
 #include "platform/UiTable.h"
 #include "shopfloor/StoreBuilder.h"
+#include "startup/FurnitureLayout.h"
 #include "startup/StoreLayout.h"
 
 namespace core {
@@ -47,7 +48,9 @@ struct GameCanvases {
 struct SceneContent {
     std::shared_ptr<const core::GameContent> game;
     std::shared_ptr<const StoreLayout> layout;
-    // Reads the catalogue, the level table and the store's layout unless read already, and makes
+    std::shared_ptr<const FurnitureLayout> furniture;
+    // Reads the catalogue, the level table, the store's layout and the furniture's shapes unless
+    // read already, and makes
     // the products' templates. A bad file stops the game: one error naming the file and the
     // entry, the engine asked to quit, false returned, before any scene shows a half-built shop.
     bool Ensure(platform::Engine& engine);
@@ -55,12 +58,13 @@ struct SceneContent {
 
 struct SceneContext {
     SceneContext(platform::Engine& e, const SceneContent& c)
-        : engine(e), source(c), content(*c.game), layout(*c.layout) {}
+        : engine(e), source(c), content(*c.game), layout(*c.layout), furniture(*c.furniture) {}
 
     platform::Engine& engine;
     const SceneContent& source;  // for what keeps the content beyond the build
     const core::GameContent& content;
     const StoreLayout& layout;
+    const FurnitureLayout& furniture;
     GameCanvases canvases;
 
     // Published by the builders, in the list's order.

@@ -1,0 +1,116 @@
+#include "shopfloor/PlacedItemManager.h"
+
+#include <algorithm>
+
+#include "platform/DataFolder.h"
+#include "platform/Engine.h"
+#include "platform/Files.h"
+#include "platform/Log.h"
+#include "shopfloor/InteractableObject.h"
+
+namespace shopfloor {
+
+using namespace platform;
+
+Ref<PlacedItemManager> PlacedItemManager::Instance;
+
+void PlacedItemManager::Awake() {
+    if (Instance && Instance.Get() != this) {
+        Log::Warning("PlacedItemManager: a second one removes itself");
+        engine().Destroy(this);
+        return;
+    }
+    Instance = this;
+}
+
+void PlacedItemManager::OnDestroy() {
+    if (Instance.Get() == this) Instance.Reset();
+}
+
+void PlacedItemManager::Start() {
+    LoadPlacedItems();
+}
+
+void PlacedItemManager::Register(TrackableObject& object) {
+    for (const auto& known : placedObjects)
+        if (known.Get() == &object) return;
+    placedObjects.emplace_back(&object);
+}
+
+void PlacedItemManager::Unregister(TrackableObject& object) {
+    std::erase_if(placedObjects, [&](const Ref<TrackableObject>& o) { return !o || o.Get() == &object; });
+}
+
+bool PlacedItemManager::SavePlacedItems() {
+    // Boxes made while switched off never announced themselves; they lie in the store all the same.
+    for (TrackableObject* object : engine().FindObjectsOfType<TrackableObject>(true))
+        if (!object->IsDestroyed() && !object->gameObject().IsDestroyed()) Register(*object);
+    PlacedItemsFile file;
+    for (const auto& object : placedObjects) {
+        if (!object || object->gameObject().IsDestroyed()) continue;
+        const auto* box = object->gameObject().GetComponent<InteractableObject>();
+        if (box && box->Trashing()) continue;  // on its way into the trash can
+        GameObject& o = object->gameObject();
+        PlacedItemData item;
+        item.prefabName = SavedName(object->savedName.empty() ? o.name : object->savedName);
+        item.position = ToData(o.Position());
+        item.rotation = ToData(o.Rotation());
+        item.itemCount = object->objectCountinBox ? object->objectCountinBox->itemCount : 0;
+        file.items.push_back(std::move(item));
+    }
+    return WriteLayoutFile(saveFileName, file, "Failed to save placed items");
+}
+
+bool PlacedItemManager::LoadPlacedItems() {
+    loaded_ = true;
+    auto file = ReadLayoutFile<PlacedItemsFile>(saveFileName, "Failed to load placed items");
+    if (!file) return false;
+    // The file lists every box the store had: the ones the scene was built with give way to it.
+    for (TrackableObject* object : engine().FindObjectsOfType<TrackableObject>(true)) {
+        Unregister(*object);
+        engine().Destroy(&object->gameObject());
+    }
+    for (const PlacedItemData& item : file->items) {
+        const bool known = std::find(allPlacedObjectsPrefabs.begin(), allPlacedObjectsPrefabs.end(),
+                                     item.prefabName) != allPlacedObjectsPrefabs.end();
+        if (!known || !engine().HasTemplate(item.prefabName)) {
+            Log::Error("Prefab not found: {}", item.prefabName);
+            continue;
+        }
+        bool moved = false;
+        const Vector3 position = FromData(item.position, bounds, &moved);
+        if (moved)
+            Log::Error("Failed to load placed items: {} lay outside the store; it is put back inside",
+                       item.prefabName);
+        GameObject* made = engine().Instantiate(item.prefabName, position, FromData(item.rotation), parent.Get());
+        auto* tracked = made ? made->GetComponent<TrackableObject>() : nullptr;
+        if (!tracked) {
+            Log::Error("Prefab not found: {}", item.prefabName);
+            if (made) engine().Destroy(made);
+            continue;
+        }
+        made->name = item.prefabName;
+        if (auto* box = made->GetComponent<InteractableObject>()) box->delivered = box->uniqueKey.empty();
+        tracked->savedName = item.prefabName;
+        if (ObjectCountinBox* goods = tracked->objectCountinBox.Get()) {
+            const int count = std::clamp(item.itemCount, 0, std::max(0, goods->maxCount));
+            if (count != item.itemCount)
+                Log::Error("Failed to load placed items: {} held {} units; it holds {}", item.prefabName,
+                           item.itemCount, count);
+            goods->itemCount = count;
+        }
+        Register(*tracked);
+    }
+    return true;
+}
+
+void PlacedItemManager::OnApplicationPause(bool /*paused*/) {
+    if (loaded_) SavePlacedItems();
+}
+
+void PlacedItemManager::OnApplicationQuit() {
+    // A quit before the file was read would overwrite it with the layout's boxes.
+    if (loaded_) SavePlacedItems();
+}
+
+}  // namespace shopfloor

@@ -1,0 +1,117 @@
+#pragma once
+// Furniture placement. A piece unpacked from its box, or a placed piece picked up by holding
+// the move button for 2 seconds, enters placement mode: it follows the view along the floor,
+// shows green where it may stand and red where it may not (walls, other furniture, the
+// no-placement zones of its kind), turns in steps of 90 degrees, and is placed, cancelled back
+// to where it was, or sold for half its cost. Placing or selling saves the store's furniture
+// and boxes at once.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/Camera.h"
+#include "shopfloor/FurniturePlacement.h"
+#include "platform/Component.h"
+#include "platform/GameObject.h"
+#include "platform/Image.h"
+#include "platform/Layers.h"
+#include "platform/Material.h"
+#include "platform/Math.h"
+#include "platform/MeshRenderer.h"
+#include "platform/Ref.h"
+#include "platform/Routine.h"
+#include "platform/Text.h"
+
+namespace shopfloor {
+
+class InteractableObject;
+class RackMovement;
+
+class RackPlacementController : public FurniturePlacement {
+public:
+    template <typename T>
+    using Ref = platform::Ref<T>;
+    using Object = Ref<platform::GameObject>;
+
+    static Ref<RackPlacementController> Instance;
+
+    static constexpr float kRayLength = 5;
+    static constexpr float kRoofHeight = 4.75f;
+    static constexpr float kPlaceButtonDelay = 2;
+    static constexpr const char* kPlacingLayer = "rack1";
+    static constexpr const char* kRestLayer = "Rack";
+    static constexpr const char* kHoldsGoods = "Empty its shelves before selling this piece";
+    static constexpr const char* kStartingRack = "The store's own racks cannot be sold";
+
+    Ref<platform::Camera> playerCamera;
+    platform::LayerMask rackLayer = platform::LayerMask::Nothing();
+    Object moveButton, placeButton, rotateClockwiseButton, rotateAnticlockwiseButton, cancelButton, sellButton;
+    std::shared_ptr<platform::Material> validPlacementMaterial, invalidPlacementMaterial, defaultPlacementMaterial;
+    Object selectedRack;
+    Ref<RackMovement> rackMovement;
+    bool isRackMovable = false;
+    float holdTime = 0;
+    float requiredHoldTime = 2;
+    Ref<platform::MeshRenderer> rackRenderer;
+    platform::Vector3 originalPosition;
+    platform::Quaternion originalRotation;
+    bool isPickedObj = false;
+    Ref<platform::Image> fillImage;
+    Object notPlacementHere, notPlacementHere1;
+    Object notPlacementHereDecor, notPlacementHereDecor1, notPlacementHereDecor1Rag, notPlacementHereDecor2,
+        notPlacementHereDecor3;
+    Object outsideshopcolider1;
+    std::vector<Ref<RackMovement>> alRacks;
+    Object TapandholdmoveFurnitureNoti;
+    Ref<platform::Camera> rackcamera;
+    bool isTutorial = false;
+    bool isValid = true;
+    float sellprice = 0;
+    Object sellPopup;
+    Ref<platform::Text> sellPrice;
+    Ref<platform::Image> rackImage;
+    bool isnew = false;
+
+    void SelectRackOnSpawn(RackMovement& piece);
+    // The open button on a furniture box: the piece inside comes out into placement mode.
+    void Unpack(InteractableObject& box) override;
+    bool Picked() const override { return isPickedObj; }
+    void PickObj();
+    void PickObjPointerUp();
+    // True when the piece now stands where it was put.
+    bool PlaceRack();
+    void RotateRack(float angle);
+    void CancelPlacement();
+    void SellBtn();
+    // True when the piece was sold.
+    bool SellIt();
+    static void ChangeLayer(platform::GameObject& obj, const std::string& newLayerName);
+    // The piece the aim rests on becomes the one the move button picks.
+    void Select(RackMovement& piece);
+    void FurnitureCameraOff() override;
+
+    void Awake() override;
+    void Update() override;
+    void OnDestroy() override;
+
+private:
+    void ShowValidity();
+    void Aim();
+    void EnterPlacement();
+    void RestAll();
+    void RefreshRacks();
+    void HideButtons(bool withMove);
+    void ShowZones(const RackMovement& piece);
+    void HideZones();
+    void Forget();
+    void SaveStore();
+    bool HoldsGoods(const RackMovement& piece) const;
+    platform::Routine OpeningRoutine(Ref<RackMovement> piece);
+    static void Show(const Object& object, bool on);
+
+    Ref<InteractableObject> pieceBox_;  // the box a new piece came out of
+    bool wasMoveHeld_ = false;
+    bool placementShown_ = false;
+};
+
+}  // namespace shopfloor
