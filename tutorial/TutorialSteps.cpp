@@ -50,7 +50,12 @@ GameObject* Tutorial::RackFor(const shopfloor::InteractableObject& box) const {
 
 void Tutorial::BoxPickedUp(shopfloor::InteractableObject& box) {
     shopfloor::LevelManager* lm = Controller();
-    if (!lm || !isTutorial || step_ != TutorialStep::FirstBox) return;
+    if (!lm || !isTutorial) return;
+    if (step_ == TutorialStep::SecondBox && DeliveryArrived()) {
+        SecondBoxPickedUp(box);
+        return;
+    }
+    if (step_ != TutorialStep::FirstBox) return;
     // A player who takes another box than the one pointed at is guided with that one.
     if (GameObject* pointed = tutorialBox_.Get(); pointed && pointed != &box.gameObject())
         if (auto* other = pointed->GetComponent<shopfloor::InteractableObject>()) UiFactory::Show(other->arrow, false);
@@ -73,6 +78,11 @@ void Tutorial::BoxPickedUp(shopfloor::InteractableObject& box) {
 
 void Tutorial::FirstUnitPlaced() {
     shopfloor::LevelManager* lm = Controller();
+    if (step_ == TutorialStep::SecondPrice && !secondRackStocked_) {
+        secondRackStocked_ = true;
+        LogEvent("placeitem_gijoe_rack_tutorial");
+        return;
+    }
     if (!lm || !lm->isTutorialCrate || step_ != TutorialStep::Stocking) return;
     ShowObjective(4, false);
     // The aim stays on the row while the player keeps placing.
@@ -106,6 +116,12 @@ void Tutorial::BoxEmptied() {
 void Tutorial::PriceConfirmed() {
     shopfloor::LevelManager* lm = Controller();
     if (!lm || !lm->isTutorail) return;
+    if (DeliveryArrived() && (step_ == TutorialStep::SecondBox || step_ == TutorialStep::SecondPrice)) {
+        LogEvent("set_AquaMen_price_tutorial");
+        LogEvent("Tutorial_Complete");
+        Complete();
+        return;
+    }
     if (step_ != TutorialStep::Stocking && step_ != TutorialStep::Pricing) return;
     SetStep(TutorialStep::Trash);
     if (lm->hudCanvas) lm->hudCanvas->SetEnabled(true);
@@ -265,8 +281,10 @@ void Tutorial::KeepCustomersComing() {
 }
 
 void Tutorial::KeepBoxInReach() {
-    if (step_ != TutorialStep::FirstBox) return;
+    if (step_ != TutorialStep::FirstBox && step_ != TutorialStep::SecondBox && step_ != TutorialStep::SecondPrice)
+        return;
     GameObject* box = tutorialBox_.Get();
+    if (!box && step_ != TutorialStep::FirstBox) return;
     if (!box) {
         // The pointed-at box went away before it was picked up: point at another one.
         GameObject* next = FirstBoxFallback();
