@@ -74,7 +74,7 @@ void ChangeDrawer::Open(Cents cash, Cents bill, bool guided, bool cashierServes)
     if (!cashierServes) Show(CashCanvas, true);
     // Only the lesson narrows the drawer to the piece it teaches next; every other payment,
     // a first-run player's included, may use the whole drawer.
-    if (guided) {
+    if (guidedLesson) {
         SetOnlyUsable(kNoteOne);
         Show(handOnCash1, true);
     } else {
