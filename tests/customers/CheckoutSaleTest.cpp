@@ -128,10 +128,13 @@ TEST_F(CheckoutTest, AFirstRunPlayerOutsideTheLessonMayUseTheWholeDrawer) {
     ScanAll();
     checkout->CollectCash();
     for (int i = 0; i < customers::ChangeDrawer::kButtonCount; ++i) EXPECT_TRUE(drawer->ButtonUsable(i)) << i;
-    checkout->isTutorial = true;  // the lesson narrows it to its first piece
+    // In the lesson, change its pieces (a dollar, fifty cents, ten-cent coins) cannot make
+    // leaves the whole drawer too.
+    checkout->isTutorial = true;
     checkout->CollectCash();
-    EXPECT_TRUE(drawer->ButtonUsable(0));
-    EXPECT_FALSE(drawer->ButtonUsable(9));
+    EXPECT_NE((drawer->cashBack - 150) % 10, 0);
+    EXPECT_FALSE(drawer->guidedLesson);
+    EXPECT_TRUE(drawer->ButtonUsable(9));
 }
 
 TEST_F(CheckoutTest, UndoTakesTheLastPieceAndClearTakesThemAll) {
@@ -279,7 +282,7 @@ INSTANTIATE_TEST_SUITE_P(Bills, ChangeLessonTest,
                                            LessonCase{"ThreeUnits", 3, 160, true},
                                            LessonCase{"SevenUnits", 7, 40, false},
                                            LessonCase{"FiveUnits", 5, 600, true}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& param) { return std::string(param.param.name); });
 
 TEST_F(ChangeLessonTest, TheDrawerRestrictionEndsWithTheLesson) {
     StartLesson();

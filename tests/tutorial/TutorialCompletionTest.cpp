@@ -95,9 +95,12 @@ TEST_F(TutorialCompletionTest, FromTheBoardToTheEndOnlyTheStepsControlReactsAndI
             EXPECT_EQ(Prefs().GetInt("ChangeTutorial"), 0);
         }
         ASSERT_TRUE(ServeNextCustomer()) << served;
-        if (served == 1) EXPECT_EQ(Prefs().GetInt("ChangeTutorial"), 1) << "the change lesson is over";
-        if (served < Tutorial::kTutorialCheckouts)
+        if (served == 1) {
+            EXPECT_EQ(Prefs().GetInt("ChangeTutorial"), 1) << "the change lesson is over";
+        }
+        if (served < Tutorial::kTutorialCheckouts) {
             EXPECT_EQ(TextOf("ObjectivText10"), std::string(Tutorial::kCheckoutsText) + std::to_string(served) + "/3");
+        }
     }
     StepFor(1);
     EXPECT_EQ(Step(), TutorialStep::LeaveCounter);
