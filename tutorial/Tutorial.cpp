@@ -98,6 +98,8 @@ void Tutorial::Start() {
         UiFactory::Show(*hint, false);
     HidePath();
     UiFactory::Show(objectiveBox, false);
+    // The serve-customers hint belongs to the counter outside the tutorial; it waits hidden.
+    UiFactory::Show(dealWithCustomer, false);
     // Only a finished tutorial is remembered: every other start begins it again on a fresh save.
     if (platform::Prefs::Current().HasKey(kDoneKey)) {
         SetStep(TutorialStep::Off);
