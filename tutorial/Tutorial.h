@@ -83,8 +83,8 @@ public:
     static constexpr float kPanSettleSeconds = 0.5f;
     // A tutorial box that falls below this height has left the floor: it is put back.
     static constexpr float kLostBoxHeight = -2;
-    // The checkout lesson sends one more customer when nobody has been inside the store or at
-    // the counter for this long while its customers are still to be served.
+    // The checkout lesson sends one more customer when nobody has queued or stood at the
+    // counter for this long while its customers are still to be served.
     static constexpr float kNoCustomerSeconds = 30;
 
     // One objective of the list: its box, text, check mark and completion animation.
@@ -231,6 +231,8 @@ private:
     platform::Routine SmoothLookAt(bool withCanvases);
     platform::Routine AfterCameraPan(bool withCanvases);
     platform::Routine ShowObjectiveLater(int objective, float seconds);
+    // The lesson's customers are done: the leave control comes after a second.
+    void EndCheckoutLesson();
     platform::Routine ThirdCheckout();
     void SetCheckoutsText();
 

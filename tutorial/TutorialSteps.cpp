@@ -219,6 +219,10 @@ void Tutorial::CheckoutCompleted() {
     served_ = std::min(served_ + 1, kTutorialCheckouts);
     SetCheckoutsText();
     if (served_ < kTutorialCheckouts) return;
+    EndCheckoutLesson();
+}
+
+void Tutorial::EndCheckoutLesson() {
     SetStep(TutorialStep::LeaveCounter);
     ObjectiveDone(10);
     ShowPanel(10, false);
@@ -269,13 +273,23 @@ void Tutorial::KeepCustomersComing() {
     auto* queue = customers::NPCS_Queue_Manager::Instance.Get();
     const auto* checkout = customers::CheckoutManager::Instance.Get();
     if (!queue || !checkout) return;
-    if (queue->CustomersInside() > 0 || checkout->npc) {
+    // Shoppers who only walk through do not count: the lesson waits for someone to serve.
+    if (!queue->npcsInQueue.empty() || checkout->npc) {
         noCustomerFor_ = 0;
         return;
     }
     noCustomerFor_ += static_cast<float>(platform::Time::DeltaTime());
     if (noCustomerFor_ < kNoCustomerSeconds) return;
     noCustomerFor_ = 0;
+    const auto shelves = engine().FindObjectsOfType<shopfloor::ShelfDetails>();
+    if (std::none_of(shelves.begin(), shelves.end(), [](const auto* s) { return !s->iscart && !s->IsEmpty(); })) {
+        // Nothing is left to sell and the counter cannot be left to restock: the lesson ends
+        // with the customers it had.
+        Log::Info("Tutorial: the shelves are bare after {} of 3 customers; the counter can be left", served_);
+        EndCheckoutLesson();
+        if (shopfloor::LevelManager* lm = Controller()) UiFactory::Show(lm->returnCheckOutBtn, true);
+        return;
+    }
     Log::Info("Tutorial: nobody is left to serve after {} of 3; one more customer comes", served_);
     queue->SpawnForTutorial();
 }

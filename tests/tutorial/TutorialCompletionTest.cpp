@@ -7,6 +7,7 @@
 #include <string>
 
 #include "customers/NPCS_Queue_Manager.h"
+#include "shopfloor/ShelfDetails.h"
 #include "supply/Order_Manager.h"
 #include "tests/tutorial/TutorialFixture.h"
 #include "tutorial/PathDrawer.h"
@@ -190,14 +191,31 @@ TEST_F(TutorialCompletionTest, CustomersWhoLeaveUnservedAreFollowedByAnother) {
     PlayToCounter();
     // Every customer gives up and goes; the lesson still needs its three.
     auto& queue = *customers::NPCS_Queue_Manager::Instance;
-    StepFor(1);
+    StepFor(15);  // the counter's own tutorial customers have all come out
+    queue.spawncount = -1;  // and nobody comes from the street any more
     for (const auto& npc : std::vector(queue.npcsList.begin(), queue.npcsList.end()))
         if (npc) queue.Despawn(*npc);
-    ASSERT_TRUE(queue.npcsList.empty() || queue.CustomersInside() == 0);
+    platform::LogCapture log;
     StepFor(Tutorial::kNoCustomerSeconds + 1);
-    EXPECT_FALSE(queue.npcsList.empty()) << "another customer is on the way";
-    EXPECT_TRUE(ServeNextCustomer(90));
-    EXPECT_EQ(Guide().TutorialCheckouts(), 1);
+    EXPECT_TRUE(log.Contains("Tutorial customer")) << "another tutorial customer is on the way";
+    EXPECT_EQ(queue.npcsList.size(), 1u);
+    EXPECT_EQ(Step(), TutorialStep::Checkouts);
+}
+
+TEST_F(TutorialCompletionTest, WithTheShelvesBareAndNobodyToServeTheCounterCanBeLeft) {
+    StartFirstRun();
+    PlayToCounter();
+    ASSERT_TRUE(ServeNextCustomer());
+    auto& queue = *customers::NPCS_Queue_Manager::Instance;
+    for (const auto& npc : std::vector(queue.npcsList.begin(), queue.npcsList.end()))
+        if (npc) queue.Despawn(*npc);
+    for (auto* shelf : engine().FindObjectsOfType<shopfloor::ShelfDetails>())
+        while (platform::GameObject* unit = shelf->TakeTopUnit()) engine().Destroy(unit);
+    StepFor(Tutorial::kNoCustomerSeconds + 2);
+    EXPECT_EQ(Step(), TutorialStep::LeaveCounter);
+    EXPECT_TRUE(Controller().leavecheckouttutorial);
+    ASSERT_EQ(Play("press LeaveCheckoutBtn\nwait 0.1\n"), 0);
+    EXPECT_EQ(Step(), TutorialStep::Laptop) << "the laptop's order restocks the store";
 }
 
 TEST_F(TutorialCompletionTest, ARestartWhileTheDeliveryIsAwaitedBeginsAgainOnAFreshSave) {
