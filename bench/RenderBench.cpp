@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "bench/OffscreenGl.h"
 #include "platform/Camera.h"
 #include "platform/Canvas.h"
 #include "platform/Engine.h"
@@ -33,32 +34,6 @@ namespace {
 constexpr int kWidth = 1280;
 constexpr int kHeight = 720;
 constexpr int kWarmUpFrames = 3;
-
-struct Gl {
-    std::unique_ptr<window::Window> win;
-    std::unique_ptr<window::GlRenderer> renderer;
-    std::unique_ptr<window::UiRenderer> ui;
-    std::string error;
-};
-
-Gl& Context() {
-    static Gl gl = [] {
-        Gl g;
-        // The surface a screenshot draws on: the display where there is one, else offscreen.
-        window::Window::ChooseVideoDriver(true);
-        window::WindowOptions o;
-        o.width = kWidth;
-        o.height = kHeight;
-        o.vsync = false;
-        g.win = window::Window::Open(o, &g.error);
-        if (!g.win) return g;
-        g.renderer = std::make_unique<window::GlRenderer>();
-        g.ui = std::make_unique<window::UiRenderer>();
-        if (!g.renderer->Init(&g.error) || !g.ui->Init(&g.error)) g.win.reset();
-        return g;
-    }();
-    return gl;
-}
 
 void AddCamera(Engine& engine, Vector3 position, Vector3 target) {
     GameObject& eye = engine.CreateObject("Main Camera");
@@ -171,13 +146,9 @@ void BuildHud(Engine& engine) {
 }
 
 void RunFrames(benchmark::State& state, void (*build)(Engine&)) {
-    Gl& gl = Context();
-    if (!gl.win) {
-        state.SkipWithError(("no OpenGL 3.3 context: " + gl.error).c_str());
-        return;
-    }
-    gl.win->MakeCurrent();
-    Log::SetConsole(false);
+    bench::OffscreenGl* context = bench::CurrentOffscreenGl(state, kWidth, kHeight);
+    if (!context) return;
+    bench::OffscreenGl& gl = *context;
     Engine engine;
     RenderSettings::Of(engine).SetScreenSize({kWidth, kHeight});
     build(engine);

@@ -1,5 +1,6 @@
 #include "core/DataFileReader.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/Files.h"
@@ -108,6 +109,28 @@ bool DataFileReader::Strings(const Json& entry, const char* field, std::vector<s
         values.push_back(item.get<std::string>());
     }
     out = std::move(values);
+    return true;
+}
+
+bool DataFileReader::Vector(const Json& entry, const char* field, platform::Vector3& out, bool required) {
+    const Json* v = Member(entry, field, required);
+    if (!v) return !Failed();
+    if (!v->is_array() || v->size() != 3 ||
+        !std::all_of(v->begin(), v->end(), [](const Json& n) { return n.is_number(); }))
+        return Fail(std::string("'") + field + "' must be a list of three numbers");
+    const platform::Vector3 read{(*v)[0].get<float>(), (*v)[1].get<float>(), (*v)[2].get<float>()};
+    if (!std::isfinite(read.x) || !std::isfinite(read.y) || !std::isfinite(read.z))
+        return Fail(std::string("'") + field + "' must hold finite numbers");
+    out = read;
+    return true;
+}
+
+bool DataFileReader::Colour(const Json& entry, const char* field, platform::Color& out, bool required) {
+    platform::Vector3 rgb{out.r, out.g, out.b};
+    if (!Vector(entry, field, rgb, required)) return false;
+    if (rgb.x < 0 || rgb.x > 1 || rgb.y < 0 || rgb.y > 1 || rgb.z < 0 || rgb.z > 1)
+        return Fail(std::string("'") + field + "' values must lie between 0 and 1");
+    out = {rgb.x, rgb.y, rgb.z, 1};
     return true;
 }
 

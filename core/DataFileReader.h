@@ -11,6 +11,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/Math.h"
+
 namespace core {
 
 class DataFileReader {
@@ -35,6 +37,10 @@ public:
     bool Bool(const Json& entry, const char* field, bool& out, bool required = true);
     bool String(const Json& entry, const char* field, std::string& out, bool required = true);
     bool Strings(const Json& entry, const char* field, std::vector<std::string>& out, bool required = true);
+    // A list of three finite numbers.
+    bool Vector(const Json& entry, const char* field, platform::Vector3& out, bool required = true);
+    // A list of three numbers from 0 to 1 (red, green, blue); opaque.
+    bool Colour(const Json& entry, const char* field, platform::Color& out, bool required = true);
     // Fails on a member that is none of the known fields (a typo would otherwise be ignored).
     bool OnlyFields(const Json& entry, std::initializer_list<std::string_view> known);
 

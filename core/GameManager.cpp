@@ -83,6 +83,7 @@ Routine GameManager::StartUp() {
     ApplySensitivity();
 
     shadow = StoredValue::Bool("shadow");
+    RenderSettings::Of(engine()).shadowsWanted = shadow;
     shopLevelNo = StoredShopLevel();
     if (shopLevelText) shopLevelText->text = std::to_string(shopLevelNo + 1);
     if (!prefs.HasKey("LicenseCount")) prefs.SetInt("LicenseCount", 0);
@@ -443,6 +444,8 @@ void GameManager::SetSensitivity() {
 void GameManager::ShadowOnOff() {
     shadow = !shadow;
     StoredValue::SetBool("shadow", shadow);
+    // The store's light casts shadows while the setting is on and the quality allows them.
+    RenderSettings::Of(engine()).shadowsWanted = shadow;
 }
 
 ResolutionSetting GameManager::QualityForMemory(int megabytes) {

@@ -5,6 +5,7 @@
 #include "core/CurrencyManager.h"
 #include "core/GameManager.h"
 #include "platform/Button.h"
+#include "platform/PictureLibrary.h"
 #include "platform/UiTable.h"
 #include "presentation/SoundManager.h"
 #include "presentation/UiStyle.h"
@@ -24,7 +25,7 @@ constexpr Color kAlert{0.9f, 0.1f, 0.1f, 1};
 // A red dot on a menu button's top right corner: something new waits behind it.
 UiRow Dot(const char* name, const char* button) {
     return UiRow::Panel(name, {0, 0, 26, 26}, kAlert)
-        .WithSprite("dot")
+        .WithSprite(PictureLibrary::kDisc)
         .In(button)
         .Anchored({1, 1})
         .NoRaycast()
@@ -36,7 +37,12 @@ const UiRow kHud[] = {
     UiRow::Panel("Hud1", {-640, 470, 620, 120}, kBand),
     UiRow::Label("CashText", {-170, 20, 260, 70}, "$0.00", 48, kWhite).In("Hud1"),
     UiRow::Button("AddCashBtn", {-10, 20, 60, 60}, "+", "cashOffer", kButtonColor).In("Hud1"),
-    UiRow::Label("EnergyText", {130, 20, 160, 70}, "0", 48, kWhite).In("Hud1"),
+    // The energy balance with its sign, so the number says what it counts.
+    UiRow::Panel("EnergyIcon", {50, 20, 50, 50}, kWhite)
+        .In("Hud1")
+        .WithSprite(PictureLibrary::SpriteName("energy"))
+        .NoRaycast(),
+    UiRow::Label("EnergyText", {140, 20, 140, 70}, "0", 48, kWhite).In("Hud1"),
     UiRow::Button("AddEnergyBtn", {250, 20, 60, 60}, "+", "energyOffer", kButtonColor).In("Hud1"),
     UiRow::Label("CashChangeText", {-170, -40, 260, 50}, "", 36).In("Hud1").Hidden(),
     // Level and the menus, top right.

@@ -1,14 +1,21 @@
 #pragma once
 // One catalogue entry: a product, or a piece of furniture or decoration sold in the same shop.
 // Pictures, meshes, materials and templates are named; the scene and the renderer resolve them.
+// Each entry also carries its colour, the shape of a generic unit and the picture its sprite
+// names, all from the catalogue file.
 #include <string>
 #include <vector>
 
 #include "core/GridType.h"
 #include "core/ItemRacktype.h"
 #include "core/ItemsName.h"
+#include "platform/Math.h"
+#include "platform/PictureSource.h"
 
 namespace core {
+
+// How a generic unit stands on a shelf: a ball, a bottle or can, or a packed toy.
+enum class UnitShape { Box, Sphere, Cylinder };
 
 struct ItemData {
     bool isDecorItem = false;
@@ -20,7 +27,7 @@ struct ItemData {
     float marketPrice = 0;  // customers complain above it
     float maxValue = 0;     // highest price the price panel allows
     float profit = 0;       // price - cost, kept by UpdateProfit
-    std::string ItemImage;  // sprite
+    std::string ItemImage;  // sprite: "picture:" + the entry's picture id
     GridType gridype = GridType::Grid1;
     std::string itemPrefab;             // template of one unit
     std::string itemPrefabCottoncandy;  // template of one cotton candy unit
@@ -32,6 +39,9 @@ struct ItemData {
     std::string myName;                 // display name of furniture and decoration
     std::vector<std::string> allBalls;  // alternative meshes of a ball product
     bool iscartItem = false;
+    platform::Color color{0.8f, 0.8f, 0.8f, 1};  // units, boxes and the stand-in picture
+    UnitShape unitShape = UnitShape::Box;
+    platform::PictureSource picture;  // what ItemImage shows
 
     // profit = price - cost, and the price goes to the settings store under the product's
     // price key, so the stored price always follows the last change.

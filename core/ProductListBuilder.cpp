@@ -4,6 +4,7 @@
 #include "core/ProductDetailUi.h"
 #include "platform/Button.h"
 #include "platform/Image.h"
+#include "platform/PictureLibrary.h"
 #include "platform/ScrollRect.h"
 #include "platform/Text.h"
 #include "platform/UiRect.h"
@@ -23,7 +24,9 @@ constexpr Vector2 kSize{1200, 950};
 
 const UiRow kShopPanel[] = {
     UiRow::Panel("ProductList", {0, -20, 1060, 720}, {0, 0, 0, 0.25f}),
-    UiRow::Panel("HandAnimOnproduct", {-560, 300, 80, 80}, kWhite).WithSprite("hand").Hidden(),
+    UiRow::Panel("HandAnimOnproduct", {-560, 300, 80, 80}, kWhite)
+        .WithSprite(PictureLibrary::SpriteName("hand"))
+        .Hidden(),
     presentation::UiStyle::CloseButton("CloseShop", kSize),
 };
 

@@ -54,6 +54,7 @@ void RenderSettings::SetQualityLevel(int level, bool /*applyExpensiveChanges*/) 
     shadows = q.shadows;
     pixelLightCount = q.pixelLightCount;
     shadowDistance = q.shadowDistance;
+    antiAliasing = q.antiAliasing;
 }
 
 void RenderSettings::SetTargetFrameRate(int framesPerSecond) {

@@ -65,7 +65,10 @@ public:
     ShadowQuality shadows = ShadowQuality::All;
     int pixelLightCount = 4;
     float shadowDistance = 70;
-    bool ShadowsOn() const { return shadows != ShadowQuality::Disable; }
+    int antiAliasing = 4;  // multisamples of the scene; 0 or 1 is off
+    // The player's own switch on top of the quality: shadows show only when both allow them.
+    bool shadowsWanted = true;
+    bool ShadowsOn() const { return shadowsWanted && shadows != ShadowQuality::Disable; }
 
     // ---- frame rate ----
     // -1 lets the front-end pick (its display's rate); a positive number caps frames per

@@ -4,6 +4,7 @@
 #include "platform/Canvas.h"
 #include "platform/Engine.h"
 #include "platform/Image.h"
+#include "platform/PictureLibrary.h"
 #include "platform/Slider.h"
 #include "platform/Text.h"
 #include "platform/Toggle.h"
@@ -61,8 +62,14 @@ GameObject& UiFactory::Slider(GameObject& parent, const std::string& name, Vecto
     fillImage.type = ImageType::Filled;
     fillImage.fillMethod = FillMethod::Horizontal;
     fillImage.raycastTarget = false;  // the track takes the drag
+    // A round handle rides at the value, taller than the track so the finger sees what it drags.
+    const float knob = size.y * 1.5f;
+    GameObject& handle =
+        Panel(o, name + "Handle", {0, 0}, {knob, knob}, Color::White(), PictureLibrary::kDisc);
+    handle.GetComponent<Image>()->raycastTarget = false;
     auto& slider = o.AddComponent<platform::Slider>();
     slider.fillImage = &fillImage;
+    slider.handle = &handle;
     slider.SetMaxValue(maxValue);
     slider.SetMinValue(minValue);
     return o;

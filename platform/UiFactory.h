@@ -25,7 +25,8 @@ public:
     static GameObject& Button(GameObject& parent, const std::string& name, const std::string& label,
                               Vector2 position, Vector2 size, std::function<void()> onClick = {},
                               Color color = Color::White());
-    // A slider whose track is the element's own image and whose fill is a child image.
+    // A slider whose track is the element's own image, whose fill is a child image, and whose
+    // round handle (a child named name + "Handle") rides at the value.
     static GameObject& Slider(GameObject& parent, const std::string& name, Vector2 position, Vector2 size,
                               float minValue, float maxValue, Color track, Color fill);
     // A toggle that starts on, with its check mark as a child image inset in the box.

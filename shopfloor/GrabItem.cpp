@@ -102,11 +102,13 @@ platform::Routine GrabItem::Carry(Ref<GameObject> box) {
     box->SetParent(hand.Get(), true);
     const Vector3 startPosition = box->Position();
     const Quaternion startRotation = box->localRotation;
+    const Vector3 startScale = box->localScale;
     float progress = 0;
     while (progress < 1) {
         if (!box || !hand || !locationForItemInhand || itemInHand != box) co_return;
         box->SetPosition(platform::Lerp(startPosition, locationForItemInhand->Position(), progress));
         box->localRotation = platform::Slerp(startRotation, endRotation, progress);
+        box->localScale = platform::Lerp(startScale, Vector3::One() * kHeldScale, progress);
         co_await platform::NextFrame();
         progress += platform::Time::DeltaTime() * kCarrySpeed;
     }
@@ -120,6 +122,7 @@ void GrabItem::HoldItemInHand() {
     box->SetParent(hand.Get(), true);
     if (locationForItemInhand) box->SetPosition(locationForItemInhand->Position());
     box->localRotation = held ? held->rotationOfItemInHand : Quaternion::Identity();
+    box->localScale = Vector3::One() * kHeldScale;
     itemIsInHand = true;
     if (!Tutorial()) Show(throwBtn, true);
 }

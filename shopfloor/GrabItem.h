@@ -34,6 +34,9 @@ public:
     static platform::Ref<GrabItem> instance;
 
     static constexpr float kCarrySpeed = 2;  // carry progress per second
+    // A carried box is shown smaller than it stands, so it leaves the view and the box buttons
+    // free; it takes its own size back when it leaves the hands.
+    static constexpr float kHeldScale = 0.7f;
     static constexpr float kCooltimeSeconds = 1;
     static constexpr int kRefusalsBeforeRelease = 2;
     static constexpr float kEmptyBoxCheckDelay = 1;

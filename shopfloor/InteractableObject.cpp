@@ -142,6 +142,8 @@ void InteractableObject::ThrowObject(Vector3 direction) {
     savedRotation = self.Rotation();
     throeObj = true;
     SetCarried(false);
+    // Its own size again, shown smaller only while in the hands.
+    self.localScale = Vector3::One();
     self.SetParent(nullptr, true);
     if (collider) {
         collider->isTrigger = false;

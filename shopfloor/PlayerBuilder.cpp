@@ -22,10 +22,11 @@ void PlayerBuilder::Build(startup::SceneContext& scene) {
     camera.tag = "MainCamera";
     camera.localPosition = {0, kEyeHeight, 0};
     camera.AddComponent<Camera>();
-    // The hands hold a box low and to the right, clear of the crosshair's ray.
+    // The hands hold a box low and a little to the right, clear of the crosshair's ray and of
+    // the box buttons at the right edge of the view.
     GameObject& hand = engine.CreateObject("Hand", &camera);
     GameObject& hold = engine.CreateObject("HoldPoint", &hand);
-    hold.localPosition = {0.32f, -0.38f, 0.8f};
+    hold.localPosition = {0.14f, -0.42f, 0.85f};
     auto& hands = player.AddComponent<GrabItem>();
     hands.hand = &hand;
     hands.locationForItemInhand = &hold;

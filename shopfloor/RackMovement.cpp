@@ -4,6 +4,8 @@
 
 #include "platform/Engine.h"
 #include "platform/Layers.h"
+#include "platform/NavMesh.h"
+#include "platform/NavMeshSource.h"
 #include "shopfloor/RackPlacementController.h"
 
 namespace shopfloor {
@@ -38,6 +40,10 @@ void RackMovement::SetMovable(bool movable) {
         boxCollider->SetEnabled(movable);
     }
     if (!movable) lastValidPosition = gameObject().Position();
+    // Customers route around the piece where it stands, not where the player carries it; a
+    // piece put down (moved or not) gets the walking map baked again around its new place.
+    if (auto* footprint = gameObject().GetComponent<NavMeshSource>()) footprint->SetEnabled(!movable);
+    if (auto* nav = engine().GetSystem<NavMesh>(); nav && !movable) nav->RequestRebuild();
 }
 
 Vector3 RackMovement::FollowPoint(const GameObject& camera) const {

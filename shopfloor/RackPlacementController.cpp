@@ -4,6 +4,7 @@
 
 #include "core/CurrencyManager.h"
 #include "core/StoredValue.h"
+#include "customers/ShopStock.h"
 #include "platform/Button.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
@@ -134,6 +135,8 @@ void RackPlacementController::Unpack(InteractableObject& box) {
     }
     made->name = item->itemPrefab;
     SelectRackOnSpawn(*piece);
+    // Moving from its first frame: the walking map is never baked around the unpacked piece.
+    piece->SetMovable(true);
     // A number no fixture or piece has, so the rows of the new piece start empty.
     const auto* saves = RackSaveManager::Instance.Get();
     piece->rackUniqueId = saves ? saves->NextRackUniqueId() : piece->rackUniqueId + 1000;
@@ -182,9 +185,12 @@ void RackPlacementController::Update() {
     if (isRackMovable && selectedRack) ShowValidity();
     Aim();
     if (isPickedObj) {
-        if (fillImage) fillImage->gameObject().SetActive(true);
         holdTime += Time::DeltaTime();
-        if (fillImage) fillImage->SetFillAmount(std::min(1.0f, holdTime));
+        // The ring shows the hold filling up; once the piece is in placement it has done its job.
+        if (fillImage) {
+            fillImage->gameObject().SetActive(holdTime < requiredHoldTime);
+            fillImage->SetFillAmount(std::min(1.0f, holdTime));
+        }
         if (holdTime >= requiredHoldTime) EnterPlacement();
     } else {
         RestAll();
@@ -310,9 +316,16 @@ void RackPlacementController::HideButtons(bool withMove) {
 
 // --- the placement buttons ---
 
-void RackPlacementController::SaveStore() {
+void RackPlacementController::StoreChanged(Object sold) {
     if (auto* racks = RackSaveManager::Instance.Get()) racks->SaveAllRacks();
     if (auto* boxes = PlacedItemManager::Instance.Get()) boxes->SavePlacedItems();
+    StartRoutine(RecountStock(std::move(sold)));
+}
+
+Routine RackPlacementController::RecountStock(Object sold) {
+    // A sold piece and its rows are gone only once the frame it was sold in has ended.
+    if (sold) co_await WaitUntil([sold] { return !sold; });
+    if (customers::ShopStock* stock = customers::ShopStock::Find()) stock->CheckAvailableItemsInShop();
 }
 
 bool RackPlacementController::PlaceRack() {
@@ -343,7 +356,7 @@ bool RackPlacementController::PlaceRack() {
     HideButtons(false);
     Forget();
     RestAll();
-    SaveStore();
+    StoreChanged();
     return true;
 }
 
@@ -428,7 +441,8 @@ bool RackPlacementController::SellIt() {
     sellprice = 0;
     isPickedObj = false;
     Show(sellPopup, false);
-    engine().Destroy(&piece->gameObject());
+    const Object sold = &piece->gameObject();
+    engine().Destroy(sold.Get());
     RefreshRacks();
     HideButtons(true);
     FurnitureCameraOff();
@@ -436,7 +450,7 @@ bool RackPlacementController::SellIt() {
     isRackMovable = false;
     isnew = false;
     RestAll();
-    SaveStore();
+    StoreChanged(sold);
     return true;
 }
 

@@ -4,7 +4,7 @@
 // shows green where it may stand and red where it may not (walls, other furniture, the
 // no-placement zones of its kind), turns in steps of 90 degrees, and is placed, cancelled back
 // to where it was, or sold for half its cost. Placing or selling saves the store's furniture
-// and boxes at once.
+// and boxes at once; the walking map of the customers follows every piece put down.
 #include <memory>
 #include <string>
 #include <vector>
@@ -104,7 +104,10 @@ private:
     void ShowZones(const RackMovement& piece);
     void HideZones();
     void Forget();
-    void SaveStore();
+    // Saves the store's furniture and boxes; the stock summary customers choose from is counted
+    // again (a new piece's empty rows join it, a sold piece's leave once it is gone).
+    void StoreChanged(Object sold = nullptr);
+    platform::Routine RecountStock(Object sold);
     bool HoldsGoods(const RackMovement& piece) const;
     platform::Routine OpeningRoutine(Ref<RackMovement> piece);
     static void Show(const Object& object, bool on);

@@ -8,6 +8,7 @@
 #include "platform/Image.h"
 #include "platform/ModalPanel.h"
 #include "platform/Outline.h"
+#include "platform/PictureLibrary.h"
 #include "platform/Slider.h"
 #include "platform/Text.h"
 #include "platform/UiFactory.h"
@@ -148,7 +149,14 @@ GameObject& ShelfRowBuilder::BuildPricePanel(GameObject& canvas, ShelfDetails& s
     element.itemcostTxt = label("Cost", {0, 170});
     element.priceTxt = label("Price", {0, 100}, 56);
     element.profitTxt = label("Profit", {0, 30});
-    element.enrgyTxt = label("Energy", {0, -230});
+    // The energy a price change costs, captioned, so the number says what it is.
+    UiFactory::Label(panel, "EnergyCaption", "Energy to confirm", {-130, -230}, {380, 60}, 36, white);
+    UiFactory::Panel(panel, "EnergyIcon", {90, -230}, {56, 56}, white,
+                     platform::PictureLibrary::SpriteName("energy"))
+        .GetComponent<platform::Image>()
+        ->raycastTarget = false;
+    element.enrgyTxt = UiFactory::Label(panel, "Energy", "", {170, -230}, {100, 60}, 44, white)
+                           .GetComponent<platform::Text>();
     // The panel's summary card repeats name, cost and price.
     GameObject& card = UiFactory::Panel(panel, "Summary", {-330, 250}, {200, 160}, {1, 1, 1, 0.1f});
     element.itemNameTxt1 =
@@ -160,16 +168,10 @@ GameObject& ShelfRowBuilder::BuildPricePanel(GameObject& canvas, ShelfDetails& s
     element.itemImg =
         UiFactory::Panel(panel, "ItemImage", {330, 250}, {160, 160}, white).GetComponent<platform::Image>();
 
-    GameObject& sliderObject =
-        UiFactory::Panel(panel, "PriceSlider", {0, -60}, {600, 50}, {0.3f, 0.3f, 0.3f, 1});
-    auto& fill = UiFactory::Panel(sliderObject, "Fill", {0, 0}, {600, 50}, {0.2f, 0.8f, 0.3f, 1});
-    auto* fillImage = fill.GetComponent<platform::Image>();
-    fillImage->type = platform::ImageType::Filled;
-    fillImage->fillMethod = platform::FillMethod::Horizontal;
-    fillImage->raycastTarget = false;
-    auto& slider = sliderObject.AddComponent<platform::Slider>();
-    slider.fillImage = fillImage;
-    element.slider = &slider;
+    // The panel sets the slider's ends from the product when it opens.
+    element.slider = UiFactory::Slider(panel, "PriceSlider", {0, -60}, {600, 50}, 0, 1, {0.3f, 0.3f, 0.3f, 1},
+                                       {0.2f, 0.8f, 0.3f, 1})
+                         .GetComponent<platform::Slider>();
 
     SetPriceElement* target = &element;
     element.minusButton = UiFactory::Button(panel, "MinusButton", "-", {-380, -60}, {90, 90}, [target] {
@@ -180,7 +182,8 @@ GameObject& ShelfRowBuilder::BuildPricePanel(GameObject& canvas, ShelfDetails& s
                          }).GetComponent<platform::Button>();
     UiFactory::Button(panel, "ConfirmButton", "OK", {0, -300}, {300, 90},
                       [target] { target->ReturnSetPrice(); });
-    GameObject& hint = UiFactory::Panel(panel, "Hand", {380, -150}, {80, 80}, white, "hand");
+    GameObject& hint = UiFactory::Panel(panel, "Hand", {380, -150}, {80, 80}, white,
+                                        platform::PictureLibrary::SpriteName("hand"));
     hint.SetActive(false);
     element.hand = &hint;
     shelf.setPriceElement = &element;

@@ -12,8 +12,10 @@
 #include "platform/Material.h"
 #include "platform/MeshRenderer.h"
 #include "platform/NavMeshSource.h"
+#include "platform/PictureLibrary.h"
 #include "platform/RenderSettings.h"
 #include "platform/Rigidbody.h"
+#include "platform/Text.h"
 #include "shopfloor/CheckIsDestoy.h"
 #include "shopfloor/GrabItem.h"
 #include "shopfloor/GridLayout3D.h"
@@ -49,28 +51,6 @@ namespace {
 
 constexpr Vector3 kBoxSize{0.5f, 0.35f, 0.4f};
 constexpr float kUnitSize = 0.1f;
-
-// Each product's units and boxes in a colour of their own, so goods tell apart on a shelf.
-Color ProductColor(core::itemsName product) {
-    const float hue = std::fmod(static_cast<float>(static_cast<int>(product)) * 0.137f, 1.0f) * 6;
-    const float f = hue - std::floor(hue);
-    const float hi = 0.9f, lo = 0.25f;
-    const float up = lo + (hi - lo) * f, down = hi - (hi - lo) * f;
-    switch (static_cast<int>(hue)) {
-        case 0:
-            return {hi, up, lo};
-        case 1:
-            return {down, hi, lo};
-        case 2:
-            return {lo, hi, up};
-        case 3:
-            return {lo, down, hi};
-        case 4:
-            return {up, lo, hi};
-        default:
-            return {hi, lo, down};
-    }
-}
 
 GameObject& Shape(Engine& engine, GameObject& parent, const std::string& name, Vector3 centre, Vector3 size,
                   const std::shared_ptr<Material>& material) {
@@ -114,6 +94,26 @@ int LayerOf(StoreBlockKind kind) {
     }
 }
 
+// A block's surface: its colour (see-through below full opacity), or tiles of its colour laid
+// across its largest faces at their authored size.
+std::shared_ptr<Material> BlockMaterial(Engine& engine, const StoreBlock& block) {
+    if (!(block.tileSize > 0)) return Material::Create(block.name, block.color);
+    const std::string sprite = platform::PictureLibrary::SpriteName("tiles_" + block.name);
+    platform::PictureLibrary::Of(engine).Add(
+        sprite,
+        platform::PictureSource::Tiles({block.color.r, block.color.g, block.color.b, 1}, block.grout));
+    auto material = Material::Create(block.name, {1, 1, 1, block.color.a}, sprite);
+    // A cube's faces run their texture along (z, x) on top, (x, y) in front and (y, z) at the side.
+    const Vector3 s = block.size / block.tileSize;
+    if (block.size.y <= block.size.x && block.size.y <= block.size.z)
+        material->textureScale = {s.z, s.x};
+    else if (block.size.z <= block.size.x)
+        material->textureScale = {s.x, s.y};
+    else
+        material->textureScale = {s.y, s.z};
+    return material;
+}
+
 void BuildBlock(Engine& engine, GameObject& store, const StoreBlock& block, StoreBuilder::Built& built) {
     GameObject& o = engine.CreateObject(block.name, &store);
     o.localPosition = block.position;
@@ -121,7 +121,20 @@ void BuildBlock(Engine& engine, GameObject& store, const StoreBlock& block, Stor
     o.tag = TagOf(block.kind);
     o.layer = LayerOf(block.kind);
     // The mesh is a child so the collider and outline keep the block's own scale of 1.
-    Shape(engine, o, block.name + "Mesh", {}, block.size, Material::Create(block.name, block.color));
+    GameObject& mesh = Shape(engine, o, block.name + "Mesh", {}, block.size, BlockMaterial(engine, block));
+    // What lies flat on the ground has nothing beneath it to shadow.
+    if (block.kind == StoreBlockKind::Floor || block.kind == StoreBlockKind::Street ||
+        block.position.y + block.size.y / 2 < 0.05f)
+        mesh.GetComponent<MeshRenderer>()->castShadows = false;
+    if (!block.label.empty()) {
+        // Words on the block's front, a little before it (the shop's sign, the open/closed board).
+        GameObject& label = engine.CreateObject(block.name + "Label", &o);
+        label.localPosition = {0, 0, -block.size.z / 2 - 0.02f};
+        auto& text = label.AddComponent<platform::Text>(block.label);
+        text.worldHeight = block.labelHeight;
+        text.color = {0.2f, 0.08f, 0.05f, 1};
+        text.raycastTarget = false;
+    }
     const bool flat = block.size.y < 0.05f;
     auto& shape = o.AddComponent<platform::BoxCollider>(Vector3{}, block.size);
     if (flat && block.kind != StoreBlockKind::Floor) shape.SetEnabled(false);  // mats and signs on the floor
@@ -202,8 +215,8 @@ void BuildFixture(Engine& engine, GameObject& store, const StoreFixture& fixture
 
     const int rows = static_cast<int>(fixture.rowHeights.size());
     for (int i = 0; i < rows; ++i) {
-        shopfloor::ShelfRowSettings row =
-            StoreBuilder::RowSettings(fixture.name, fixture.kind, footprint, fixture.rowHeights, i, &priceCanvas);
+        shopfloor::ShelfRowSettings row = StoreBuilder::RowSettings(fixture.name, fixture.kind, footprint,
+                                                                    fixture.rowHeights, i, &priceCanvas);
         row.rackUniqueId = fixture.rackUniqueId;
         row.pathtarget = &standPoint;
         shopfloor::ShelfDetails& shelf = shopfloor::ShelfRowBuilder::Build(root, row);
@@ -225,9 +238,21 @@ void BuildFixture(Engine& engine, GameObject& store, const StoreFixture& fixture
     (rack.isWooden ? built.woodenRack : built.metalRack) = &rack;
 }
 
+// A flat card showing a picture, facing its object's -z (where a shopper stands).
+GameObject& Card(Engine& engine, GameObject& parent, const std::string& name, Vector3 centre, float yaw,
+                 float size, const std::shared_ptr<Material>& picture) {
+    GameObject& card = engine.CreateObject(name, &parent);
+    card.localPosition = centre;
+    card.localRotation = Quaternion::Euler(0, yaw, 0);
+    card.localScale = {size, size, 1};
+    // A printed label lies on its box's face: the box casts the shadow.
+    card.AddComponent<MeshRenderer>(PrimitiveType::Quad, picture).castShadows = false;
+    return card;
+}
+
 // One product's box: carton, lid icon, goods counter with its grid, and the name it is saved by.
 shopfloor::InteractableObject& MakeProductBox(GameObject& root, size_t index, int units,
-                                              const std::shared_ptr<Material>& material,
+                                              const std::shared_ptr<Material>& picture,
                                               const std::string& savedName) {
     Engine& e = root.engine();
     root.layer = StoreBuilder::kBoxLayer;
@@ -236,8 +261,17 @@ shopfloor::InteractableObject& MakeProductBox(GameObject& root, size_t index, in
     auto& outline = root.AddComponent<platform::Outline>();
     outline.SetEnabled(false);
     Shape(e, root, "Carton", {}, kBoxSize, Material::Create("Cardboard", {0.8f, 0.62f, 0.38f}));
+    // The product's picture printed on every side, so a box on the floor says what it holds.
+    const float side = kBoxSize.y * 0.7f;
+    const float gap = 0.003f;
+    Card(e, root, "PictureFront", {0, 0, -kBoxSize.z / 2 - gap}, 0, side, picture);
+    Card(e, root, "PictureBack", {0, 0, kBoxSize.z / 2 + gap}, 180, side, picture);
+    Card(e, root, "PictureLeft", {-kBoxSize.x / 2 - gap, 0, 0}, 90, side, picture);
+    Card(e, root, "PictureRight", {kBoxSize.x / 2 + gap, 0, 0}, -90, side, picture);
+    // The lid's picture goes when the box opens.
     GameObject& icon =
-        Shape(e, root, "ProductIcon", {0, kBoxSize.y / 2 + 0.005f, 0}, {0.2f, 0.01f, 0.2f}, material);
+        Card(e, root, "ProductIcon", {0, kBoxSize.y / 2 + gap, 0}, 0, kBoxSize.z * 0.75f, picture);
+    icon.localRotation = Quaternion::Euler(90, 0, 0);
     auto& box = root.AddComponent<shopfloor::InteractableObject>();
     box.collider = &shape;
     box.highlighteffect = &outline;
@@ -266,6 +300,39 @@ shopfloor::InteractableObject& MakeProductBox(GameObject& root, size_t index, in
     return box;
 }
 
+// One unit as it stands on a shelf: a ball is a ball, a bottle or tub a cylinder with its
+// label, anything else a small packed box with the product's picture on its front.
+void BuildUnit(GameObject& unit, const core::ItemData& product, const std::shared_ptr<Material>& body,
+               const std::shared_ptr<Material>& picture) {
+    Engine& engine = unit.engine();
+    unit.AddComponent<shopfloor::ItemDetail>();
+    GameObject& mesh = engine.CreateObject("UnitMesh", &unit);
+    switch (product.unitShape) {
+        case core::UnitShape::Sphere:
+            mesh.localPosition = {0, kUnitSize / 2, 0};
+            mesh.localScale = {kUnitSize, kUnitSize, kUnitSize};
+            mesh.AddComponent<MeshRenderer>(PrimitiveType::Sphere, body);
+            return;
+        case core::UnitShape::Cylinder: {
+            const float height = kUnitSize * 1.3f;
+            mesh.localPosition = {0, height / 2, 0};
+            // The cylinder primitive is two units tall.
+            mesh.localScale = {kUnitSize * 0.8f, height / 2, kUnitSize * 0.8f};
+            mesh.AddComponent<MeshRenderer>(PrimitiveType::Cylinder, body);
+            Card(engine, unit, "UnitPicture", {0, height * 0.55f, -kUnitSize * 0.41f}, 0, kUnitSize * 0.62f,
+                 picture);
+            return;
+        }
+        case core::UnitShape::Box:
+            break;
+    }
+    const Vector3 size{kUnitSize, kUnitSize * 1.2f, kUnitSize * 0.7f};
+    mesh.localPosition = {0, size.y / 2, 0};
+    mesh.localScale = size;
+    mesh.AddComponent<MeshRenderer>(PrimitiveType::Cube, body);
+    Card(engine, unit, "UnitPicture", {0, size.y / 2, -size.z / 2 - 0.002f}, 0, kUnitSize * 0.85f, picture);
+}
+
 }  // namespace
 
 GameObject& StoreBuilder::Cube(Engine& engine, GameObject& parent, const std::string& name, Vector3 centre,
@@ -278,7 +345,8 @@ GameObject& StoreBuilder::Cube(Engine& engine, GameObject& parent, const std::st
 }
 
 void StoreBuilder::FixtureBody(Engine& engine, GameObject& root, float width, float depth, float height,
-                               const std::vector<float>& rowHeights, const std::shared_ptr<Material>& material) {
+                               const std::vector<float>& rowHeights,
+                               const std::shared_ptr<Material>& material) {
     // The body is the piece's first child: furniture being placed shows only its body.
     GameObject& body = engine.CreateObject("Body", &root);
     const float side = 0.05f;
@@ -349,22 +417,21 @@ platform::LayerMask StoreBuilder::WalkBlockMask() {
 }
 
 void StoreBuilder::RegisterTemplates(Engine& engine, const std::vector<core::ItemData>& products) {
+    auto cardboard = Material::Create("Cardboard", {0.8f, 0.62f, 0.38f});
     for (size_t index = 0; index < products.size(); ++index) {
         const core::ItemData& product = products[index];
         if (product.iscartItem) continue;  // flavours are made at the station, never boxed
-        auto material = Material::Create(product.itemPrefab, ProductColor(product.itemName));
-        engine.RegisterTemplate(product.itemPrefab, [material](GameObject& unit) {
-            unit.AddComponent<shopfloor::ItemDetail>();
-            GameObject& mesh = unit.engine().CreateObject("UnitMesh", &unit);
-            mesh.localPosition = {0, kUnitSize / 2, 0};
-            mesh.localScale = {kUnitSize, kUnitSize, kUnitSize};
-            mesh.AddComponent<MeshRenderer>(PrimitiveType::Cube, material);
+        auto material = Material::Create(product.itemPrefab, product.color);
+        // The picture on white, as printed on a label.
+        auto picture = Material::Create(product.ItemImage, Color::White(), product.ItemImage);
+        engine.RegisterTemplate(product.itemPrefab, [product, material, picture](GameObject& unit) {
+            BuildUnit(unit, product, material, picture);
         });
         const int units = product.maxItemsinBox;
-        engine.RegisterTemplate(product.boxPrefab, [index, units, material,
-                                                    boxTemplate = product.boxPrefab](GameObject& root) {
-            MakeProductBox(root, index, units, material, boxTemplate);
-        });
+        engine.RegisterTemplate(product.boxPrefab,
+                                [index, units, picture, boxTemplate = product.boxPrefab](GameObject& root) {
+                                    MakeProductBox(root, index, units, picture, boxTemplate);
+                                });
     }
 }
 
@@ -379,13 +446,14 @@ void StoreBuilder::RegisterStarterBoxes(Engine& engine, const StoreLayout& layou
         // A starter box is its product's box with its own goods and one-time removal key; made
         // from a template of its own name it comes back from the saved boxes as itself.
         const core::ItemData& product = products[index];
-        auto material = Material::Create(product.itemPrefab, ProductColor(product.itemName));
-        engine.RegisterTemplate(placed.name, [placed, index, units = product.maxItemsinBox, material](GameObject& root) {
-            shopfloor::InteractableObject& box = MakeProductBox(root, index, units, material, placed.name);
-            box.objectCountinBox->itemCount = std::min(placed.units, units);
-            box.uniqueKey = placed.removalKey;
-            root.AddComponent<shopfloor::CheckIsDestoy>().value = placed.removalKey;
-        });
+        auto picture = Material::Create(product.ItemImage, Color::White(), product.ItemImage);
+        engine.RegisterTemplate(
+            placed.name, [placed, index, units = product.maxItemsinBox, picture](GameObject& root) {
+                shopfloor::InteractableObject& box = MakeProductBox(root, index, units, picture, placed.name);
+                box.objectCountinBox->itemCount = std::min(placed.units, units);
+                box.uniqueKey = placed.removalKey;
+                root.AddComponent<shopfloor::CheckIsDestoy>().value = placed.removalKey;
+            });
     }
 }
 
@@ -427,7 +495,10 @@ void StoreBuilder::Build(startup::SceneContext& scene) {
     scene.store = Build(scene.engine, scene.layout, gm->itemData, *prices);
     GameObject& sun = scene.engine.CreateObject("Sun", scene.store.root);
     sun.localRotation = Quaternion::Euler(50, -30, 0);
-    sun.AddComponent<platform::Light>().intensity = 1.1f;
+    platform::Light& light = sun.AddComponent<platform::Light>();
+    light.intensity = 1.1f;
+    // The store's main light: its shadows show when the quality and the player's setting allow.
+    light.castShadows = true;
     // The heavy objects come on one after another under the loading panel.
     scene.SwitchOnWhileLoading(*scene.store.root);
 }

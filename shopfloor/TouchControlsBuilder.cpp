@@ -3,6 +3,7 @@
 #include "core/GameManager.h"
 #include "platform/Joystick.h"
 #include "platform/LookArea.h"
+#include "platform/PictureLibrary.h"
 #include "platform/UiTable.h"
 #include "startup/SceneContext.h"
 
@@ -19,15 +20,20 @@ constexpr Color kClear = Color::Clear();
 const UiRow kTouchControls[] = {
     UiRow::Panel("Cf2", {0, 0, 1920, 1080}, kClear).Stretched().NoRaycast(),
     UiRow::Panel("LookArea", {0, 0, 1920, 1080}, kClear).In("Cf2").Stretched(),
-    UiRow::Panel("Joystick", {-700, -300, 300, 300}, {1, 1, 1, 0.25f}).In("Cf2").WithSprite("joystick"),
+    UiRow::Panel("Joystick", {-700, -300, 300, 300}, {1, 1, 1, 0.25f})
+        .In("Cf2")
+        .WithSprite(PictureLibrary::kDisc),
     // The ring fills around the crosshair while it rests on something to use.
     UiRow::Panel("CrosshairRing", {0, 0, 46, 46}, {0.3f, 1, 0.4f, 0.9f})
         .In("Cf2")
-        .WithSprite("ring")
+        .WithSprite(PictureLibrary::kRing)
         .NoRaycast()
         .Filled(FillMethod::Radial360)
         .Hidden(),
-    UiRow::Panel("Crosshair", {0, 0, 16, 16}, Color::White()).In("Cf2").NoRaycast(),
+    UiRow::Panel("Crosshair", {0, 0, 14, 14}, Color::White())
+        .In("Cf2")
+        .WithSprite(PictureLibrary::kDisc)
+        .NoRaycast(),
 };
 
 }  // namespace

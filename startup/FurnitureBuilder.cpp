@@ -10,6 +10,7 @@
 #include "platform/Image.h"
 #include "platform/Material.h"
 #include "platform/MeshRenderer.h"
+#include "platform/NavMeshSource.h"
 #include "platform/Rigidbody.h"
 #include "platform/Text.h"
 #include "platform/UiFactory.h"
@@ -55,6 +56,10 @@ void BuildPiece(GameObject& root, const FurniturePiece& piece, const std::string
     const Vector3 footprint{piece.width, piece.height, piece.depth};
     auto material = Material::Create("furniture_" + name, piece.color);
     auto& solid = root.AddComponent<BoxCollider>(Vector3{0, piece.height / 2, 0}, footprint);
+    // Customers walk around what stands on the floor; they walk over a rug and under what hangs
+    // from the ceiling.
+    if (piece.kind == FurnitureKind::Rack || piece.kind == FurnitureKind::Decor)
+        root.AddComponent<NavMeshSource>(NavMeshSourceKind::Obstacle, footprint, Vector3{0, piece.height / 2, 0});
     if (piece.kind == FurnitureKind::Rack)
         StoreBuilder::FixtureBody(e, root, piece.width, piece.depth, piece.height, piece.rowHeights, material);
     else

@@ -48,11 +48,11 @@ const SceneBuilder kSplashBuilders[] = {
     {"splash screen", SplashBuilder::Build},
 };
 
-// The game scene, one builder per part of the game, beside it. The order is the order the objects are created in, and
-// components update every frame in the order they were created, so this list is also the frame
-// order of the parts. Managers come first, so they publish themselves before anything else
-// runs; the interaction controller comes last, because at its start it hands the player the
-// controls. A new part adds its builder here and nothing else.
+// The game scene, one builder per part of the game, beside it. The order is the order the objects are created
+// in, and components update every frame in the order they were created, so this list is also the frame order
+// of the parts. Managers come first, so they publish themselves before anything else runs; the interaction
+// controller comes last, because at its start it hands the player the controls. A new part adds its builder
+// here and nothing else.
 const SceneBuilder kGameBuilders[] = {
     {"ads", rewards::AdsManagerBuilder::Build},
     {"canvases", GameCanvasesBuilder::Build},

@@ -1,6 +1,7 @@
 #include "startup/SceneContext.h"
 
 #include "platform/ContentFolder.h"
+#include "platform/PictureLibrary.h"
 #include "presentation/UiStyle.h"
 #include "startup/FurnitureBuilder.h"
 #include "startup/Loading.h"
@@ -26,6 +27,7 @@ bool SceneContent::Ensure(Engine& engine) {
         return false;
     }
     shopfloor::StoreBuilder::RegisterTemplates(engine, loaded->catalogue.products);
+    loaded->catalogue.RegisterPictures(PictureLibrary::Of(engine));
     shopfloor::StoreBuilder::RegisterStarterBoxes(engine, *store, loaded->catalogue.products);
     FurnitureBuilder::RegisterTemplates(engine, *shapes, loaded->catalogue.furniture);
     furniture = std::make_shared<const FurnitureLayout>(std::move(*shapes));

@@ -64,7 +64,8 @@ bool WithinReach(DataFileReader& reader, Vector3 centre, Vector3 size) {
     const float reach = size.Magnitude() / 2;
     for (float c : {centre.x, centre.y, centre.z})
         if (std::fabs(c) + reach > StoreLayout::kReach)
-            return reader.Fail("it reaches beyond " + Metres(StoreLayout::kReach) + " m from the store's origin");
+            return reader.Fail("it reaches beyond " + Metres(StoreLayout::kReach) +
+                               " m from the store's origin");
     return true;
 }
 
@@ -74,11 +75,11 @@ bool ReadYaw(DataFileReader& reader, const Json& entry, float& out) {
     return true;
 }
 
-bool ReadColor(DataFileReader& reader, const Json& entry, Color& out) {
+bool ReadColor(DataFileReader& reader, const Json& entry, const char* field, Color& out) {
     Vector3 rgb{out.r, out.g, out.b};
-    if (!ReadVector(reader, entry, "color", rgb, 1, false)) return false;
+    if (!ReadVector(reader, entry, field, rgb, 1, false)) return false;
     if (rgb.x < 0 || rgb.x > 1 || rgb.y < 0 || rgb.y > 1 || rgb.z < 0 || rgb.z > 1)
-        return reader.Fail("'color' values must lie between 0 and 1");
+        return reader.Fail(std::string("'") + field + "' values must lie between 0 and 1");
     out = {rgb.x, rgb.y, rgb.z, 1};
     return true;
 }
@@ -110,10 +111,30 @@ std::string NameOf(const Json& entry) {
     return {};
 }
 
+// How a block looks beyond its colour: see-through, tiled, or lettered.
+bool ReadLooks(DataFileReader& reader, const Json& entry, StoreBlock& block) {
+    float opacity = 1;
+    if (!reader.Float(entry, "opacity", opacity, false) ||
+        !reader.Float(entry, "tiles", block.tileSize, false) ||
+        !ReadColor(reader, entry, "grout", block.grout) ||
+        !reader.String(entry, "label", block.label, false) ||
+        !reader.Float(entry, "labelHeight", block.labelHeight, false))
+        return false;
+    if (!(opacity > 0.05f) || opacity > 1)
+        return reader.Fail("'opacity' must lie above 0.05 and not above 1");
+    if (block.tileSize != 0 && !(block.tileSize >= 0.05f && block.tileSize <= 5))
+        return reader.Fail("'tiles' must be a tile size from 0.05 to 5 metres");
+    if (block.label.size() > 40) return reader.Fail("'label' must be at most 40 characters");
+    if (!(block.labelHeight >= 0.05f && block.labelHeight <= 2))
+        return reader.Fail("'labelHeight' must lie from 0.05 to 2 metres");
+    block.color.a = opacity;
+    return true;
+}
+
 bool ReadBlock(DataFileReader& reader, const Json& entry, StoreBlock& block) {
     std::string kind;
-    if (!reader.OnlyFields(
-            entry, {"name", "kind", "position", "size", "yaw", "color", "viewPosition", "viewEuler"}) ||
+    if (!reader.OnlyFields(entry, {"name", "kind", "position", "size", "yaw", "color", "viewPosition",
+                                   "viewEuler", "opacity", "tiles", "grout", "label", "labelHeight"}) ||
         !reader.String(entry, "name", block.name) || !reader.String(entry, "kind", kind))
         return false;
     auto found = std::find_if(std::begin(kBlockKinds), std::end(kBlockKinds),
@@ -122,9 +143,9 @@ bool ReadBlock(DataFileReader& reader, const Json& entry, StoreBlock& block) {
     block.kind = found->kind;
     if (!ReadVector(reader, entry, "position", block.position, StoreLayout::kReach) ||
         !ReadPositiveSize(reader, entry, block.size) || !ReadYaw(reader, entry, block.yaw) ||
-        !ReadColor(reader, entry, block.color))
+        !ReadColor(reader, entry, "color", block.color))
         return false;
-    if (!WithinReach(reader, block.position, block.size)) return false;
+    if (!WithinReach(reader, block.position, block.size) || !ReadLooks(reader, entry, block)) return false;
     const bool counter = block.kind == StoreBlockKind::Counter;
     if (!counter && (entry.contains("viewPosition") || entry.contains("viewEuler")))
         return reader.Fail("only the counter has a camera view");
@@ -148,7 +169,7 @@ bool ReadFixture(DataFileReader& reader, const Json& entry, StoreFixture& fixtur
         !ReadVector(reader, entry, "position", fixture.position, StoreLayout::kReach) ||
         !ReadYaw(reader, entry, fixture.yaw) || !reader.Float(entry, "width", fixture.width) ||
         !reader.Float(entry, "depth", fixture.depth) || !reader.Float(entry, "height", fixture.height) ||
-        !ReadColor(reader, entry, fixture.color) ||
+        !ReadColor(reader, entry, "color", fixture.color) ||
         !reader.String(entry, "startingRack", fixture.startingRack, false))
         return false;
     if (fixture.rackUniqueId < 1) return reader.Fail("'rackUniqueId' must be 1 or more");
@@ -156,8 +177,8 @@ bool ReadFixture(DataFileReader& reader, const Json& entry, StoreFixture& fixtur
         return reader.Fail("'width', 'depth' and 'height' are too small for a fixture");
     if (fixture.width > StoreLayout::kMaxFixtureSize || fixture.depth > StoreLayout::kMaxFixtureSize ||
         fixture.height > StoreLayout::kMaxFixtureSize)
-        return reader.Fail("'width', 'depth' and 'height' must be at most " + Metres(StoreLayout::kMaxFixtureSize) +
-                           " m for a fixture");
+        return reader.Fail("'width', 'depth' and 'height' must be at most " +
+                           Metres(StoreLayout::kMaxFixtureSize) + " m for a fixture");
     if (!WithinReach(reader, fixture.position, {fixture.width, fixture.height, fixture.depth})) return false;
     if (!fixture.startingRack.empty() && fixture.startingRack != "wooden" && fixture.startingRack != "metal")
         return reader.Fail("'startingRack' must be \"wooden\" or \"metal\"");
@@ -184,8 +205,8 @@ bool ReadBox(DataFileReader& reader, const Json& entry, StoreBox& box,
     if (!reader.OnlyFields(entry, {"name", "product", "units", "position", "yaw", "removalKey"}) ||
         !reader.String(entry, "name", box.name) || !reader.String(entry, "product", product) ||
         !reader.Int(entry, "units", box.units) ||
-        !ReadVector(reader, entry, "position", box.position, StoreLayout::kReach) || !ReadYaw(reader, entry, box.yaw) ||
-        !reader.String(entry, "removalKey", box.removalKey))
+        !ReadVector(reader, entry, "position", box.position, StoreLayout::kReach) ||
+        !ReadYaw(reader, entry, box.yaw) || !reader.String(entry, "removalKey", box.removalKey))
         return false;
     auto name = core::ItemsNameFromText(product);
     if (!name) return reader.Fail("unknown product '" + product + "'");

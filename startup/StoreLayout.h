@@ -28,6 +28,13 @@ struct StoreBlock {
     platform::Color color;
     // The counter's camera pose for serving customers (world position and Euler angles).
     platform::Vector3 viewPosition, viewEuler;
+    // Looks: tiles of this size (metres; 0 for a plain surface) edged in the grout colour, and
+    // words on the block's front (the shop's sign, the open/closed board). The colour's alpha
+    // is the block's opacity (glass below 1).
+    float tileSize = 0;
+    platform::Color grout{0.6f, 0.6f, 0.6f, 1};
+    std::string label;
+    float labelHeight = 0.3f;
 };
 
 struct StoreFixture {

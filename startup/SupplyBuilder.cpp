@@ -33,38 +33,45 @@ namespace {
 const Color kTabColor{0.55f, 0.6f, 0.75f, 1};
 const Color kGreen{0.4f, 1, 0.4f, 1};
 
+// The shop window, widened to hold the cart beside the lists and lowered to clear the top row of
+// the heads-up display (cash, clock, level) and the delivery timer box: 1800 x 790 canvas units,
+// its centre 115 below the screen's.
+constexpr Vector2 kShopWindowSize{1800, 790};
+constexpr float kShopWindowY = -115;
+constexpr float kShopTopRowY = 335;  // the tabs, the title and the close button
+
 // What the shop window gains beside its product list: the tabs, the furniture list and the cart.
 const UiRow kShopAdditions[] = {
-    UiRow::Panel("ProductsTabSelected", {-680, 390, 260, 70}, kButtonColor).Hidden(),
+    UiRow::Panel("ProductsTabSelected", {-680, kShopTopRowY, 260, 70}, kButtonColor).Hidden(),
     UiRow::Label("ProductsTabSelectedLabel", {0, 0, 240, 60}, "Products", 34).In("ProductsTabSelected"),
-    UiRow::Button("ProductsTabBtn", {-680, 390, 260, 70}, "Products", "products", kTabColor),
-    UiRow::Panel("FurnitureTabSelected", {-400, 390, 260, 70}, kButtonColor).Hidden(),
+    UiRow::Button("ProductsTabBtn", {-680, kShopTopRowY, 260, 70}, "Products", "products", kTabColor),
+    UiRow::Panel("FurnitureTabSelected", {-400, kShopTopRowY, 260, 70}, kButtonColor).Hidden(),
     UiRow::Label("FurnitureTabSelectedLabel", {0, 0, 240, 60}, "Furniture", 34).In("FurnitureTabSelected"),
-    UiRow::Button("FurnitureTabBtn", {-400, 390, 260, 70}, "Furniture", "furniture", kTabColor),
-    UiRow::Panel("FurnitureList", {-300, -40, 1060, 720}, {0, 0, 0, 0.25f}).Hidden(),
-    UiRow::Panel("CartPanel", {590, -20, 560, 800}, {0.08f, 0.1f, 0.2f, 1}),
-    UiRow::Label("CartTitle", {0, 360, 500, 60}, "Cart", 44, kWhite).In("CartPanel"),
-    UiRow::Panel("CartLines", {0, 110, 520, 400}, {0, 0, 0, 0.25f}).In("CartPanel"),
-    UiRow::Label("CartTotalTextCaption", {-130, -120, 220, 44}, "Total", 32, kWhite).In("CartPanel"),
-    UiRow::Label("CartTotalText", {140, -120, 220, 44}, "$0.00", 34, kWhite).In("CartPanel"),
-    UiRow::Label("CartDiscountTextCaption", {-130, -165, 220, 44}, "Discount", 32, kWhite).In("CartPanel"),
-    UiRow::Label("CartDiscountText", {140, -165, 220, 44}, "$0.00", 34, kWhite).In("CartPanel"),
-    UiRow::Label("CartToPayTextCaption", {-130, -210, 220, 44}, "To pay", 32, kWhite).In("CartPanel"),
-    UiRow::Label("CartToPayText", {140, -210, 220, 44}, "$0.00", 34, kWhite).In("CartPanel"),
-    UiRow::Label("DiscountApplied", {0, -60, 500, 44}, "Discount applied!", 32, kGreen).In("CartPanel").Hidden(),
-    UiRow::Button("VideoDiscountBtn", {-135, -270, 250, 70}, "20% off: video", "videoDiscount", kButtonColor)
+    UiRow::Button("FurnitureTabBtn", {-400, kShopTopRowY, 260, 70}, "Furniture", "furniture", kTabColor),
+    UiRow::Panel("FurnitureList", {-300, -50, 1060, 660}, {0, 0, 0, 0.25f}).Hidden(),
+    UiRow::Panel("CartPanel", {590, -55, 560, 650}, {0.08f, 0.1f, 0.2f, 1}),
+    UiRow::Label("CartTitle", {0, 282, 500, 60}, "Cart", 44, kWhite).In("CartPanel"),
+    UiRow::Panel("CartLines", {0, 100, 520, 280}, {0, 0, 0, 0.25f}).In("CartPanel"),
+    UiRow::Label("DiscountApplied", {0, -60, 500, 40}, "Discount applied!", 30, kGreen).In("CartPanel").Hidden(),
+    UiRow::Label("CartTotalTextCaption", {-130, -100, 220, 40}, "Total", 30, kWhite).In("CartPanel"),
+    UiRow::Label("CartTotalText", {140, -100, 220, 40}, "$0.00", 32, kWhite).In("CartPanel"),
+    UiRow::Label("CartDiscountTextCaption", {-130, -138, 220, 40}, "Discount", 30, kWhite).In("CartPanel"),
+    UiRow::Label("CartDiscountText", {140, -138, 220, 40}, "$0.00", 32, kWhite).In("CartPanel"),
+    UiRow::Label("CartToPayTextCaption", {-130, -176, 220, 40}, "To pay", 30, kWhite).In("CartPanel"),
+    UiRow::Label("CartToPayText", {140, -176, 220, 40}, "$0.00", 32, kWhite).In("CartPanel"),
+    UiRow::Button("VideoDiscountBtn", {-135, -232, 250, 58}, "20% off: video", "videoDiscount", kButtonColor)
         .In("CartPanel")
         .Hidden(),
-    UiRow::Button("EnergyDiscountBtn", {135, -270, 250, 70}, "30% off: 10 energy", "energyDiscount", kButtonColor)
+    UiRow::Button("EnergyDiscountBtn", {135, -232, 250, 58}, "30% off: 10 energy", "energyDiscount", kButtonColor)
         .In("CartPanel")
         .Hidden(),
-    UiRow::Button("ClearCartBtn", {-135, -350, 250, 80}, "Clear", "clear", kButtonColor).In("CartPanel"),
-    UiRow::Button("BuyBtn", {135, -350, 250, 80}, "Buy", "buy", kButtonColor).In("CartPanel"),
+    UiRow::Button("ClearCartBtn", {-135, -292, 250, 56}, "Clear", "clear", kButtonColor).In("CartPanel"),
+    UiRow::Button("BuyBtn", {135, -292, 250, 56}, "Buy", "buy", kButtonColor).In("CartPanel"),
 };
 
-// The delivery timer box at the top left: the countdown and the two ways to skip it.
+// The delivery timer box under the clock: the countdown and the two ways to skip it.
 const UiRow kTimerBox[] = {
-    UiRow::Panel("DeliveryTimerBox", {-640, 330, 620, 110}, {0, 0, 0, 0.45f}).Hidden(),
+    UiRow::Panel("DeliveryTimerBox", {0, 350, 620, 110}, {0, 0, 0, 0.45f}).Hidden(),
     UiRow::Label("DeliveryCaption", {-220, 20, 160, 50}, "Delivery", 30, kWhite).In("DeliveryTimerBox"),
     UiRow::Label("DeliveryTimeText", {-220, -25, 160, 50}, "00:00", 40, kWhite).In("DeliveryTimerBox"),
     UiRow::Button("SpeedUpBtn", {10, 0, 230, 90}, "", "skipEnergy", kButtonColor).In("DeliveryTimerBox"),
@@ -74,9 +81,10 @@ const UiRow kTimerBox[] = {
         .In("DeliveryTimerBox"),
 };
 
-// One cart line: name, box count with its buttons, price.
+// One cart line: picture, name, box count with its buttons, price.
 const UiRow kCartLine[] = {
-    UiRow::Label("CartLineName", {-130, 0, 220, 70}, "", 28),
+    UiRow::Panel("CartLineImage", {-205, 0, 60, 60}, kWhite).NoRaycast(),
+    UiRow::Label("CartLineName", {-100, 0, 160, 70}, "", 26),
     UiRow::Button("CartLineMinus", {15, 0, 40, 60}, "-", "minus"),
     UiRow::Label("CartLineCount", {60, 0, 50, 70}, "", 30),
     UiRow::Button("CartLinePlus", {105, 0, 40, 60}, "+", "plus"),
@@ -105,7 +113,8 @@ void BuildCartLine(GameObject& line) {
     UiTable::Build(line, kCartLine,
                    {{"minus", UiHandler(detail, &CartItemDeatil::Minus)},
                     {"plus", UiHandler(detail, &CartItemDeatil::Add)}},
-                   {{"CartLineName", &detail.nameText},
+                   {{"CartLineImage", &detail.productImage},
+                    {"CartLineName", &detail.nameText},
                     {"CartLineCount", &detail.countTxt},
                     {"CartLinePrice", &detail.totalPricetext}});
 }
@@ -165,9 +174,14 @@ void SupplyBuilder::Build(SceneContext& scene) {
         Log::Warning("Supply: the scene has no shop window with a product list; the shop has no cart");
         return;
     }
-    // The shop window widens to hold the cart beside the lists.
-    window->GetComponent<UiRect>()->size = {1800, 950};
-    products->localPosition = {-300, -40, 0};
+    window->GetComponent<UiRect>()->size = kShopWindowSize;
+    window->localPosition = {0, kShopWindowY, 0};
+    products->localPosition = {-300, -50, 0};
+    products->GetComponent<UiRect>()->size = {1060, 660};
+    // The title and the close button were placed for the narrow window: they go to the top row.
+    if (GameObject* title = window->Find("ShopPanelTitle")) title->localPosition = {0, kShopTopRowY, 0};
+    if (GameObject* close = window->Find("CloseShop"))
+        close->localPosition = {kShopWindowSize.x / 2 - 105, kShopTopRowY, 0};
     UiPanel built = UiTable::Build(
         *window, kShopAdditions,
         {{"products", presentation::Click(shop, &PurchasingShop::OpenProductsPanel)},

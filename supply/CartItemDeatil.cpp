@@ -10,7 +10,9 @@ namespace supply {
 void CartItemDeatil::Redraw() {
     totalPrice = myItemData ? myItemData->BoxCost() * static_cast<float>(cartOrderAmount) : 0;
     if (nameText && myItemData)
-        nameText->text = myItemData->isFurniture ? myItemData->myName : FormatText(DisplayName(myItemData->itemName));
+        nameText->text =
+            myItemData->isFurniture ? myItemData->myName : FormatText(DisplayName(myItemData->itemName));
+    if (productImage && myItemData) productImage->sprite = myItemData->ItemImage;
     if (countTxt) countTxt->text = std::to_string(cartOrderAmount);
     if (totalPricetext) totalPricetext->text = platform::Money::Format(totalPrice);
 }

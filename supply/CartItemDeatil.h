@@ -6,6 +6,7 @@
 #include "core/ItemData.h"
 #include "core/ProductDetailUi.h"
 #include "platform/Component.h"
+#include "platform/Image.h"
 #include "platform/Ref.h"
 #include "platform/Text.h"
 
@@ -16,6 +17,7 @@ public:
     platform::Ref<core::ProductDetailUi> productDetailUi;
     const core::ItemData* myItemData = nullptr;
     platform::Ref<platform::Text> nameText, countTxt, totalPricetext;
+    platform::Ref<platform::Image> productImage;  // the product's picture
     int cartOrderAmount = 0;
     float totalPrice = 0;
 

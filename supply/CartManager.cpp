@@ -10,6 +10,7 @@
 #include "platform/Money.h"
 #include "platform/Prefs.h"
 #include "platform/Random.h"
+#include "platform/UiRect.h"
 #include "presentation/SoundManager.h"
 #include "rewards/AdsManager.h"
 #include "shopfloor/InteractableObject.h"
@@ -185,8 +186,19 @@ float CartManager::PriceToPay() const {
     return totalPrice;
 }
 
+void CartManager::ArrangeLines() {
+    float y = 0;
+    for (const auto& line : cartItemDeatil) {
+        line->gameObject().localPosition = {0, y, 0};
+        y -= cartLineStep;
+    }
+    if (auto* list = cartUiSpawnPosition ? cartUiSpawnPosition->GetComponent<platform::UiRect>() : nullptr)
+        list->size.y = -y;
+}
+
 void CartManager::UpdateTotalPrice() {
     std::erase_if(cartItemDeatil, [](const Ref<CartItemDeatil>& l) { return !l; });
+    ArrangeLines();
     const bool empty = cartItemDeatil.empty();
     if (buyBtn) buyBtn->interactable = !empty;
     if (delBtn) delBtn->interactable = !empty;

@@ -41,6 +41,7 @@ public:
     std::vector<platform::Ref<CartItemDeatil>> cartItemDeatil;
     std::string cartItemDeatilPrefab = "CartLine";
     platform::Ref<platform::GameObject> cartUiSpawnPosition;
+    float cartLineStep = 88;  // a line's height and the gap below it
     float totalPrice = 0;
     platform::Ref<platform::Text> totalPriceText, discountPriceText, priceAfterDiscountText;
     platform::Ref<platform::Button> buyBtn, delBtn;
@@ -65,6 +66,7 @@ public:
     void RemoveLine(CartItemDeatil& line);
 
     // --- totals and discounts ---
+    // Recounts the totals; the lines stand one below the other in the order they were added.
     void UpdateTotalPrice();
     // What buying costs now: the total less the one discount that applies.
     float PriceToPay() const;
@@ -98,6 +100,7 @@ public:
     void OnDestroy() override;
 
 private:
+    void ArrangeLines();
     platform::Routine StartUp();
     platform::Routine ShowBoxes(std::vector<platform::Ref<platform::GameObject>> boxes, float interval);
     platform::Routine HideNoticeLater();

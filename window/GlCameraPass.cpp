@@ -29,6 +29,8 @@ void GlRenderer::ComputePass(Engine& engine, const Camera& camera, int width, in
     PassValues& v = pass_;
     const GameObject& eye = camera.gameObject();
     v.eye = eye.Position();
+    v.right = eye.Right();
+    v.metresPerPixel = 2.0f * std::tan(camera.FieldOfView() * kDeg2Rad * 0.5f) / static_cast<float>(height);
     const float aspect = static_cast<float>(width) / static_cast<float>(height);
     v.viewProj =
         Matrix4x4::Perspective(camera.FieldOfView(), aspect, camera.NearClipPlane(), camera.FarClipPlane()) *
@@ -64,11 +66,18 @@ void GlRenderer::ComputePass(Engine& engine, const Camera& camera, int width, in
     v.dirCount = 0;
     v.pointBudget = std::clamp(rs.pixelLightCount, 0, kMaxPoint);
     points_.clear();
-    for (const Light* l : Light::LiveInAllEngines()) {
+    // The light that casts this frame's shadows comes first: the shader shadows light 0.
+    lights_.clear();
+    if (shadowQuality_ > 0 && shadowLight_) lights_.push_back(shadowLight_);
+    for (const Light* l : Light::LiveInAllEngines())
+        if (l != shadowLight_ || shadowQuality_ == 0) lights_.push_back(l);
+    v.shadow = 0;
+    for (const Light* l : lights_) {
         if (!LiveHere(*l, engine) || !(l->intensity > 0)) continue;
         const float k = l->intensity;
         if (l->type == LightType::Directional) {
             if (v.dirCount == kMaxDirectional) continue;
+            if (v.dirCount == 0 && l == shadowLight_) v.shadow = shadowQuality_;
             Vector3 d = l->gameObject().Forward();
             float* dd = v.dirDir + v.dirCount * 3;
             float* dc = v.dirColor + v.dirCount * 3;

@@ -39,10 +39,32 @@ void GlRenderer::FillInstance(const DrawItem& item, float* out) {
     const Material& m = item.renderer->material ? *item.renderer->material : kDefault;
     std::copy_n(item.model.Data(), 16, out);
     std::copy_n(item.normal, 9, out + 16);
-    const float rest[11] = {m.color.r,        m.color.g,         m.color.b,        m.color.a,
-                            m.emission.r,     m.emission.g,      m.emission.b,     m.textureScale.x,
-                            m.textureScale.y, m.textureOffset.x, m.textureOffset.y};
+    // A picture is a cell of the atlas: the material's placement is taken inside the cell.
+    const float* c = item.cell;
+    const float rest[11] = {m.color.r,
+                            m.color.g,
+                            m.color.b,
+                            m.color.a,
+                            m.emission.r,
+                            m.emission.g,
+                            m.emission.b,
+                            m.textureScale.x * c[2],
+                            m.textureScale.y * c[3],
+                            c[0] + m.textureOffset.x * c[2],
+                            c[1] + m.textureOffset.y * c[3]};
     std::copy_n(rest, 11, out + 25);
+}
+
+void GlRenderer::PointInstanceAttributes(size_t base) {
+    const GLsizei stride = kFloatsPerInstance * sizeof(float);
+    // Model matrix columns, normal matrix columns, colour, emission, texture placement.
+    const int sizes[10] = {4, 4, 4, 4, 3, 3, 3, 4, 3, 4};
+    size_t offset = 0;
+    for (int a = 0; a < 10; ++a) {
+        glVertexAttribPointer(static_cast<GLuint>(kFirstInstanceAttribute + a), sizes[a], GL_FLOAT, GL_FALSE,
+                              stride, reinterpret_cast<const void*>(base + offset));
+        offset += static_cast<size_t>(sizes[a]) * sizeof(float);
+    }
 }
 
 void GlRenderer::Draw(const DrawItem* items, int count) {
@@ -67,16 +89,7 @@ void GlRenderer::Draw(const DrawItem* items, int count) {
     if (item.texture) glBindTexture(GL_TEXTURE_2D, item.texture);
     glBindVertexArray(item.mesh->vao);
     glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
-    const GLsizei stride = kFloatsPerInstance * sizeof(float);
-    const size_t base = static_cast<size_t>(item.instance) * kFloatsPerInstance * sizeof(float);
-    // Model matrix columns, normal matrix columns, colour, emission, texture placement.
-    const int sizes[10] = {4, 4, 4, 4, 3, 3, 3, 4, 3, 4};
-    size_t offset = 0;
-    for (int a = 0; a < 10; ++a) {
-        glVertexAttribPointer(static_cast<GLuint>(kFirstInstanceAttribute + a), sizes[a], GL_FLOAT, GL_FALSE,
-                              stride, reinterpret_cast<const void*>(base + offset));
-        offset += static_cast<size_t>(sizes[a]) * sizeof(float);
-    }
+    PointInstanceAttributes(static_cast<size_t>(item.instance) * kFloatsPerInstance * sizeof(float));
     glDrawElementsInstanced(GL_TRIANGLES, item.mesh->indexCount, GL_UNSIGNED_INT, nullptr, count);
     stats_.drawn += count;
     ++stats_.batches;
@@ -136,9 +149,15 @@ void GlRenderer::DrawCamera(Engine& engine, const Camera& camera, int width, int
         NormalMatrix(rotation, scale, item.normal);
         item.mirrored = scale.x * scale.y * scale.z < 0;
         const Material* m = r->material.get();
-        item.texture = (m && !m->texture.empty()) ? TextureFor(m->texture) : 0;
+        const Sprite sprite = (m && !m->texture.empty()) ? SpriteFor(m->texture) : Sprite{};
+        item.texture = sprite.texture;
+        item.cell[0] = sprite.u0;
+        item.cell[1] = sprite.v0;
+        item.cell[2] = sprite.u1 - sprite.u0;
+        item.cell[3] = sprite.v1 - sprite.v0;
         ChoosePointLights(item, center, radius);
-        item.variant = Variant(item.texture != 0, pass_.fog, pass_.dirCount, item.pointCount);
+        item.variant = Variant(item.texture != 0, pass_.fog, pass_.dirCount, item.pointCount,
+                               r->receiveShadows ? pass_.shadow : 0);
         item.distance = Distance(position, pass_.eye);
         auto outline = outlined_.find(r);
         item.outline = outline == outlined_.end() ? nullptr : outline->second;
@@ -205,6 +224,8 @@ void GlRenderer::DrawCamera(Engine& engine, const Camera& camera, int width, int
     glDisable(GL_STENCIL_TEST);
     glStencilMask(0xFF);
     DrawLines(engine, camera);
+    // Labels are hidden by what is solid in front of them, not by glass.
+    if (&camera == Camera::Main()) QueryLabels(engine, camera);
 
     if (!transparent_.empty()) {
         glEnable(GL_BLEND);

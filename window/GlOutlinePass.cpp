@@ -2,6 +2,7 @@
 #include "window/GlRenderer.h"
 #include "window/GlRendererInternal.h"
 
+#include "platform/BoxCollider.h"
 #include "platform/GameObject.h"
 #include "platform/MeshRenderer.h"
 #include "platform/Outline.h"
@@ -12,19 +13,32 @@ using namespace platform;
 
 void GlRenderer::CollectOutlined(Engine& engine) {
     outlined_.clear();
+    outlineFrames_.clear();
     for (Outline* o : Outline::LiveInAllEngines()) {
         if (!LiveHere(*o, engine) || o->DrawnWidth() <= 0 || o->color.a <= 0) continue;
         // Every renderer on the object and below it, as a highlighted shelf lights up whole.
         outlineWalk_.assign(1, &o->gameObject());
+        bool any = false;
         while (!outlineWalk_.empty()) {
             GameObject* g = outlineWalk_.back();
             outlineWalk_.pop_back();
             if (!g->ActiveInHierarchy()) continue;
             for (const auto& c : g->Components())
-                if (auto* r = dynamic_cast<const MeshRenderer*>(c.get()); r && r->IsActiveAndEnabled())
+                if (auto* r = dynamic_cast<const MeshRenderer*>(c.get()); r && r->IsActiveAndEnabled()) {
                     outlined_[r] = o;
+                    any = true;
+                }
             for (GameObject* child : g->Children()) outlineWalk_.push_back(child);
         }
+        // Something with nothing to draw (an empty shelf row) shows the edges of its box
+        // instead, so the highlight's colour still says what the aim would do.
+        const GameObject& object = o->gameObject();
+        const auto* box = object.GetComponent<BoxCollider>();
+        if (!any && box && object.ActiveInHierarchy())
+            outlineFrames_.push_back(
+                {Matrix4x4::TRS(object.Position(), object.Rotation(), object.LossyScale()) *
+                     Matrix4x4::TRS(box->center, Quaternion::Identity(), box->size),
+                 o->color, o->DrawnWidth()});
     }
 }
 

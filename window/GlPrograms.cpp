@@ -81,6 +81,9 @@ GlRenderer::LitProgram* GlRenderer::Bind(int variant) {
         p.pointColor = at("uPointColor");
         p.fog = at("uFog");
         p.fogColor = at("uFogColor");
+        p.shadowMatrix = at("uShadowMatrix");
+        p.shadowMap = at("uShadow");
+        p.shadowSize = at("uShadowSize");
     }
     glUseProgram(p.program);
     if (p.pass != passes_) {
@@ -98,6 +101,11 @@ GlRenderer::LitProgram* GlRenderer::Bind(int variant) {
         }
         glUniform2fv(p.fog, 1, v.fogRange);
         glUniform3fv(p.fogColor, 1, v.fogColor);
+        if ((variant >> 7) & 3) {
+            glUniformMatrix4fv(p.shadowMatrix, 1, GL_FALSE, shadowMatrix_.Data());
+            glUniform1i(p.shadowMap, 1);
+            glUniform1f(p.shadowSize, static_cast<float>(shadowSize_));
+        }
     }
     return &p;
 }

@@ -10,6 +10,7 @@
 #include "platform/RenderSettings.h"
 #include "window/GlPrograms.h"
 #include "window/GlShaderSources.h"
+#include "window/PictureRasterizer.h"
 
 namespace window {
 
@@ -23,13 +24,25 @@ GlRenderer::~GlRenderer() {
     for (auto& [name, tex] : textures_)
         if (tex) glDeleteTextures(1, &tex);
     glDeleteTextures(1, &whiteTexture_);
+    if (atlasTexture_) glDeleteTextures(1, &atlasTexture_);
+    for (auto& [name, tex] : surfaces_) glDeleteTextures(1, &tex);
     glDeleteVertexArrays(1, &lineVao_);
     glDeleteBuffers(1, &lineVbo_);
     glDeleteBuffers(1, &instanceVbo_);
     for (LitProgram& p : lit_)
         if (p.program) glDeleteProgram(p.program);
+    if (!queries_.empty()) glDeleteQueries(static_cast<GLsizei>(queries_.size()), queries_.data());
     glDeleteProgram(outlineProgram_);
     glDeleteProgram(lineProgram_);
+    if (shadowProgram_) glDeleteProgram(shadowProgram_);
+    glDeleteBuffers(1, &shadowInstanceVbo_);
+    for (int i = 0; i < 2; ++i) {
+        if (shadowTexture_[i]) glDeleteTextures(1, &shadowTexture_[i]);
+        if (shadowFbo_[i]) glDeleteFramebuffers(1, &shadowFbo_[i]);
+    }
+    if (msaaFbo_) glDeleteFramebuffers(1, &msaaFbo_);
+    if (msaaColor_) glDeleteRenderbuffers(1, &msaaColor_);
+    if (msaaDepth_) glDeleteRenderbuffers(1, &msaaDepth_);
 }
 
 bool GlRenderer::Init(std::string* error) {
@@ -45,11 +58,19 @@ bool GlRenderer::Init(std::string* error) {
     oColor_ = glGetUniformLocation(outlineProgram_, "uColor");
     oCameraPos_ = glGetUniformLocation(outlineProgram_, "uCameraPos");
     lViewProj_ = glGetUniformLocation(lineProgram_, "uViewProj");
+    // Without the depth-only shader the store simply has no shadows.
+    std::string shadowError;
+    shadowProgram_ = Link(kShadowVertex, kShadowFragment, &shadowError);
+    if (shadowProgram_)
+        shadowViewProj_ = glGetUniformLocation(shadowProgram_, "uViewProj");
+    else
+        Log::Warning("No shadows: {}", shadowError);
 
     const uint8_t white[4] = {255, 255, 255, 255};
     whiteTexture_ = MakeTexture(1, 1, white);
 
     glGenBuffers(1, &instanceVbo_);
+    glGenBuffers(1, &shadowInstanceVbo_);
     glGenVertexArrays(1, &lineVao_);
     glGenBuffers(1, &lineVbo_);
     glBindVertexArray(lineVao_);
@@ -82,18 +103,25 @@ void GlRenderer::Render(Engine& engine, int width, int height) {
     stats_ = {};
     if (!ready_ || width < 1 || height < 1) return;
     if (++frames_ % 600 == 0) PurgeMeshes();
+    UpdatePictures(engine);
+    BindSceneTarget(engine, width, height);
     glViewport(0, 0, width, height);
     glDisable(GL_SCISSOR_TEST);
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     glDepthMask(GL_TRUE);
     glStencilMask(0xFF);
 
+    labels_.clear();
+    frameLabels_.clear();
+    frameLabelsFresh_ = true;
     CollectOutlined(engine);
     cameras_.clear();
     for (const Camera* cam : Camera::LiveInAllEngines())
         if (LiveHere(*cam, engine)) cameras_.push_back(cam);
     std::stable_sort(cameras_.begin(), cameras_.end(),
                      [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
+    RenderShadowMap(engine);
+    glViewport(0, 0, width, height);
     for (const Camera* cam : cameras_) DrawCamera(engine, *cam, width, height);
     if (cameras_.empty()) {
         Color sky = RenderSettings::Of(engine).SkyColor();
@@ -104,6 +132,7 @@ void GlRenderer::Render(Engine& engine, int width, int height) {
     } else {
         warnedNoCamera_ = false;
     }
+    ResolveSceneTarget(width, height);
     glBindVertexArray(0);
     glUseProgram(0);
     glDisable(GL_STENCIL_TEST);

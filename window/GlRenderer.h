@@ -7,7 +7,9 @@
 // It only reads the engine's scene; nothing here changes game state, so a frame drawn or not
 // drawn makes no difference to the game.
 #include <cstdint>
+#include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
@@ -15,18 +17,24 @@
 
 #include "platform/Math.h"
 #include "platform/Matrix4x4.h"
+#include "platform/PictureSource.h"
+#include "window/PictureAtlas.h"
 
 namespace platform {
 class Camera;
 class Engine;
 class GameObject;
+class Light;
 class LineRenderer;
 class MeshRenderer;
 class Outline;
+class Text;
 struct Mesh;
 }  // namespace platform
 
 namespace window {
+
+class PictureRasterizer;
 
 class GlRenderer {
 public:
@@ -47,6 +55,33 @@ public:
     // once per name).
     unsigned TextureFor(const std::string& name);
 
+    // Where a sprite's pixels are: a picture of the engine's PictureLibrary is a cell of the
+    // picture atlas, any other name a whole texture (TextureFor). texture 0: nothing to draw.
+    struct Sprite {
+        unsigned texture = 0;
+        float u0 = 0, v0 = 0, u1 = 1, v1 = 1;  // v1 is the top of the picture
+    };
+    Sprite SpriteFor(const std::string& name);
+    // Draws the engine's pictures into the atlas when they changed since the last time (at the
+    // start, once the game has named its pictures). Render calls it; a front-end that draws
+    // the interface alone may call it too.
+    void UpdatePictures(platform::Engine& engine);
+    // The fonts pictures are drawn with (before the first UpdatePictures); defaults are the
+    // system's colour emoji font and a bold text font.
+    void SetPictureFonts(std::string emojiFont, std::string textFont);
+    const PictureAtlas& Pictures() const { return atlas_; }
+
+    // A world label (a Text outside any canvas) that the last frame's main camera saw mostly
+    // behind the scene: a price tag behind a box or a rack's back. False for labels the frame
+    // did not test.
+    bool WorldLabelHidden(const platform::Text& text);
+    // The labels that float in the world: enabled, with words, under no canvas.
+    static std::vector<platform::Text*> WorldLabels(platform::Engine& engine);
+    // Those the main camera pass of the frame just drawn looked at, handed over once, so the
+    // interface drawn over that frame need not search the scene for them again. Nullopt when no
+    // frame has been drawn since the last hand-over (the labels may have gone since).
+    std::optional<std::vector<platform::Text*>> TakeFrameWorldLabels();
+
     // Draws one frame of the engine's scene into the current framebuffer.
     void Render(platform::Engine& engine, int width, int height);
 
@@ -57,6 +92,8 @@ public:
         int culled = 0;   // outside a camera's view
         int outlines = 0;
         int lines = 0;
+        bool stillShadowsDrawn = false;  // the still casters' shadow map was drawn again
+        int movingCasters = 0;           // casters drawn into this frame's shadow map
     };
     const Stats& LastFrame() const { return stats_; }
 
@@ -73,7 +110,7 @@ private:
         bool failed = false;
         uint64_t pass = 0;  // the camera pass whose frame values it holds
         int model, viewProj, normalMat, texST, tex, color, emission, ambient, cameraPos, dirDir, dirColor,
-            pointPos, pointColor, fog, fogColor;
+            pointPos, pointColor, fog, fogColor, shadowMatrix, shadowMap, shadowSize;
     };
     // What one camera sees this frame, computed once and handed to every variant it binds.
     struct PassValues {
@@ -85,6 +122,9 @@ private:
         int pointBudget = 0;
         bool fog = false;
         float fogRange[2], fogColor[3];
+        int shadow = 0;            // the shadow variant its objects use
+        platform::Vector3 right;   // the camera's
+        float metresPerPixel = 0;  // across the view, one metre in front of the camera
     };
     struct PointLight {
         platform::Vector3 position;
@@ -105,6 +145,8 @@ private:
         uint8_t points[4];  // indices into points_, nearest first
         uint32_t pointKey;  // the same for objects lit by the same lamps
         int instance;       // its place in the instance buffer
+        float cell[4];      // the texture's part: u, v of its corner, then its width and height
+        bool moving;        // a shadow caster that moved lately
     };
 
     const GpuMesh* MeshFor(const std::shared_ptr<const platform::Mesh>& mesh);
@@ -116,15 +158,56 @@ private:
     bool Visible(platform::Vector3 center, float radius) const;
     void ChoosePointLights(DrawItem& item, platform::Vector3 center, float radius) const;
     static void FillInstance(const DrawItem& item, float* out);
+    // The per-object attributes of the bound mesh, read from the bound instance buffer at base.
+    static void PointInstanceAttributes(size_t base);
+    const platform::Light* ShadowLight(platform::Engine& engine) const;
+    bool EnsureShadowMap(int size);
+    void RenderShadowMap(platform::Engine& engine);
+    void BindShadowMap();
+    void DrawCasters(const DrawItem* casters, size_t count, const platform::Matrix4x4& lightViewProj);
+    // The framebuffer the cameras draw into: multisampled when the quality asks for it.
+    void BindSceneTarget(platform::Engine& engine, int width, int height);
+    void ResolveSceneTarget(int width, int height);
     // Draws count items that share mesh, shader, texture and lamps in one call.
     void Draw(const DrawItem* items, int count);
     void DrawOutlines(int width, int height);
     void DrawLines(platform::Engine& engine, const platform::Camera& camera);
+    // The line shader with lineVertices_ uploaded, ready to draw.
+    void BindLineVertices();
+    // One band through the points, widths in metres (or in pixels, kept on screen).
+    void AddBand(const platform::Vector3* points, int count, bool loop, platform::Color startColor,
+                 platform::Color endColor, float startWidth, float endWidth, bool widthInPixels);
     void CollectOutlined(platform::Engine& engine);
+    void QueryLabels(platform::Engine& engine, const platform::Camera& camera);
 
     bool ready_ = false;
     std::vector<LitProgram> lit_;
-    unsigned outlineProgram_ = 0, lineProgram_ = 0;
+    unsigned outlineProgram_ = 0, lineProgram_ = 0, shadowProgram_ = 0;
+    int shadowViewProj_ = -1;
+    // Shadows: the map of this frame, its light and quality (0 none, 1 hard, 2 soft).
+    // Two maps: the still casters', drawn when they change, and a copy of it with the moving
+    // ones drawn in each frame.
+    unsigned shadowFbo_[2] = {0, 0}, shadowTexture_[2] = {0, 0}, shadowInstanceVbo_ = 0;
+    int shadowMapInUse_ = 0;
+    struct Motion {
+        platform::Matrix4x4 model;
+        uint64_t moved = 0, seen = 0;  // frames of the shadow pass
+    };
+    std::unordered_map<const platform::MeshRenderer*, Motion> motion_;
+    uint64_t shadowFrame_ = 0;
+    int shadowSize_ = 0;
+    bool shadowMapFailed_ = false;
+    int shadowQuality_ = 0;
+    const platform::Light* shadowLight_ = nullptr;
+    platform::Matrix4x4 shadowMatrix_;
+    // What the map was last drawn from; an unchanged frame keeps it.
+    uint64_t shadowKey_ = 0;
+    std::vector<DrawItem> casters_;
+    std::vector<float> shadowInstances_;
+    // Multisampling: the scene is drawn into msaaFbo_ and resolved onto the window.
+    unsigned sceneFbo_ = 0, msaaFbo_ = 0, msaaColor_ = 0, msaaDepth_ = 0;
+    int msaaWidth_ = 0, msaaHeight_ = 0, msaaSamples_ = 0;
+    bool msaaFailed_ = false;
     int oModel_ = -1, oViewProj_ = -1, oNormalMat_ = -1, oViewport_ = -1, oWidth_ = -1, oColor_ = -1,
         oCameraPos_ = -1, lViewProj_ = -1;
     unsigned whiteTexture_ = 0;
@@ -133,6 +216,16 @@ private:
     std::unordered_map<std::string, unsigned> textures_;
     std::unordered_set<std::string> missingTextures_;
     std::string textureFolder_;
+    std::string emojiFont_, textFont_;
+    bool pictureFontsSet_ = false;
+    std::unique_ptr<PictureRasterizer> rasterizer_;
+    PictureAtlas atlas_;
+    unsigned atlasTexture_ = 0;
+    std::unordered_map<std::string, unsigned> surfaces_;  // tiled surfaces by sprite
+    // What the atlas and the surfaces were last drawn from.
+    std::map<std::string, platform::PictureSource, std::less<>> atlasPictures_, atlasSurfaces_;
+    const void* atlasLibrary_ = nullptr;
+    uint64_t atlasVersion_ = 0;
     bool warnedNoCamera_ = false;
     uint64_t frames_ = 0;
     uint64_t passes_ = 0;
@@ -144,10 +237,27 @@ private:
     std::vector<const platform::Camera*> cameras_;
     std::vector<DrawItem> opaque_, transparent_;
     std::vector<PointLight> points_;
+    std::vector<const platform::Light*> lights_;
     std::vector<float> instances_;
     std::vector<const DrawItem*> outlinedItems_;
+    struct OutlineFrame {
+        platform::Matrix4x4 model;  // the unit cube onto the box
+        platform::Color color;
+        float width;  // pixels
+    };
+    std::vector<OutlineFrame> outlineFrames_;
+    std::vector<platform::Vector3> linePoints_;
     std::vector<float> lineVertices_;
     std::vector<int> lineStarts_, lineCounts_;
+    struct LabelQuery {
+        const platform::Text* text;
+        unsigned all, inFront;
+        float visible = -1;  // share of its pixels in front of the scene; -1 until read
+    };
+    std::vector<LabelQuery> labels_;
+    std::vector<platform::Text*> frameLabels_;
+    bool frameLabelsFresh_ = false;
+    std::vector<unsigned> queries_;
     platform::Vector4 frustum_[6];
     Stats stats_;
 };

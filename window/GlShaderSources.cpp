@@ -2,8 +2,9 @@
 
 namespace window {
 
-// The lit shader's body. Each variant defines TEXTURED, FOG (0 or 1), DIR_COUNT (0 to 2) and
-// POINT_COUNT (0 to 4) in front of it. Ambient and directional light are worked out per vertex
+// The lit shader's body. Each variant defines TEXTURED, FOG (0 or 1), DIR_COUNT (0 to 2),
+// POINT_COUNT (0 to 4) and SHADOW (0 none, 1 hard, 2 soft; the first directional light is the
+// one that casts them) in front of it. Ambient and directional light are worked out per vertex
 // (exact for the flat faces that most of the shop is made of); point lights, whose light falls
 // off across a face, per pixel. Software rasterisers spend their time per pixel, so this keeps
 // the common case (sun only) close to a plain colour fill.
@@ -26,6 +27,12 @@ uniform vec3 uDirColor[DIR_COUNT];
 #endif
 out vec3 vLight;
 out vec3 vShine;
+#if SHADOW > 0
+uniform mat4 uShadowMatrix;
+out vec4 vShadowPos;
+out vec3 vSun;
+out vec3 vSunShine;
+#endif
 flat out vec4 vColor;
 flat out vec3 vEmission;
 #if POINT_COUNT > 0 || FOG
@@ -53,12 +60,27 @@ void main() {
     vEmission = aEmission;
     vLight = uAmbient;
     vShine = vec3(0.0);
+#if SHADOW > 0
+    // The shadow-casting light is kept apart, so each pixel can take it away where it is shadowed.
+    vSun = vec3(0.0);
+    vSunShine = vec3(0.0);
+    vShadowPos = uShadowMatrix * world;
+#endif
 #if DIR_COUNT > 0
     for (int i = 0; i < DIR_COUNT; ++i) {
         vec3 l = -uDirDir[i];
         float ndl = max(dot(n, l), 0.0);
-        vLight += uDirColor[i] * ndl;
-        vShine += uDirColor[i] * (Shine(n, l, v) * step(1e-4, ndl));
+        vec3 diffuse = uDirColor[i] * ndl;
+        vec3 shine = uDirColor[i] * (Shine(n, l, v) * step(1e-4, ndl));
+#if SHADOW > 0
+        if (i == 0) {
+            vSun = diffuse;
+            vSunShine = shine;
+            continue;
+        }
+#endif
+        vLight += diffuse;
+        vShine += shine;
     }
 #endif
 #if POINT_COUNT > 0 || FOG
@@ -77,6 +99,13 @@ void main() {
 const char* kLitFragment = R"(
 in vec3 vLight;
 in vec3 vShine;
+#if SHADOW > 0
+in vec4 vShadowPos;
+in vec3 vSun;
+in vec3 vSunShine;
+uniform sampler2D uShadow;
+uniform float uShadowSize;
+#endif
 flat in vec4 vColor;
 flat in vec3 vEmission;
 #if POINT_COUNT > 0 || FOG
@@ -98,6 +127,33 @@ uniform vec3 uFogColor;
 #endif
 out vec4 fragColor;
 
+#if SHADOW > 0
+// 1 where the shadow-casting light reaches the pixel, 0 in its shadow. A plain depth fetch
+// compared here: software rasterisers fetch plain textures much faster than shadow samplers.
+// Soft shadows blend the test across the texel the pixel falls in.
+float SunLight() {
+    vec3 p = vShadowPos.xyz / vShadowPos.w;
+    float z = min(p.z - 0.0008, 1.0);
+#if SHADOW == 2
+    vec2 f = fract(p.xy * uShadowSize - 0.5);
+#ifdef GL_ARB_texture_gather
+    // The four texels around the pixel in one fetch: (0,1), (1,1), (1,0), (0,0).
+    vec4 lit = step(vec4(z), textureGather(uShadow, p.xy));
+    return mix(mix(lit.w, lit.z, f.x), mix(lit.x, lit.y, f.x), f.y);
+#else
+    vec2 base = (floor(p.xy * uShadowSize - 0.5) + 0.5) / uShadowSize;
+    vec2 d = vec2(1.0 / uShadowSize);
+    vec4 depths = vec4(texture(uShadow, base).r, texture(uShadow, base + vec2(d.x, 0.0)).r,
+                       texture(uShadow, base + vec2(0.0, d.y)).r, texture(uShadow, base + d).r);
+    vec4 lit = step(vec4(z), depths);
+    return mix(mix(lit.x, lit.y, f.x), mix(lit.z, lit.w, f.x), f.y);
+#endif
+#else
+    return step(z, texture(uShadow, p.xy).r);
+#endif
+}
+#endif
+
 void main() {
 #if TEXTURED
     vec4 albedo = texture(uTex, vUv) * vColor;
@@ -116,7 +172,14 @@ void main() {
         light += uPointColor[i] * (max(dot(n, d) * invDist, 0.0) * fade * fade);
     }
 #endif
-    vec3 color = albedo.rgb * light + vShine + vEmission;
+    vec3 shine = vShine;
+#if SHADOW > 0
+    float sun = SunLight();
+    // Light bounced about the shop still reaches the shadows.
+    light += vSun * mix(0.55, 1.0, sun);
+    shine += vSunShine * sun;
+#endif
+    vec3 color = albedo.rgb * light + shine + vEmission;
 #if FOG
     float eyeDistance = length(uCameraPos - vWorld);
     color = mix(uFogColor, color, clamp((uFog.y - eyeDistance) / max(uFog.y - uFog.x, 1e-3), 0.0, 1.0));
@@ -161,6 +224,18 @@ out vec4 fragColor;
 void main() { fragColor = uColor; }
 )";
 
+// Depth only, from the shadow-casting light; the model matrix comes from the instance buffer.
+const char* kShadowVertex = R"(#version 330 core
+layout(location = 0) in vec3 aPosition;
+layout(location = 4) in mat4 aModel;
+uniform mat4 uViewProj;
+void main() { gl_Position = uViewProj * (aModel * vec4(aPosition, 1.0)); }
+)";
+
+const char* kShadowFragment = R"(#version 330 core
+void main() {}
+)";
+
 const char* kLineVertex = R"(#version 330 core
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec4 aColor;
@@ -178,14 +253,17 @@ out vec4 fragColor;
 void main() { fragColor = vColor; }
 )";
 
-int Variant(bool textured, bool fog, int dirCount, int pointCount) {
-    return (textured ? 1 : 0) | (fog ? 2 : 0) | (dirCount << 2) | (pointCount << 4);
+int Variant(bool textured, bool fog, int dirCount, int pointCount, int shadow) {
+    return (textured ? 1 : 0) | (fog ? 2 : 0) | (dirCount << 2) | (pointCount << 4) | (shadow << 7);
 }
 
 std::string VariantHeader(int variant) {
-    return "#version 330 core\n#define TEXTURED " + std::to_string(variant & 1) + "\n#define FOG " +
-           std::to_string((variant >> 1) & 1) + "\n#define DIR_COUNT " + std::to_string((variant >> 2) & 3) +
-           "\n#define POINT_COUNT " + std::to_string((variant >> 4) & 7) + "\n";
+    // Soft shadows fetch four texels at once where the driver can.
+    return "#version 330 core\n#extension GL_ARB_texture_gather : enable\n#define TEXTURED " +
+           std::to_string(variant & 1) + "\n#define FOG " + std::to_string((variant >> 1) & 1) +
+           "\n#define DIR_COUNT " + std::to_string((variant >> 2) & 3) + "\n#define POINT_COUNT " +
+           std::to_string((variant >> 4) & 7) + "\n#define SHADOW " + std::to_string((variant >> 7) & 3) +
+           "\n";
 }
 
 }  // namespace window

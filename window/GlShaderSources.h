@@ -10,12 +10,15 @@ extern const char* kLitFragment;
 // The outline shell and the line bands.
 extern const char* kOutlineVertex;
 extern const char* kOutlineFragment;
+extern const char* kShadowVertex;
+extern const char* kShadowFragment;
 extern const char* kLineVertex;
 extern const char* kLineFragment;
 
-inline constexpr int kVariants = 1 << 7;
+inline constexpr int kVariants = 3 << 7;
 
-int Variant(bool textured, bool fog, int dirCount, int pointCount);
+// shadow: 0 none, 1 hard, 2 soft.
+int Variant(bool textured, bool fog, int dirCount, int pointCount, int shadow = 0);
 std::string VariantHeader(int variant);
 
 }  // namespace window

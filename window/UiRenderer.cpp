@@ -169,7 +169,7 @@ void UiRenderer::Render(const UiSystem* ui, int width, int height, float deltaTi
     if (ui) {
         ImDrawList& list = *ImGui::GetBackgroundDrawList();
         // World labels first: they belong to the scene, so the interface covers them.
-        DrawWorldLabels(list, *ui, width, height);
+        DrawWorldLabels(list, width, height, textures);
         for (const UiElementInfo& e : ui->VisibleElements()) {
             DrawElement(list, e, *ui, height, textures);
             ++lastElements_;
@@ -179,14 +179,17 @@ void UiRenderer::Render(const UiSystem* ui, int width, int height, float deltaTi
     ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
 }
 
-void UiRenderer::DrawWorldLabels(ImDrawList& list, const UiSystem& ui, int width, int height) {
+void UiRenderer::DrawWorldLabels(ImDrawList& list, int width, int height, GlRenderer* scene) {
     Engine* engine = Engine::Current();
     Camera* camera = Camera::Main();
     if (!engine || !camera) return;
     const float pixelsPerMetreAtOne =
         static_cast<float>(height) / (2.0f * std::tan(camera->FieldOfView() * kDeg2Rad * 0.5f));
-    for (Text* text : engine->FindObjectsOfType<Text>()) {
-        if (text->text.empty() || !text->enabled() || ui.CanvasOf(text->gameObject())) continue;
+    // The scene renderer has found this frame's labels already when its main camera drew.
+    std::optional<std::vector<Text*>> drawn = scene ? scene->TakeFrameWorldLabels() : std::nullopt;
+    const std::vector<Text*> labels = drawn ? std::move(*drawn) : GlRenderer::WorldLabels(*engine);
+    for (Text* text : labels) {
+        if (scene && scene->WorldLabelHidden(*text)) continue;
         Vector3 p = camera->WorldToScreenPoint(text->gameObject().Position());
         if (p.z <= camera->NearClipPlane() || p.z > camera->FarClipPlane()) continue;
         const float px = text->worldHeight * pixelsPerMetreAtOne / p.z;
@@ -214,15 +217,22 @@ void UiRenderer::DrawElement(ImDrawList& list, const UiElementInfo& e, const UiS
     }
 
     if (e.hasImage && e.color.a > 0) {
-        unsigned tex = (!e.sprite.empty() && textures) ? textures->TextureFor(e.sprite) : 0;
+        const GlRenderer::Sprite sprite =
+            (!e.sprite.empty() && textures) ? textures->SpriteFor(e.sprite) : GlRenderer::Sprite{};
+        const unsigned tex = sprite.texture;
+        // The sprite's part of its texture (a picture is one cell of the atlas).
+        auto uv = [&sprite](Vector2 p) {
+            return ImVec2(sprite.u0 + p.x * (sprite.u1 - sprite.u0),
+                          sprite.v0 + p.y * (sprite.v1 - sprite.v0));
+        };
         ImU32 col = ToImColor(e.color);
         bool filled = e.imageType == ImageType::Filled;
         if (!filled || e.fill >= 1) {
             ImVec2 a = screen({r.min.x, r.max.y}), b = screen({r.max.x, r.min.y});
             // Textures count rows from the bottom, so the top of the picture is v = 1.
             if (tex)
-                list.AddImage(reinterpret_cast<ImTextureID>(static_cast<intptr_t>(tex)), a, b, ImVec2(0, 1),
-                              ImVec2(1, 0), col);
+                list.AddImage(reinterpret_cast<ImTextureID>(static_cast<intptr_t>(tex)), a, b, uv({0, 1}),
+                              uv({1, 0}), col);
             else
                 list.AddRectFilled(a, b, col);
         } else {
@@ -235,7 +245,7 @@ void UiRenderer::DrawElement(ImDrawList& list, const UiElementInfo& e, const UiS
                 const auto base = static_cast<ImDrawIdx>(list._VtxCurrentIdx);
                 for (Vector2 p : poly) {
                     Vector2 px{r.min.x + p.x * r.Width(), r.min.y + p.y * r.Height()};
-                    list.PrimWriteVtx(screen(px), tex ? ImVec2(p.x, p.y) : white, col);
+                    list.PrimWriteVtx(screen(px), tex ? uv(p) : white, col);
                 }
                 for (int i = 1; i + 1 < n; ++i) {
                     list.PrimWriteIdx(base);

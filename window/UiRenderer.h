@@ -50,8 +50,9 @@ private:
     void DrawElement(ImDrawList& list, const platform::UiElementInfo& e, const platform::UiSystem& ui,
                      int height, GlRenderer* textures);
     void DrawText(ImDrawList& list, const platform::UiElementInfo& e, float scale, int height);
-    // Labels outside any canvas, placed where the main camera sees their objects.
-    void DrawWorldLabels(ImDrawList& list, const platform::UiSystem& ui, int width, int height);
+    // Labels outside any canvas, placed where the main camera sees their objects, unless the
+    // scene renderer saw them hidden behind something.
+    void DrawWorldLabels(ImDrawList& list, int width, int height, GlRenderer* scene);
     ImFont* FontFor(float pixels) const;
 
     bool ready_ = false;

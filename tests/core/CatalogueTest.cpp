@@ -6,10 +6,11 @@
 
 #include <nlohmann/json.hpp>
 
-#include <filesystem>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <functional>
+#include <set>
 #include <string>
 
 #include "core/Catalogue.h"
@@ -20,6 +21,7 @@
 #include "core/LevelData.h"
 #include "platform/ContentFolder.h"
 #include "platform/Files.h"
+#include "platform/PictureLibrary.h"
 #include "platform/Prefs.h"
 
 using namespace core;
@@ -46,6 +48,47 @@ TEST(ShippedContent, EveryProductSitsAtItsIndexAndTheShopListsThirtyThree) {
     }
     EXPECT_FALSE(content->catalogue.furniture.empty());
     for (const auto& f : content->catalogue.furniture) EXPECT_TRUE(f.isFurniture) << f.myName;
+}
+
+TEST(ShippedContent, EveryEntryAndFixtureKindHasAPictureUnderItsSprite) {
+    std::string error;
+    auto content = GameContent::Load(&error);
+    ASSERT_TRUE(content) << error;
+    platform::PictureLibrary library;
+    content->catalogue.RegisterPictures(library);
+    std::set<std::string> sprites;
+    auto check = [&](const ItemData& item, const std::string& who) {
+        const platform::PictureSource* picture = library.Find(item.ItemImage);
+        ASSERT_NE(picture, nullptr) << who << " " << item.ItemImage;
+        EXPECT_EQ(picture->kind, platform::PictureKind::Emoji) << who;
+        EXPECT_FALSE(picture->initials.empty()) << who;
+        EXPECT_TRUE(sprites.insert(item.ItemImage).second) << who << " shares its picture";
+        EXPECT_NE(library.Find(item.rackImage), nullptr) << who << " " << item.rackImage;
+    };
+    for (const ItemData& p : content->catalogue.products) check(p, std::string(ItemsNameText(p.itemName)));
+    for (const ItemData& f : content->catalogue.furniture) check(f, f.myName);
+    EXPECT_EQ(content->catalogue.products[3].unitShape, UnitShape::Sphere);
+    EXPECT_EQ(content->catalogue.products[4].unitShape, UnitShape::Cylinder);
+    EXPECT_EQ(content->catalogue.products[0].unitShape, UnitShape::Box);
+}
+
+TEST(CataloguePictures, AnEntryWithoutEmojiShowsItsColourAndInitials) {
+    Json document = ShippedJson("catalogue.json");
+    Json& aqua = document["products"][2];
+    aqua.erase("emoji");
+    aqua["color"] = {0.2, 0.4, 0.6};
+    document["products"][5].erase("emoji");
+    document["products"][5]["initials"] = "G5";
+    std::string error;
+    auto catalogue = Catalogue::Parse(document.dump(), "catalogue.json", &error);
+    ASSERT_TRUE(catalogue) << error;
+    const platform::PictureSource& picture = catalogue->products[2].picture;
+    EXPECT_EQ(picture.kind, platform::PictureKind::Initials);
+    EXPECT_EQ(picture.initials, "AM");
+    EXPECT_FLOAT_EQ(picture.color.b, 0.6f);
+    EXPECT_FLOAT_EQ(catalogue->products[2].color.g, 0.4f);
+    EXPECT_EQ(catalogue->products[5].picture.initials, "G5");
+    EXPECT_EQ(catalogue->products[0].picture.codePoints, std::u32string(U"\U0001F9F8"));
 }
 
 TEST(ShippedContent, AFirstLicenceBoxIsAFairShareOfTheFirstRunCash) {
@@ -159,7 +202,23 @@ INSTANTIATE_TEST_SUITE_P(
         BadCatalogue{"FurnitureTwice",
                      [](Json& d) { d["furniture"][1]["myName"] = d["furniture"][0]["myName"]; },
                      "furniture[1] (Plush Shelf): the name is already used by furniture[0]"},
-        BadCatalogue{"NoProducts", [](Json& d) { d.erase("products"); }, "the list 'products' is missing"}),
+        BadCatalogue{"NoProducts", [](Json& d) { d.erase("products"); }, "the list 'products' is missing"},
+        BadCatalogue{"EmojiNotHex", [](Json& d) { d["products"][13]["emoji"] = "cube"; },
+                     "products[13] (Rubiks_Cube): 'emoji' must be hexadecimal code points"},
+        BadCatalogue{"EmojiNotACharacter", [](Json& d) { d["products"][14]["emoji"] = "D83D"; },
+                     "products[14] (Monkey): 'emoji' must be hexadecimal code points"},
+        BadCatalogue{"ColourOutOfRange",
+                     [](Json& d) {
+                         d["products"][15]["color"] = {1.5, 0, 0};
+                     },
+                     "products[15] (Yo_Yos): 'color' values must lie between 0 and 1"},
+        BadCatalogue{"LongInitials", [](Json& d) { d["furniture"][2]["initials"] = "SRK"; },
+                     "furniture[2] (Semi Rack): 'initials' must be one or two letters or digits"},
+        BadCatalogue{"UnknownShape", [](Json& d) { d["products"][16]["shape"] = "cone"; },
+                     "products[16] (Nerf_guns): unknown 'shape' 'cone'"},
+        BadCatalogue{"FixtureKindTwice",
+                     [](Json& d) { d["fixtures"][1]["itemRackType"] = d["fixtures"][0]["itemRackType"]; },
+                     "fixtures[1]: Plush is listed twice"}),
     [](const ::testing::TestParamInfo<BadCatalogue>& p) { return p.param.name; });
 
 struct BadLevels {
@@ -237,8 +296,8 @@ TEST(ContentFiles, NumbersBeyondADoubleAndDeepNestingAreRefusedLikeAnyBrokenFile
         const char* problem;
     };
     const Case cases[] = {
-        {"a cost beyond a double", "catalogue.json", replaceFirst(catalogue, "\"cost\": 1.5", "\"cost\": 1e400"),
-         "beyond what a double can hold"},
+        {"a cost beyond a double", "catalogue.json",
+         replaceFirst(catalogue, "\"cost\": 1.5", "\"cost\": 1e400"), "beyond what a double can hold"},
         {"a negative one", "catalogue.json", replaceFirst(catalogue, "\"cost\": 1.5", "\"cost\": -1e400"),
          "beyond what a double can hold"},
         {"deep nesting in a field", "levels.json",
@@ -261,7 +320,8 @@ TEST(ContentFiles, NumbersBeyondADoubleAndDeepNestingAreRefusedLikeAnyBrokenFile
         EXPECT_NE(error.find(c.problem), std::string::npos) << error;
         EXPECT_EQ(error.find('\n'), std::string::npos) << "one line";
         const std::string run = "TOYSTORE_CONTENT_DIR=" + dir.string() + " " + TOYSTORE_BIN +
-                                " --headless --seconds 1 --data-dir " + (dir / "data").string() + " 2>/dev/null";
+                                " --headless --seconds 1 --data-dir " + (dir / "data").string() +
+                                " 2>/dev/null";
         const int status = std::system(run.c_str());
         ASSERT_TRUE(WIFEXITED(status)) << "the game died";
         EXPECT_EQ(WEXITSTATUS(status), 2);

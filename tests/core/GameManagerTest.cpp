@@ -6,13 +6,13 @@
 #include "core/GameManager.h"
 #include "platform/AudioSystem.h"
 #include "platform/Button.h"
+#include "platform/DeviceInfo.h"
 #include "platform/FirstPersonController.h"
 #include "platform/Localization.h"
 #include "platform/Log.h"
 #include "platform/RenderSettings.h"
 #include "platform/Toggle.h"
 #include "presentation/Vibration.h"
-#include "platform/DeviceInfo.h"
 #include "shopfloor/ShelfDetails.h"
 #include "tests/StandIns.h"
 #include "tests/support/GameWorld.h"
@@ -411,6 +411,26 @@ TEST_F(GameManagerTest, SensitivityDefaultsToThreeAndAHalfAndFollowsTheSlider) {
     ASSERT_TRUE(UiSystem::Current()->SetSliderValue("SensitivitySlider", 6));
     EXPECT_FLOAT_EQ(Prefs().GetFloat("sensitivity"), 6);
     EXPECT_FLOAT_EQ(gm.fps->LookSensitivity(), 6);
+}
+
+TEST_F(GameManagerTest, TheShadowSettingSwitchesTheStoresShadowsAndIsKept) {
+    SeedReturningPlayer(40);
+    Prefs().SetInt("shadow", 1);
+    GameManager& gm = StartGameScene();
+    RenderSettings& render = RenderSettings::Of(*Engine::Current());
+    EXPECT_TRUE(gm.shadow);
+    EXPECT_TRUE(render.shadowsWanted);
+    ASSERT_TRUE(Press("SettingsBtn"));
+    ASSERT_TRUE(Press("ShadowBtn"));
+    EXPECT_FALSE(render.shadowsWanted);
+    EXPECT_FALSE(render.ShadowsOn());
+    EXPECT_EQ(Prefs().GetInt("shadow"), 0);
+    ASSERT_TRUE(Press("ShadowBtn"));
+    EXPECT_TRUE(render.shadowsWanted);
+    EXPECT_EQ(Prefs().GetInt("shadow"), 1);
+    // The quality still has its say: Low draws no shadows whatever the setting.
+    gm.SetResolution(0);
+    EXPECT_FALSE(render.ShadowsOn());
 }
 
 TEST_F(GameManagerTest, TheLanguageCycleWrapsBothWaysAndStoresTheChoice) {

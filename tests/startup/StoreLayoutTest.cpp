@@ -9,6 +9,7 @@
 #include <set>
 #include <string>
 
+#include "core/GameManager.h"
 #include "core/GridType.h"
 #include "core/ItemsName.h"
 #include "platform/ContentFolder.h"
@@ -16,6 +17,12 @@
 #include "platform/Files.h"
 #include "platform/FirstPersonController.h"
 #include "platform/Log.h"
+#include "platform/Material.h"
+#include "platform/Mesh.h"
+#include "platform/MeshRenderer.h"
+#include "platform/PictureLibrary.h"
+#include "platform/Text.h"
+#include "runner/HeadlessRun.h"
 #include "runner/Script.h"
 #include "shopfloor/CheckIsDestoy.h"
 #include "shopfloor/GrabItem.h"
@@ -26,7 +33,6 @@
 #include "shopfloor/ShelfDetails.h"
 #include "shopfloor/ShelfRowBuilder.h"
 #include "startup/StoreLayout.h"
-#include "runner/HeadlessRun.h"
 #include "tests/support/GameWorld.h"
 
 using namespace platform;
@@ -131,6 +137,46 @@ TEST_F(StoreLayoutTest, TheStoreHasEveryTargetTheAimDispatchesOnAndEveryFixtureK
     EXPECT_EQ(keys, (std::set<std::string>{"StarterBoxAquaMen", "StarterBoxBalls", "StarterBoxOrangeJuice"}));
 }
 
+TEST_F(StoreLayoutTest, TheStoreReadsAsAShopAndItsGoodsShowTheirPictures) {
+    StartGameScene();
+    PictureLibrary& pictures = PictureLibrary::Of(engine());
+    auto materialOf = [&](const std::string& name) -> const Material* {
+        GameObject* o = engine().Find(name);
+        auto* r = o ? o->GetComponentInChildren<MeshRenderer>() : nullptr;
+        return r ? r->material.get() : nullptr;
+    };
+    // Tiles on the floor, glass in the shop windows, the name on the sign.
+    const Material* floor = materialOf("Floor");
+    ASSERT_NE(floor, nullptr);
+    ASSERT_NE(pictures.Find(floor->texture), nullptr) << floor->texture;
+    EXPECT_EQ(pictures.Find(floor->texture)->kind, PictureKind::Tiles);
+    EXPECT_FLOAT_EQ(floor->textureScale.x, 32) << "16 m of half-metre tiles";
+    ASSERT_NE(materialOf("ShopWindowWest"), nullptr);
+    EXPECT_TRUE(materialOf("ShopWindowWest")->Transparent());
+    GameObject* sign = engine().Find("ShopSignLabel");
+    ASSERT_NE(sign, nullptr);
+    EXPECT_EQ(sign->GetComponent<Text>()->text, "TOY STORE");
+
+    // A ball is a ball; a packed toy carries its picture; every box shows it on its sides.
+    const auto& items = core::GameManager::Instance->itemData;
+    GameObject* ball = engine().Instantiate(items[static_cast<size_t>(core::itemsName::Balls)].itemPrefab);
+    ASSERT_NE(ball, nullptr);
+    EXPECT_EQ(ball->GetComponentInChildren<MeshRenderer>()->GetMesh(),
+              Mesh::Primitive(PrimitiveType::Sphere));
+    const core::ItemData& aqua = items[static_cast<size_t>(core::itemsName::Aqua_Men)];
+    GameObject* figure = engine().Instantiate(aqua.itemPrefab);
+    ASSERT_NE(figure->Find("UnitPicture"), nullptr);
+    EXPECT_EQ(figure->Find("UnitPicture")->GetComponent<MeshRenderer>()->material->texture, aqua.ItemImage);
+    ASSERT_NE(pictures.Find(aqua.ItemImage), nullptr);
+    GameObject* box = engine().Find("StarterBoxAquaMen");
+    ASSERT_NE(box, nullptr);
+    for (const char* side : {"PictureFront", "PictureBack", "PictureLeft", "PictureRight", "ProductIcon"}) {
+        GameObject* card = box->Find(side);
+        ASSERT_NE(card, nullptr) << side;
+        EXPECT_EQ(card->GetComponent<MeshRenderer>()->material->texture, aqua.ItemImage) << side;
+    }
+}
+
 TEST_F(StoreLayoutTest, AUsedUpStarterBoxNeverComesBack) {
     Prefs().SetInt("StartGame", 1);
     Prefs().SetInt("destroy1StarterBoxBalls", 1);
@@ -184,6 +230,30 @@ TEST_F(StoreLayoutTest, ABadLayoutFileStopsTheStartWithOneErrorNamingFileAndEntr
              return j.dump(2);
          },
          "boxes[0] (StarterBoxAquaMen): a box of Aqua_Men holds at most 12 units"},
+        {"glass that is not there",
+         [](Json& j) {
+             j["blocks"][0]["opacity"] = 0;
+             return j.dump(2);
+         },
+         "blocks[0] (Floor): 'opacity' must lie above 0.05 and not above 1"},
+        {"tiles smaller than a fingernail",
+         [](Json& j) {
+             j["blocks"][0]["tiles"] = 0.001;
+             return j.dump(2);
+         },
+         "blocks[0] (Floor): 'tiles' must be a tile size from 0.05 to 5 metres"},
+        {"grout out of range",
+         [](Json& j) {
+             j["blocks"][0]["grout"] = Json::array({-0.5, 0, 0});
+             return j.dump(2);
+         },
+         "blocks[0] (Floor): 'grout' values must lie between 0 and 1"},
+        {"a sign that says too much",
+         [](Json& j) {
+             j["blocks"][0]["label"] = std::string(41, 'A');
+             return j.dump(2);
+         },
+         "blocks[0] (Floor): 'label' must be at most 40 characters"},
         {"a block far out",
          [](Json& j) {
              j["blocks"][0]["position"] = Json::array({1e9, 0, 0});

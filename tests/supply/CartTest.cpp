@@ -1,6 +1,7 @@
 // The laptop shop's cart: lines, totals, one discount at a time, buying against the stored
 // balance, and orders written before any cash moves.
 #include "platform/Prefs.h"
+#include "platform/UiRect.h"
 #include "platform/UiSystem.h"
 #include "supply/PurchasingShop.h"
 #include "tests/supply/SupplyFixture.h"
@@ -77,6 +78,31 @@ TEST_F(SupplyTest, ThreeLinesBecomeThreeOrdersWithConsecutiveNumbersInCartOrder)
     EXPECT_NEAR(Prefs().GetFloat("cash"), 200 - 15 - 48 - 36, 1e-3);
 }
 
+TEST_F(SupplyTest, CartLinesStandOneBelowTheOtherAndCloseUpWhenOneGoes) {
+    Start(200);
+    AddToCart(itemsName::Balls, 1);
+    AddToCart(itemsName::Aqua_Men, 1);
+    AddToCart(itemsName::Teddy_Bears, 1);
+    StepFor(0.1);
+    // The top of each line, and each line's height, in the cart list's units.
+    auto tops = [&] {
+        std::vector<float> out;
+        for (const auto& line : Cart().cartItemDeatil) out.push_back(line->gameObject().localPosition.y);
+        return out;
+    };
+    const float height = Cart().cartItemDeatil.front()->gameObject().GetComponent<platform::UiRect>()->size.y;
+    const auto three = tops();
+    ASSERT_EQ(three.size(), 3u);
+    EXPECT_FLOAT_EQ(three[0], 0) << "the first line at the top of the list";
+    for (size_t i = 1; i < three.size(); ++i) EXPECT_GE(three[i - 1] - three[i], height) << "line " << i;
+    Cart().cartItemDeatil[1]->Minus();  // the Aqua Men line had one box: it goes
+    StepFor(0.1);
+    const auto two = tops();
+    ASSERT_EQ(two.size(), 2u);
+    EXPECT_FLOAT_EQ(two[1], three[1]) << "the Teddy Bears line moved up into the gap";
+    EXPECT_EQ(Cart().cartItemDeatil[1]->productDetailUi->myItemData->itemName, itemsName::Teddy_Bears);
+}
+
 TEST_F(SupplyTest, LinesAndEntriesStopAtTenBoxes) {
     Start(40);
     core::ProductDetailUi& entry = Entry(itemsName::Balls);
@@ -88,6 +114,8 @@ TEST_F(SupplyTest, LinesAndEntriesStopAtTenBoxes) {
     entry.AddToCart();
     supply::CartItemDeatil& line = *Cart().cartItemDeatil.front();
     EXPECT_EQ(line.cartOrderAmount, 10);
+    ASSERT_TRUE(line.productImage);
+    EXPECT_EQ(line.productImage->sprite, "picture:Balls") << "the line shows the product's picture";
     line.Add();
     EXPECT_EQ(line.cartOrderAmount, 10);
     EXPECT_EQ(Cart().totalPriceText->text, "$150.00");

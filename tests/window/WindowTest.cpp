@@ -16,6 +16,7 @@
 
 #include <unistd.h>
 
+#include "platform/BoxCollider.h"
 #include "platform/Camera.h"
 #include "platform/Canvas.h"
 #include "platform/Engine.h"
@@ -137,6 +138,8 @@ protected:
         if (!window_) GTEST_SKIP() << "No OpenGL 3.3 context can be created here: " << error_;
         ASSERT_TRUE(window_->MakeCurrent());
         RenderSettings::Of(engine).SetScreenSize({kWidth, kHeight});
+        // These tests read exact pixels at edges; multisampling blends them (tested on its own).
+        RenderSettings::Of(engine).antiAliasing = 0;
     }
 
     // A floor, a red cube with a yellow outline, a camera looking at it from above the front,
@@ -432,6 +435,118 @@ TEST_F(WindowTest, AnOverlayCameraDrawsItsLayerOverTheScene) {
     EXPECT_TRUE(IsBlue(pic.At(cx, cy))) << Describe(pic.At(cx, cy));
     // The main camera's picture is still there around it.
     EXPECT_FALSE(IsBlue(pic.At(2, kHeight - 2)));
+}
+
+TEST_F(WindowTest, AnOutlinedBoxWithNothingToDrawShowsItsEdges) {
+    BuildShopCorner();
+    outline->SetEnabled(false);
+    // An empty shelf row: an aim box with no goods in it, beside the cube.
+    GameObject& row = engine.CreateObject("EmptyRow");
+    row.localPosition = {1.2f, 0.6f, 0};
+    row.AddComponent<BoxCollider>(Vector3{}, Vector3{0.8f, 0.4f, 0.4f});
+    auto& highlight = row.AddComponent<Outline>();
+    highlight.color = Color::Green();
+    highlight.width = 3;
+    const int green = Draw().Count(IsGreen);
+    EXPECT_GT(green, 80) << "the row's edges show in the outline's colour";
+    highlight.color = Color{1, 0, 0, 1};
+    Picture red = Draw();
+    EXPECT_EQ(red.Count(IsGreen), 0);
+    highlight.SetEnabled(false);
+    EXPECT_EQ(Draw().Count(IsGreen), 0);
+    // With goods in it the band goes round the goods instead.
+    highlight.SetEnabled(true);
+    highlight.color = Color::Green();
+    GameObject& unit = engine.CreateObject("Unit", &row);
+    unit.localScale = {0.2f, 0.2f, 0.2f};
+    unit.AddComponent<MeshRenderer>(PrimitiveType::Cube, Material::Create("Blue", Color{0, 0, 1, 1}));
+    const int around = Draw().Count(IsGreen);
+    EXPECT_GT(around, 10);
+    EXPECT_LT(around, green) << "only the unit's band, not the row's edges";
+}
+
+TEST_F(WindowTest, AWorldLabelBehindABoxIsHidden) {
+    BuildShopCorner();
+    outline->SetEnabled(false);
+    if (!engine.GetSystem<UiSystem>()) engine.AddSystem<UiSystem>().SetScreenSize({kWidth, kHeight});
+    // A price tag beside the cube, then the cube moved in front of it.
+    GameObject& tag = engine.CreateObject("PriceTag");
+    tag.localPosition = {1.3f, 0.5f, 0};
+    auto& text = tag.AddComponent<Text>("$8.88");
+    text.color = Color{0, 0, 1, 1};
+    text.worldHeight = 0.3f;
+    const int shown = Draw().Count(IsBlue);
+    EXPECT_GT(shown, 30) << "the tag in open view";
+    cube->localPosition = {1.3f, 0.5f, -0.8f};
+    EXPECT_EQ(Draw().Count(IsBlue), 0) << "the tag behind the box";
+    // Something behind the tag does not hide it.
+    cube->localPosition = {1.3f, 0.5f, 1};
+    EXPECT_GT(Draw().Count(IsBlue), 30);
+}
+
+TEST_F(WindowTest, TheMainLightCastsShadowsWhenTheQualityAndTheSettingAllow) {
+    BuildShopCorner();
+    outline->SetEnabled(false);
+    Light* sun = nullptr;
+    for (Light* l : Light::AllLive()) sun = l;
+    ASSERT_NE(sun, nullptr);
+    sun->castShadows = true;
+    // Low from the left, so the cube's shadow lies on the floor to its right, in view.
+    sun->gameObject().localRotation = Quaternion::Euler(45, 90, 0);
+    RenderSettings& rs = RenderSettings::Of(engine);
+    rs.SetQualityLevel(2);
+    rs.antiAliasing = 0;
+    // Where the shadow of the middle of the cube's top falls.
+    const Vector3 down = sun->gameObject().Forward();
+    const Vector3 away = Vector3{0, 1, 0} + down * (1 / -down.y);
+    auto floorBehind = [&](const Picture& pic) {
+        Vector3 p = camera->WorldToScreenPoint({away.x, 0, away.z});
+        return pic.At(static_cast<int>(p.x), static_cast<int>(p.y));
+    };
+    const Pixel shadowed = floorBehind(Draw());
+    // A cube that moves takes its shadow along, frame by frame, and leaves the floor lit.
+    cube->localPosition.z += 0.8f;
+    const Pixel moved = floorBehind(Draw());
+    cube->localPosition.z += 0.2f;
+    const Pixel movedAgain = floorBehind(Draw());
+    cube->localPosition.z -= 1.0f;
+    EXPECT_GT(moved.r, shadowed.r + 30) << "the shadow stayed behind";
+    EXPECT_EQ(movedAgain.r, moved.r);
+    EXPECT_EQ(floorBehind(Draw()).r, shadowed.r) << "and comes back with the cube";
+    rs.shadowsWanted = false;
+    const Pixel lit = floorBehind(Draw());
+    EXPECT_LT(shadowed.r + 30, lit.r) << Describe(shadowed) << " vs " << Describe(lit);
+    rs.shadowsWanted = true;
+    rs.SetQualityLevel(0);  // Low has no shadows
+    rs.antiAliasing = 0;
+    EXPECT_EQ(floorBehind(Draw()).r, lit.r);
+    rs.SetQualityLevel(1);  // Medium has hard ones
+    rs.antiAliasing = 0;
+    EXPECT_LT(floorBehind(Draw()).r + 30, lit.r);
+    sun->castShadows = false;
+    EXPECT_EQ(floorBehind(Draw()).r, lit.r);
+}
+
+TEST_F(WindowTest, MultisamplingBlendsTheEdgesOnly) {
+    BuildShopCorner();
+    outline->SetEnabled(false);
+    RenderSettings& rs = RenderSettings::Of(engine);
+    const Picture sharp = Draw();
+    const Picture again = Draw();
+    rs.antiAliasing = 4;
+    const Picture smooth = Draw();
+    int changed = 0, repeated = 0;
+    for (int y = 0; y < kHeight; ++y)
+        for (int x = 0; x < kWidth; ++x) {
+            Pixel a = sharp.At(x, y), b = smooth.At(x, y), c = again.At(x, y);
+            changed += (std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b)) > 24 ? 1 : 0;
+            repeated += (a.r != c.r || a.g != c.g || a.b != c.b) ? 1 : 0;
+        }
+    EXPECT_EQ(repeated, 0);
+    EXPECT_GT(changed, 40) << "the cube's silhouette is smoothed";
+    EXPECT_LT(changed, kWidth * kHeight / 20) << "only at edges";
+    const int cx = static_cast<int>(CubeCentreOnScreen().x), cy = static_cast<int>(CubeCentreOnScreen().y);
+    EXPECT_TRUE(IsRed(smooth.At(cx, cy)));
 }
 
 TEST_F(WindowTest, RunWindowWritesTheScreenshotOfTheAskedFrame) {

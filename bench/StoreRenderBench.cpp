@@ -1,0 +1,75 @@
+// Frames per second of the game's own store at 1280 x 720, drawn offscreen (Mesa's software
+// renderer in the sandbox): the full store of the logic benchmark (every row stocked, the
+// customer crowd at its largest with shoppers inside, boxes lying about, the clock running),
+// seen from the player's start at the entrance, on a quality preset with the player's shadow
+// setting. Each iteration is one whole frame: the game's frame, the scene, the interface, and
+// the wait for the GL to finish. items_per_second is the frame rate.
+#include <benchmark/benchmark.h>
+
+#include "bench/FullStore.h"
+#include "bench/OffscreenGl.h"
+#include "platform/Engine.h"
+#include "platform/RenderSettings.h"
+#include "platform/UiSystem.h"
+
+using namespace platform;
+
+namespace {
+
+constexpr int kWidth = 1280;
+constexpr int kHeight = 720;
+constexpr int kWarmUpFrames = 3;
+
+void BM_RenderFullStore(benchmark::State& state) {
+    bench::OffscreenGl* context = bench::CurrentOffscreenGl(state, kWidth, kHeight);
+    if (!context) return;
+    bench::OffscreenGl& gl = *context;
+    bench::FullStore store(true);
+    Engine& engine = store.harness->engine();
+    RenderSettings& rs = RenderSettings::Of(engine);
+    rs.SetScreenSize({kWidth, kHeight});
+    // range(0): the quality preset; range(1): its multisampling (-1), or that many samples;
+    // range(2): the player's shadow setting.
+    rs.SetQualityLevel(static_cast<int>(state.range(0)));
+    if (state.range(1) >= 0) rs.antiAliasing = static_cast<int>(state.range(1));
+    rs.shadowsWanted = state.range(2) != 0;
+    const float frameTime = store.harness->options().frameTime;
+    auto frame = [&] {
+        store.harness->Step();
+        gl.renderer->Render(engine, kWidth, kHeight);
+        gl.ui->Render(engine.GetSystem<UiSystem>(), kWidth, kHeight, frameTime, gl.renderer.get());
+        gl.win->Finish();
+    };
+    for (int i = 0; i < kWarmUpFrames; ++i) frame();
+    int frames = 0, stillRedraws = 0;
+    for (auto _ : state) {
+        frame();
+        stillRedraws += gl.renderer->LastFrame().stillShadowsDrawn ? 1 : 0;
+        if (++frames % 600 == 0) {
+            state.PauseTiming();
+            store.KeepTheDayGoing();
+            state.ResumeTiming();
+        }
+    }
+    state.SetItemsProcessed(state.iterations());
+    state.counters["drawn"] = gl.renderer->LastFrame().drawn;
+    state.counters["batches"] = gl.renderer->LastFrame().batches;
+    state.counters["moving_casters"] = gl.renderer->LastFrame().movingCasters;
+    state.counters["still_redraws"] = benchmark::Counter(stillRedraws, benchmark::Counter::kAvgIterations);
+    state.counters["customers"] =
+        static_cast<double>(customers::NPCS_Queue_Manager::Instance->npcsList.size());
+    Log::SetConsole(true);
+}
+
+BENCHMARK(BM_RenderFullStore)
+    ->ArgNames({"quality", "msaa", "shadows"})
+    ->Args({2, -1, 1})
+    ->Args({2, 0, 1})
+    ->Args({2, 0, 0})
+    ->Args({1, -1, 1})
+    ->Args({0, -1, 1})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->MinTime(2);
+
+}  // namespace

@@ -1,0 +1,124 @@
+// The game's own store as a player sees it, from screenshots of the executable drawn offscreen
+// (at half the usual size, to keep the runs short):
+// the carried box's details show the product's picture, an empty row the player aims at shows
+// its green outline, the price panel shows the picture and a slider handle. The checks look for
+// what a player would notice (colourful pictures, the outline's colour), never exact pixels.
+#include <gtest/gtest.h>
+#include <stb/stb_image.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Rgb {
+    int r, g, b;
+};
+
+struct Shot {
+    int code = -1;
+    std::string log;
+    int width = 0, height = 0;
+    stbi_uc* pixels = nullptr;
+    Shot() = default;
+    Shot(const Shot&) = delete;
+    Shot& operator=(const Shot&) = delete;
+    ~Shot() {
+        if (pixels) stbi_image_free(pixels);
+    }
+    // x from the left, y from the top, as the picture is stored.
+    Rgb At(int x, int y) const {
+        const stbi_uc* p =
+            pixels + (static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)) * 3;
+        return {p[0], p[1], p[2]};
+    }
+    template <typename Match>
+    int Count(int x0, int y0, int x1, int y1, Match match) const {
+        int n = 0;
+        for (int y = std::max(0, y0); y < std::min(height, y1); ++y)
+            for (int x = std::max(0, x0); x < std::min(width, x1); ++x) n += match(At(x, y)) ? 1 : 0;
+        return n;
+    }
+};
+
+// Plays the script from the first scene in a fresh data folder and captures frame `frames`.
+void Capture(const std::string& name, const std::string& script, int frames, Shot& shot) {
+    const fs::path dir =
+        fs::temp_directory_path() / ("toystore-store-shot-" + name + "-" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    std::ofstream(dir / "script.txt") << script;
+    const fs::path png = dir / "shot.png";
+    const std::string cmd = std::string("SDL_VIDEODRIVER=offscreen ") + TOYSTORE_BIN + " --data-dir " +
+                            (dir / "data").string() + " --script " + (dir / "script.txt").string() +
+                            " --screenshot " + png.string() + " --frames " + std::to_string(frames) +
+                            " --width 640 --height 360 > " + (dir / "log.txt").string() + " 2>&1";
+    const int rc = std::system(cmd.c_str());
+    std::ifstream logFile(dir / "log.txt");
+    shot.log.assign(std::istreambuf_iterator<char>(logFile), {});
+    shot.code = WEXITSTATUS(rc);
+    int n = 0;
+    if (shot.code == 0) shot.pixels = stbi_load(png.c_str(), &shot.width, &shot.height, &n, 3);
+    fs::remove_all(dir);
+}
+
+// A picture's pixels: strongly coloured, unlike the panels, the white of a blank image or the
+// greys of the shop.
+bool Colourful(Rgb p) {
+    return std::max({p.r, p.g, p.b}) - std::min({p.r, p.g, p.b}) > 70;
+}
+
+// A returning player (no tutorial in the way) on a fresh device: the starter boxes are there.
+const char* const kArrive = "set-pref int StartGame 1\nwait 13\npress LanguageOk\nwait 1\n";
+const std::string kAtTheMetalRack =
+    std::string(kArrive) +
+    "walk-to StarterBoxAquaMen\naim StarterBoxAquaMen\nwait 0.3\npress PickUpBtn\n"
+    "wait 1\nwalk-to MetalRackRow3\naim MetalRackRow3\nwait 0.5\n";
+
+#define SKIP_WITHOUT_GL(shot)                                                       \
+    if ((shot).code == 3) GTEST_SKIP() << "no OpenGL context here: " << (shot).log; \
+    ASSERT_EQ((shot).code, 0) << (shot).log;                                        \
+    ASSERT_NE((shot).pixels, nullptr);                                              \
+    ASSERT_EQ((shot).width, 640);                                                   \
+    ASSERT_EQ((shot).height, 360)
+
+TEST(StoreScreenshot, TheBoxInViewShowsItsProductsPictureInItsDetails) {
+    Shot shot;
+    Capture("arrive", kArrive, 450, shot);
+    SKIP_WITHOUT_GL(shot);
+    EXPECT_NE(shot.log.find("from the emoji font"), std::string::npos) << shot.log;
+    // The details panel along the bottom: its picture sits at its left.
+    const int picture = shot.Count(215, 275, 265, 325, Colourful);
+    EXPECT_GT(picture, 75) << "the box details show a blank picture";
+    // The boxes on the delivery table have the picture on their sides, drawn into the scene.
+    EXPECT_GT(shot.Count(200, 170, 440, 220, Colourful), 200) << "the boxes' pictures";
+}
+
+TEST(StoreScreenshot, AnEmptyRowAimedAtWithABoxShowsItsGreenOutline) {
+    Shot shot;
+    Capture("empty-row", kAtTheMetalRack, 900, shot);
+    SKIP_WITHOUT_GL(shot);
+    const int green =
+        shot.Count(100, 75, 540, 300, [](Rgb p) { return p.g > 180 && p.r < 100 && p.b < 100; });
+    EXPECT_GT(green, 300) << "no green outline around the empty row the box fits";
+}
+
+TEST(StoreScreenshot, ThePricePanelShowsThePictureAndTheSlidersHandle) {
+    Shot shot;
+    Capture("price", kAtTheMetalRack + "repeat 12\npress PlaceBtn\nwait 0.2\nend\nwait 1.6\n", 1100, shot);
+    SKIP_WITHOUT_GL(shot);
+    // The panel's picture at its top right.
+    EXPECT_GT(shot.Count(400, 67, 460, 125, Colourful), 125) << "the price panel's picture is blank";
+    // The handle: a white disc on the track where the price sits, between green fill and grey.
+    const int handle =
+        shot.Count(220, 187, 420, 213, [](Rgb p) { return p.r > 235 && p.g > 235 && p.b > 235; });
+    EXPECT_GT(handle, 75) << "no slider handle";
+    EXPECT_LT(handle, 625) << "the whole track is white";
+}
+
+}  // namespace

@@ -1,0 +1,247 @@
+// Shadows of the store's main light: the depth of everything the main camera could see, drawn
+// from the light into a square map that covers the ground in front of the camera; the lit
+// shader then looks each pixel up in it. The map is drawn again only when something in it
+// moved or the camera took it elsewhere. The quality preset decides hard or soft shadows, the
+// player's setting whether there are any.
+#include "window/GlRenderer.h"
+#include "window/GlRendererInternal.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <iterator>
+
+#include "platform/Camera.h"
+#include "platform/GameObject.h"
+#include "platform/Light.h"
+#include "platform/Log.h"
+#include "platform/Material.h"
+#include "platform/MeshRenderer.h"
+#include "platform/RenderSettings.h"
+
+namespace window {
+
+using namespace platform;
+
+namespace {
+
+// The shadows cover this far ahead of the camera (or the preset's shadow distance if shorter):
+// a shop is small, and a tighter map keeps the shadows of small goods sharp.
+constexpr float kShadowReach = 16;
+// Height of the slab of the world the map holds, above and below its centre.
+constexpr float kShadowDepth = 60;
+constexpr int kShadowMapSize = 1024;
+// A caster that has not moved for this many frames counts as still.
+constexpr uint64_t kStillFrames = 30;
+// The map's square moves in steps of this much of its width, so walking redraws it seldom.
+constexpr float kShadowStep = 0.125f;
+
+// Adds a value to a running FNV-1a hash.
+void Mix(uint64_t& hash, const void* data, size_t bytes) {
+    const auto* p = static_cast<const unsigned char*>(data);
+    for (size_t i = 0; i < bytes; ++i) {
+        hash ^= p[i];
+        hash *= 1099511628211ull;
+    }
+}
+
+}  // namespace
+
+const Light* GlRenderer::ShadowLight(Engine& engine) const {
+    for (const Light* l : Light::LiveInAllEngines())
+        if (LiveHere(*l, engine) && l->type == LightType::Directional && l->intensity > 0 && l->castShadows)
+            return l;
+    return nullptr;
+}
+
+bool GlRenderer::EnsureShadowMap(int size) {
+    if (shadowTexture_[0] && shadowSize_ == size) return true;
+    bool complete = true;
+    for (int i = 0; i < 2; ++i) {
+        if (!shadowTexture_[i]) {
+            glGenTextures(1, &shadowTexture_[i]);
+            glGenFramebuffers(1, &shadowFbo_[i]);
+        }
+        glBindTexture(GL_TEXTURE_2D, shadowTexture_[i]);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT,
+                     GL_UNSIGNED_INT, nullptr);
+        // Read as plain depths: the shader compares them itself.
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_BORDER);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_BORDER);
+        // Outside the map nothing is in shadow.
+        const float border[4] = {1, 1, 1, 1};
+        glTexParameterfv(GL_TEXTURE_2D, GL_TEXTURE_BORDER_COLOR, border);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_NONE);
+        glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_[i]);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowTexture_[i], 0);
+        glDrawBuffer(GL_NONE);
+        glReadBuffer(GL_NONE);
+        complete = complete && glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo_);
+    shadowSize_ = size;
+    shadowKey_ = 0;
+    if (!complete) {
+        if (!shadowMapFailed_)
+            Log::Warning("The shadow map cannot be drawn on this OpenGL driver; no shadows");
+        shadowMapFailed_ = true;
+        return false;
+    }
+    return true;
+}
+
+void GlRenderer::DrawCasters(const DrawItem* casters, size_t count, const Matrix4x4& lightViewProj) {
+    shadowInstances_.resize(count * kFloatsPerInstance);
+    for (size_t i = 0; i < count; ++i)
+        std::copy_n(casters[i].model.Data(), 16, shadowInstances_.data() + i * kFloatsPerInstance);
+    glUseProgram(shadowProgram_);
+    glUniformMatrix4fv(shadowViewProj_, 1, GL_FALSE, lightViewProj.Data());
+    glBindBuffer(GL_ARRAY_BUFFER, shadowInstanceVbo_);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(shadowInstances_.size() * sizeof(float)),
+                 shadowInstances_.data(), GL_STREAM_DRAW);
+    for (size_t i = 0; i < count;) {
+        size_t j = i + 1;
+        while (j < count && casters[j].mesh == casters[i].mesh) ++j;
+        glBindVertexArray(casters[i].mesh->vao);
+        glBindBuffer(GL_ARRAY_BUFFER, shadowInstanceVbo_);
+        PointInstanceAttributes(i * kFloatsPerInstance * sizeof(float));
+        glDrawElementsInstanced(GL_TRIANGLES, casters[i].mesh->indexCount, GL_UNSIGNED_INT, nullptr,
+                                static_cast<GLsizei>(j - i));
+        i = j;
+    }
+}
+
+void GlRenderer::RenderShadowMap(Engine& engine) {
+    shadowQuality_ = 0;
+    shadowLight_ = nullptr;
+    const RenderSettings& rs = RenderSettings::Of(engine);
+    const Camera* camera = Camera::Main();
+    const Light* light = rs.ShadowsOn() ? ShadowLight(engine) : nullptr;
+    if (!light || !camera || !LiveHere(*camera, engine) || shadowMapFailed_ || !shadowProgram_) return;
+    const bool soft = rs.shadows == ShadowQuality::All;
+    const int size = kShadowMapSize;
+    if (!EnsureShadowMap(size)) return;
+
+    // A square of the ground ahead of the camera, seen straight along the light. Its centre
+    // moves in whole texels, so shadow edges keep still while the player walks.
+    const GameObject& eye = camera->gameObject();
+    const float reach = std::clamp(rs.shadowDistance, 1.0f, kShadowReach);
+    const float half = reach * 0.6f;
+    Vector3 ahead = eye.Forward();
+    ahead.y = 0;
+    ahead = ahead.SqrMagnitude() > 1e-6f ? ahead.Normalized() : Vector3::Zero();
+    const Vector3 centre = eye.Position() + ahead * (reach * 0.4f);
+    const Quaternion lightRotation = light->gameObject().Rotation();
+    const Matrix4x4 view = Matrix4x4::View(Vector3::Zero(), lightRotation);
+    Vector3 c = view.MultiplyPoint(centre);
+    const float step = 2 * half * kShadowStep;
+    c.x = std::round(c.x / step) * step;
+    c.y = std::round(c.y / step) * step;
+    c.z = std::round(c.z / step) * step;
+    Matrix4x4 ortho;
+    ortho.At(0, 0) = 1 / half;
+    ortho.At(1, 1) = 1 / half;
+    ortho.At(2, 2) = 1 / kShadowDepth;
+    ortho.At(0, 3) = -c.x / half;
+    ortho.At(1, 3) = -c.y / half;
+    ortho.At(2, 3) = -c.z / kShadowDepth;
+    const Matrix4x4 lightViewProj = ortho * view;
+    // From clip space to the map's 0..1 coordinates and depth.
+    Matrix4x4 toMap;
+    for (int i = 0; i < 3; ++i) {
+        toMap.At(i, i) = 0.5f;
+        toMap.At(i, 3) = 0.5f;
+    }
+    shadowMatrix_ = toMap * lightViewProj;
+
+    // Everything solid the main camera draws and the map's box holds.
+    casters_.clear();
+    for (const MeshRenderer* r : MeshRenderer::LiveInAllEngines()) {
+        if (!LiveHere(*r, engine) || !r->castShadows || !camera->DrawsLayer(r->gameObject().layer)) continue;
+        if (r->material && r->material->Transparent()) continue;
+        const auto& mesh = r->GetMesh();
+        if (!mesh || !mesh->Drawable()) continue;
+        const GameObject& o = r->gameObject();
+        const Vector3 scale = o.LossyScale();
+        DrawItem item{};
+        item.model = Matrix4x4::TRS(o.Position(), o.Rotation(), scale);
+        const Vector3 inMap = lightViewProj.MultiplyPoint(item.model.MultiplyPoint(mesh->bounds.center));
+        const float radius = mesh->bounds.extents.Magnitude() *
+                             std::max({std::fabs(scale.x), std::fabs(scale.y), std::fabs(scale.z)}) / half;
+        if (std::fabs(inMap.x) > 1 + radius || std::fabs(inMap.y) > 1 + radius) continue;
+        item.mesh = MeshFor(mesh);
+        if (!item.mesh) continue;
+        item.renderer = r;
+        casters_.push_back(item);
+    }
+    // Casters that moved lately are drawn every frame over a copy of the still ones, so a
+    // walking customer does not make the whole store be drawn again.
+    ++shadowFrame_;
+    for (DrawItem& item : casters_) {
+        Motion& m = motion_[item.renderer];
+        if (m.seen == 0 || std::memcmp(m.model.Data(), item.model.Data(), sizeof(float) * 16) != 0) {
+            m.model = item.model;
+            m.moved = shadowFrame_;
+        }
+        m.seen = shadowFrame_;
+        item.moving = shadowFrame_ - m.moved < kStillFrames;
+    }
+    if (shadowFrame_ % 600 == 0)
+        for (auto it = motion_.begin(); it != motion_.end();)
+            it = it->second.seen + 600 < shadowFrame_ ? motion_.erase(it) : std::next(it);
+    std::stable_sort(casters_.begin(), casters_.end(), [](const DrawItem& a, const DrawItem& b) {
+        if (a.moving != b.moving) return b.moving;
+        return a.mesh < b.mesh;
+    });
+    const auto firstMoving = static_cast<size_t>(
+        std::find_if(casters_.begin(), casters_.end(), [](const DrawItem& d) { return d.moving; }) -
+        casters_.begin());
+    // The still casters in the same places under the same light: their map already holds them.
+    uint64_t key = 14695981039346656037ull;
+    Mix(key, lightViewProj.Data(), 16 * sizeof(float));
+    for (size_t i = 0; i < firstMoving; ++i) {
+        Mix(key, &casters_[i].mesh, sizeof casters_[i].mesh);
+        Mix(key, casters_[i].model.Data(), 16 * sizeof(float));
+    }
+    shadowLight_ = light;
+    shadowQuality_ = soft ? 2 : 1;
+
+    glViewport(0, 0, size, size);
+    glDepthMask(GL_TRUE);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    // Both sides, pushed back a little along their slope, so lit faces do not shadow themselves.
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(1.5f, 3.0f);
+    stats_.movingCasters = static_cast<int>(casters_.size() - firstMoving);
+    if (key != shadowKey_) {
+        stats_.stillShadowsDrawn = true;
+        shadowKey_ = key;
+        glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_[0]);
+        glClear(GL_DEPTH_BUFFER_BIT);
+        DrawCasters(casters_.data(), firstMoving, lightViewProj);
+    }
+    shadowMapInUse_ = 0;
+    if (firstMoving < casters_.size()) {
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, shadowFbo_[0]);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, shadowFbo_[1]);
+        glBlitFramebuffer(0, 0, size, size, 0, 0, size, size, GL_DEPTH_BUFFER_BIT, GL_NEAREST);
+        glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_[1]);
+        DrawCasters(casters_.data() + firstMoving, casters_.size() - firstMoving, lightViewProj);
+        shadowMapInUse_ = 1;
+    }
+    glDisable(GL_POLYGON_OFFSET_FILL);
+    glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo_);
+    BindShadowMap();
+}
+
+void GlRenderer::BindShadowMap() {
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, shadowTexture_[shadowMapInUse_]);
+    glActiveTexture(GL_TEXTURE0);
+}
+
+}  // namespace window
