@@ -274,7 +274,9 @@ void Tutorial::KeepCustomersComing() {
     const auto* checkout = customers::CheckoutManager::Instance.Get();
     if (!queue || !checkout) return;
     // Shoppers who only walk through do not count: the lesson waits for someone to serve.
-    if (!queue->npcsInQueue.empty() || checkout->npc) {
+    // A customer gone back to the pool from the counter serves nobody.
+    const auto* atCounter = checkout->npc.Get();
+    if (!queue->npcsInQueue.empty() || (atCounter && atCounter->gameObject().ActiveInHierarchy())) {
         noCustomerFor_ = 0;
         return;
     }

@@ -207,6 +207,8 @@ TEST_F(TutorialCompletionTest, WithTheShelvesBareAndNobodyToServeTheCounterCanBe
     PlayToCounter();
     ASSERT_TRUE(ServeNextCustomer());
     auto& queue = *customers::NPCS_Queue_Manager::Instance;
+    StepFor(15);  // the counter's own tutorial customers have all come out
+    queue.spawncount = -1;  // and nobody comes from the street any more
     for (const auto& npc : std::vector(queue.npcsList.begin(), queue.npcsList.end()))
         if (npc) queue.Despawn(*npc);
     for (auto* shelf : engine().FindObjectsOfType<shopfloor::ShelfDetails>())
