@@ -13,13 +13,14 @@
 // A routine does nothing until a component starts it; the scheduler then resumes it after each
 // frame's Update once its wait is over.
 //
-// GCC 12 can destroy the temporaries of a co_await expression twice. Keep WaitUntil conditions
-// to captures that are trivially destructible (references, plain pointers), or build the
-// condition as a named local before the co_await.
+// GCC 12 can destroy the temporaries of a co_await expression twice, so a WaitUntil condition
+// may capture only what is trivially destructible (references, plain pointers): the compiler
+// refuses anything else. To wait on a Ref or a shared_ptr, loop on NextFrame() instead.
 #include <coroutine>
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <type_traits>
 #include <utility>
 
 namespace platform {
@@ -149,7 +150,11 @@ struct NextFrame : WaitAwaiterBase {
 };
 
 struct WaitUntil : WaitAwaiterBase {
-    explicit WaitUntil(std::function<bool()> c) : condition(std::move(c)) {}
+    template <typename Condition>
+    explicit WaitUntil(Condition c) : condition(std::move(c)) {
+        static_assert(std::is_trivially_destructible_v<Condition>,
+                      "capture only references and plain pointers: GCC 12 destroys it twice");
+    }
     bool await_ready() const { return condition(); }
     void await_suspend(Routine::Handle h);
     std::function<bool()> condition;

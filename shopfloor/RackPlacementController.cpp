@@ -324,7 +324,7 @@ void RackPlacementController::StoreChanged(Object sold) {
 
 Routine RackPlacementController::RecountStock(Object sold) {
     // A sold piece and its rows are gone only once the frame it was sold in has ended.
-    if (sold) co_await WaitUntil([sold] { return !sold; });
+    while (sold) co_await NextFrame();
     if (customers::ShopStock* stock = customers::ShopStock::Find()) stock->CheckAvailableItemsInShop();
 }
 
