@@ -320,10 +320,23 @@ void GameManager::CheckLevelupGradation(int maxCustomers) {
     if (auto* ads = rewards::AdsManager::Instance.Get()) ads->ShowMRECsBanner();
 }
 
+std::string GameManager::LicencePicture(int licenseNo) const {
+    // licenseNo counts the licences obtainable, licence 0 included, so the newest is licence
+    // licenseNo - 1: its picture is that of the first good it unlocks.
+    if (licenseNo < 1) return {};
+    const int first = licenseNo == 1 ? 0 : UnlockedItemsFor(licenseNo - 2);
+    if (first >= static_cast<int>(itemData.size())) return {};
+    return itemData[static_cast<size_t>(first)].ItemImage;
+}
+
 void GameManager::LevelUpReward() {
     const int level = shopLevelNo;
     const LevelDetails& details = levelData.At(level);
     if (level == 2 && inAppReviewManager) inAppReviewManager->RequestInAppReview();
+    // Nothing of an earlier level-up's reward stays on the panel.
+    for (auto& picture : licensesonLevelUP) UiFactory::Show(picture, false);
+    if (licenseRewardText) licenseRewardText->text.clear();
+    if (ExpensionRewardText) ExpensionRewardText->text.clear();
     if (In(kLicenceRewards, level)) {
         if (level == 1 && StoredValue::Int("LicenseCount", 0) == 0) {
             UiFactory::Show(redAlertOnShop, true);
@@ -335,9 +348,17 @@ void GameManager::LevelUpReward() {
         UiFactory::Show(cashRewardBtn, false);
         UiFactory::Show(levelUpLicenseBtn, true);
         if (licenseRewardText) licenseRewardText->text = std::to_string(details.LicenseNo);
-        for (auto& picture : licensesonLevelUP) UiFactory::Show(picture, false);
-        if (details.LicenseNo >= 0 && static_cast<size_t>(details.LicenseNo) < licensesonLevelUP.size())
-            UiFactory::Show(licensesonLevelUP[static_cast<size_t>(details.LicenseNo)], true);
+        if (details.LicenseNo >= 0 && static_cast<size_t>(details.LicenseNo) < licensesonLevelUP.size()) {
+            const Ref<GameObject>& picture = licensesonLevelUP[static_cast<size_t>(details.LicenseNo)];
+            UiFactory::Show(picture, true);
+            if (Image* image = picture ? picture->GetComponent<Image>() : nullptr) {
+                const std::string sprite = LicencePicture(details.LicenseNo);
+                if (!sprite.empty()) {
+                    image->sprite = sprite;
+                    image->color = Color::White();
+                }
+            }
+        }
     } else if (In(kExpansionRewards, level)) {
         UiFactory::Show(levelUpLicenseBtn, false);
         UiFactory::Show(cashRewardBtn, false);

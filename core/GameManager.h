@@ -118,6 +118,8 @@ public:
     // ---- level-up ----
     void CheckLevelupGradation(int maxCustomers);
     void LevelUpReward();
+    // The sprite the level-up shows for a licence reward (empty without one).
+    std::string LicencePicture(int licenseNo) const;
     void AddRewardOnComplete();
     static bool LevelGrantsCash(int level);
 

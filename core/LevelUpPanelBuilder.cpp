@@ -23,15 +23,16 @@ std::vector<UiRow> LevelUpRows() {
         UiRow::Label("ShopLevelCaption1", {-60, 200, 600, 70}, "Your shop reached level", 40, kWhite),
         UiRow::Label("ShopLevelText1", {300, 200, 120, 70}, "", 56, kWhite),
     };
-    // One picture per licence the level can bring (and one for none), shown one at a time.
+    // One picture per licence the level can bring (and one for none), shown one at a time: the
+    // game manager gives it the picture of the licence's first good.
     for (int i = 0; i <= kLicenceCount; ++i)
         rows.push_back(
             UiRow::Panel("LicensePicture" + std::to_string(i), {0, 60, 160, 120}, {0.9f, 0.75f, 0.3f, 1})
-                .WithSprite("licence_" + std::to_string(i))
                 .NoRaycast()
                 .Hidden());
     const UiRow rest[] = {
-        UiRow::Label("LicenseRewardText", {0, 60, 160, 100}, "", 64),
+        // The licence's number, beside its picture.
+        UiRow::Label("LicenseRewardText", {130, 100, 80, 70}, "", 48, kWhite),
         UiRow::Label("ExpensionRewardText", {0, -60, 400, 70}, "", 40, kWhite),
         // The reward's own button, one of three, shown by the game manager.
         UiRow::Button("LevelUpLicenseBtn", {0, -160, 560, 90}, "New licence: buy it now", "claimAndShop",

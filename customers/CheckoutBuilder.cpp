@@ -44,9 +44,11 @@ UiRow KeyHint(const char* name, const char* key) {
 
 // The counter screen, the cash screen and drawer, the card terminal.
 const UiRow kPanels[] = {
-    UiRow::Panel("CheckoutScreen", {-560, 300, 560, 220}, kPanelColor).Hidden(),
-    Text("ScannedName", "CheckoutScreen", 60),
-    Text("ScannedPrice", "CheckoutScreen", 0),
+    UiRow::Panel("CheckoutScreen", {-560, -40, 560, 220}, kPanelColor).Hidden(),
+    // The scanned good's picture at the left, its name and price beside it.
+    UiRow::Panel("ScannedPicture", {-200, 30, 110, 110}, kWhite).In("CheckoutScreen").NoRaycast().Hidden(),
+    UiRow::Label("ScannedName", {60, 60, 400, 55}, "", 34, kWhite).In("CheckoutScreen"),
+    UiRow::Label("ScannedPrice", {60, 0, 400, 55}, "", 34, kWhite).In("CheckoutScreen"),
     Text("CheckoutTotal", "CheckoutScreen", -65, 70, 44, "$ 0.00"),
 
     UiRow::Panel("CashScreen", {560, 300, 560, 260}, kPanelColor).Hidden(),
@@ -130,6 +132,7 @@ UiActions Actions(CheckoutManager& checkout, ChangeDrawer& drawer, CardTerminal&
 std::vector<UiBinding> Bindings(CheckoutManager& checkout, ChangeDrawer& drawer, CardTerminal& terminal) {
     std::vector<UiBinding> b{
         {"CheckoutScreen", &checkout.firstScrennofCheckoutTable},
+        {"ScannedPicture", &checkout.scannedPicture},
         {"ScannedName", &checkout.nameTxt},
         {"ScannedPrice", &checkout.priceTxt},
         {"CheckoutTotal", &checkout.totalPriceTxt},

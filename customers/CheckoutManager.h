@@ -28,6 +28,7 @@
 #include "platform/Math.h"
 #include "platform/Ref.h"
 #include "platform/Routine.h"
+#include "platform/Image.h"
 #include "platform/Text.h"
 #include "platform/UiFactory.h"
 
@@ -62,6 +63,7 @@ public:
     std::vector<core::ItemData>* myItems = nullptr;  // the catalogue
     std::vector<Ref<GameObject>> checkoutItemsPoitions;
     Ref<platform::Text> nameTxt, priceTxt, totalPriceTxt;
+    Ref<platform::Image> scannedPicture;  // the last scanned good's picture
     Ref<GameObject> firstScrennofCheckoutTable, bagEmptyCounter, bagFullCounter, noItemsAvailable;
     Ref<GameObject> offeredCash, offeredCard;  // the banknote and card the customer holds out
     Ref<GameObject> bagPickPoint;

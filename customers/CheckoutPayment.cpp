@@ -13,6 +13,7 @@
 #include "platform/Engine.h"
 #include "platform/Log.h"
 #include "platform/Money.h"
+#include "platform/UiFactory.h"
 #include "platform/Prefs.h"
 #include "platform/Random.h"
 #include "presentation/SoundManager.h"
@@ -228,6 +229,7 @@ void CheckoutManager::CommitSale(Cents excessChange) {
 
 void CheckoutManager::ClearBill() {
     if (nameTxt) nameTxt->text.clear();
+    if (scannedPicture) UiFactory::Show(&scannedPicture->gameObject(), false);
     if (priceTxt) priceTxt->text.clear();
     totalPrice = 0;
     billCents_ = 0;

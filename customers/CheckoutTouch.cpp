@@ -191,6 +191,10 @@ bool CheckoutManager::CollectObject(GameObject& item) {
     pendingProfitCents_ += billed - PaymentRules::ToCents(product.cost);
     totalPrice = PaymentRules::FromCents(billCents_);
     if (nameTxt) nameTxt->text = FormatText(std::string(core::ItemsNameText(product.itemName)));
+    if (scannedPicture) {
+        scannedPicture->sprite = product.ItemImage;
+        UiFactory::Show(&scannedPicture->gameObject(), true);
+    }
     if (priceTxt) priceTxt->text = "$ " + Money::TwoDecimals(product.price);
     if (totalPriceTxt) totalPriceTxt->text = "$ " + PaymentRules::BillText(billCents_);
     if (cardTerminal) cardTerminal->givingAmountStringforCard = PaymentRules::BillText(billCents_);

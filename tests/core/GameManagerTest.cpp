@@ -226,6 +226,8 @@ TEST_F(GameManagerTest, ServingTheLastCustomerOfLevelZeroLevelsUpWithALicenceRew
     EXPECT_EQ(TextOf("LicenseRewardText"), "2");
     EXPECT_TRUE(Shown("LicensePicture2"));
     EXPECT_FALSE(Shown("LicensePicture1"));
+    // Licence 1's picture is that of its first good.
+    EXPECT_EQ(Element("LicensePicture2")->GetComponent<Image>()->sprite, "picture:Gurby");
     EXPECT_TRUE(Shown("BuyNewLicense"));
     EXPECT_FALSE(Shown("DealWithCustomer"));
     // Licence 0 is all the player owns, so the licence alerts call for the new one.
@@ -254,8 +256,9 @@ TEST_F(GameManagerTest, ServingTheLastCustomerOfLevelZeroLevelsUpWithALicenceRew
 
 struct RewardCase {
     int newLevel;
-    const char* button;  // the reward shown
-    float cash;          // granted on claim
+    const char* button;       // the reward shown
+    float cash;               // granted on claim
+    const char* picture = "";  // the licence picture shown, for a licence reward
 };
 
 class LevelUpRewardTest : public GameManagerTest, public ::testing::WithParamInterface<RewardCase> {};
@@ -274,6 +277,17 @@ TEST_P(LevelUpRewardTest, EachLevelOffersItsRewardAndTheClaimPaysOnlyWhereItShou
     if (std::string(c.button) == "ExpensionBtn") {
         EXPECT_EQ(TextOf("ExpensionRewardText"), std::to_string(gm.levelData.At(c.newLevel).expensionNo));
     }
+    const std::string licencePicture = "LicensePicture" + std::to_string(gm.levelData.At(c.newLevel).LicenseNo);
+    if (*c.picture) {
+        ASSERT_TRUE(Shown(licencePicture));
+        EXPECT_EQ(Element(licencePicture)->GetComponent<Image>()->sprite, c.picture);
+    }
+    for (int i = 0; i <= core::kLicenceCount; ++i) {
+        const std::string name = "LicensePicture" + std::to_string(i);
+        if (name != licencePicture || !*c.picture) {
+            EXPECT_FALSE(Shown(name)) << name;
+        }
+    }
     ASSERT_TRUE(Press("ClaimRewardBtn"));
     Settle();
     EXPECT_FLOAT_EQ(Prefs().GetFloat("cash"), c.cash) << "level " << c.newLevel;
@@ -284,12 +298,32 @@ TEST_P(LevelUpRewardTest, EachLevelOffersItsRewardAndTheClaimPaysOnlyWhereItShou
 
 INSTANTIATE_TEST_SUITE_P(
     Levels, LevelUpRewardTest,
-    ::testing::Values(RewardCase{2, "LevelUpLicenseBtn", 0}, RewardCase{3, "CashRewardBtn", 100},
-                      RewardCase{4, "ExpensionBtn", 100}, RewardCase{5, "LevelUpLicenseBtn", 0},
-                      RewardCase{7, "ExpensionBtn", 100}, RewardCase{8, "LevelUpLicenseBtn", 0},
+    ::testing::Values(RewardCase{2, "LevelUpLicenseBtn", 0, "picture:Blocks"}, RewardCase{3, "CashRewardBtn", 100},
+                      RewardCase{4, "ExpensionBtn", 100}, RewardCase{5, "LevelUpLicenseBtn", 0, "picture:Barbie"},
+                      RewardCase{7, "ExpensionBtn", 100}, RewardCase{8, "LevelUpLicenseBtn", 0, "picture:Lego_Sets"},
                       RewardCase{10, "ExpensionBtn", 0}, RewardCase{28, "ExpensionBtn", 0},
                       RewardCase{29, "CashRewardBtn", 100}, RewardCase{40, "CashRewardBtn", 100}),
     [](const ::testing::TestParamInfo<RewardCase>& p) { return "Level" + std::to_string(p.param.newLevel); });
+
+TEST_F(GameManagerTest, ALevelUpAfterALicenceRewardShowsNoLicenceLeftFromIt) {
+    SeedReturningPlayer(0, 100, 1);
+    Prefs().SetInt("LicenseCount", 4);
+    GameManager& gm = StartGameScene();
+    Settle();
+    gm.CheckLevelupGradation(1000);
+    StepFor(0.1);
+    ASSERT_EQ(Prefs().GetInt("shopLevel"), 2);
+    ASSERT_TRUE(Shown("LicensePicture3"));
+    ASSERT_TRUE(Press("ClaimRewardBtn"));
+    Settle();
+
+    gm.CheckLevelupGradation(1000);
+    StepFor(0.1);
+    ASSERT_EQ(Prefs().GetInt("shopLevel"), 3);
+    EXPECT_TRUE(Shown("CashRewardBtn"));
+    EXPECT_FALSE(Shown("LicensePicture3"));
+    EXPECT_EQ(TextOf("LicenseRewardText"), "");
+}
 
 TEST_F(GameManagerTest, ReachingLevelTwoAsksForAReviewAndHidesTheDeliveryOfferOnceWhenAShelfIsEmpty) {
     SeedReturningPlayer(0, 100, 1);

@@ -21,6 +21,7 @@
 #include "platform/PhysicsWorld.h"
 #include "platform/Prefs.h"
 #include "platform/Random.h"
+#include "platform/Image.h"
 #include "platform/Text.h"
 #include "platform/UiSystem.h"
 #include "rewards/AdsManager.h"
@@ -100,6 +101,7 @@ protected:
         checkout->nameTxt = text("NameTxt");
         checkout->priceTxt = text("PriceTxt");
         checkout->totalPriceTxt = text("TotalPriceTxt");
+        checkout->scannedPicture = &engine.CreateObject("ScannedPicture").AddComponent<platform::Image>();
         checkout->offeredCash = &engine.CreateObject("OfferedCash");
         checkout->offeredCard = &engine.CreateObject("OfferedCard");
         checkout->bagFullCounter = &engine.CreateObject("BagFull");

@@ -10,15 +10,19 @@ namespace checkouttest {
 
 TEST_F(CheckoutTest, ScanningBillsThePriceAndTheProfitIsCountedOnlyWhenPaid) {
     Price(itemsName::Aqua_Men, 4.5f, 3);
+    Item(itemsName::Aqua_Men).ItemImage = "picture:Aqua_Men";
     Arrive({{itemsName::Aqua_Men, 1}}, PaymentMethod::Card);
     ScanAll();
     EXPECT_EQ(checkout->BillCents(), 450);
     EXPECT_EQ(checkout->totalPriceTxt->text, "$ 4.50");
     EXPECT_EQ(checkout->nameTxt->text, "Aqua Men");
+    EXPECT_EQ(checkout->scannedPicture->sprite, "picture:Aqua_Men");
+    EXPECT_TRUE(checkout->scannedPicture->gameObject().ActiveSelf());
     EXPECT_FALSE(prefs.HasKey("totalProfitOneDay")) << "nothing is counted before the payment";
     checkout->CollectCard();
     Type("4.5");
     checkout->OnEnterButtonPressed();
+    EXPECT_FALSE(checkout->scannedPicture->gameObject().ActiveSelf()) << "the screen clears with the bill";
     EXPECT_EQ(StoredCents("totalProfitOneDay"), 150);
     EXPECT_EQ(StoredCents("totalProfitAllTime"), 150);
     EXPECT_EQ(StoredCents("cash"), 10450);
