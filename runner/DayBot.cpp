@@ -176,6 +176,11 @@ int DayBot::PlayFirstMorning() {
 int DayBot::PlayDay(bool restock) {
     int failures = restock ? PlayFile(kDaysRestockBotFile) : 0;
     failures += PlayFile(kDaysMorningBotFile);
+    return failures ? failures : FinishDay();
+}
+
+int DayBot::FinishDay() {
+    int failures = 0;
     const double started = harness_.engine().time.gameTime;
     while (failures == 0 && !DayOverAndStoreEmpty()) {
         if (harness_.engine().time.gameTime - started > kMaxDaySeconds) {
@@ -185,6 +190,8 @@ int DayBot::PlayDay(bool restock) {
         failures += ServeStep();
     }
     if (failures) return failures;
+    // The last sale may have reached a level: its reward is claimed before the day is closed.
+    if (Shown("ClaimRewardBtn")) failures += PlayLines("press ClaimRewardBtn\nwait 0.5\n");
     if (Shown("LeaveCheckoutBtn")) failures += PlayLines("press LeaveCheckoutBtn\nwait 1.5\n");
     return failures + EndDay();
 }

@@ -38,6 +38,9 @@ public:
     // on the laptop when asked) to the report's continue.
     int PlayFirstMorning();
     int PlayDay(bool restock);
+    // The rest of a day under way with the bot at the counter: serve whoever comes until the
+    // store is closed and empty, then close the day at the report.
+    int FinishDay();
     // One line per day ended: customers served, income, profit, cash, shop level.
     const std::vector<std::string>& Summaries() const { return summaries_; }
 

@@ -97,10 +97,15 @@ int RunHeadless(const Options& options) {
 
     int failures = 0;
     std::vector<std::string> daySummaries;
+    // A first run's demo plays the tutorial by script; the day it began is then served to its
+    // end by the days bot, as a player would go on.
+    const bool tutorialDemo = options.demo && !options.days && !options.script && !options.scene &&
+                              BotScriptFileFor(harness->prefs()) == std::string(kFirstRunBotFile);
     if (script) failures = harness->Play(*script);
-    if (options.demo && options.days) {
+    const bool tutorialDone = tutorialDemo && failures == 0 && harness->prefs().GetInt("StartGame") == 1;
+    if (options.demo && (options.days || tutorialDone)) {
         DayBot bot(*harness);
-        failures += bot.PlayDays(*options.days);
+        failures += options.days ? bot.PlayDays(*options.days) : bot.FinishDay();
         daySummaries = bot.Summaries();
     }
     if (options.seconds)
@@ -111,8 +116,8 @@ int RunHeadless(const Options& options) {
     const auto& time = harness->engine().time;
     Log::Info("Ran {} frames: {:.2f} s of game time", time.frameCount, time.gameTime);
     if (options.dumpState && !harness->WriteState(*options.dumpState)) failures++;
-    // The days demo prints one line per day; the other demo what the shop holds. The whole
-    // state goes only where --dump-state says.
+    // The days demo prints one line per day; the other demo what the shop holds (after the
+    // first run's day). The whole state goes only where --dump-state says.
     for (const std::string& line : daySummaries) std::printf("%s\n", line.c_str());
     if (options.demo && !options.days)
         for (const std::string& line : startup::ShelfReport::Lines(harness->engine()))

@@ -83,7 +83,9 @@ TEST_F(GoldenTest, BothBotRunsRepeatToTheByteAndMatchTheGoldenFiles) {
 TEST_F(GoldenTest, TheDemoPrintsTheShelfSummaryAndTheStateOnlyWhereAsked) {
     const BotRun run = Run(dir / "data", "demo");
     ASSERT_EQ(run.exitCode, 0);
-    EXPECT_EQ(run.shelves.rfind("2 of 19 shelf rows hold goods\n", 0), 0u) << run.shelves;
+    // The first run's day, served to its end, then the shelves the customers left.
+    EXPECT_EQ(run.shelves.rfind("Day 1: 13 customers served", 0), 0u) << run.shelves;
+    EXPECT_NE(run.shelves.find("\n0 of 19 shelf rows hold goods\n"), std::string::npos) << run.shelves;
     EXPECT_EQ(run.shelves.find('{'), std::string::npos) << "no JSON on standard output";
     EXPECT_EQ(run.dump.rfind("{", 0), 0u) << "the state went to the --dump-state file";
 }

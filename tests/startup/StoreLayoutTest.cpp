@@ -521,9 +521,11 @@ TEST_F(StoreLayoutTest, TheBotStocksTheMetalRackAndARestartShowsItsShelfAndNoUse
         EXPECT_TRUE(log.Contains("Shelf 2243 (MetalRackRow3): 10 x Aqua_Men at $3.30"));
     }
 
+    // The next start is a returning player's: the shelves come back as the tutorial left them
+    // (the returning bot itself expects the day the demo served after it).
     ASSERT_STREQ(runner::BotScriptFileFor(Prefs()), runner::kReturningBotFile);
     LogCapture log;
-    EXPECT_EQ(PlayFromTheFirstScene(BotScript(runner::BotScriptFileFor(Prefs()))), 0);
+    EXPECT_EQ(PlayFromTheFirstScene("wait 15\n"), 0);
     ShelfDetails* shelf = Row("MetalRackRow3");
     ASSERT_NE(shelf, nullptr);
     EXPECT_EQ(shelf->shelfData.ItemCount, 10);
