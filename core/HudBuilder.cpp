@@ -21,6 +21,7 @@ namespace {
 
 constexpr Color kBand{0, 0, 0, 0.35f};
 constexpr Color kAlert{0.9f, 0.1f, 0.1f, 1};
+constexpr Color kObjectiveBacking{0, 0, 0, 0.3f};
 
 // A red dot on a menu button's top right corner: something new waits behind it.
 UiRow Dot(const char* name, const char* button) {
@@ -59,15 +60,15 @@ const UiRow kHud[] = {
     Dot("RedAlertOnExpension", "OpenShopBtn"),
     Dot("RedAlretOnProduct", "OpenShopBtn"),
     Dot("RedAlertOnFurniture", "OpenShopBtn"),
-    // The first day's objectives.
-    UiRow::Panel("ObjectiveBox", {-700, 300, 460, 150}, {0, 0, 0, 0.3f}),
-    UiRow::Panel("DealWithCustomer", {0, 30, 440, 60}, Color::Clear()).In("ObjectiveBox"),
+    // The first day's objectives, each on a backing of its own so that nothing is left on the
+    // screen once they are done.
+    UiRow::Panel("ObjectiveBox", {-700, 300, 460, 150}, Color::Clear()).NoRaycast(),
+    UiRow::Panel("DealWithCustomer", {0, 30, 440, 60}, kObjectiveBacking).In("ObjectiveBox"),
     UiRow::Label("DealWithCustomerCaption", {-70, 0, 300, 60}, "Serve customers", 34, kWhite)
         .In("DealWithCustomer"),
     UiRow::Label("DealWithCustomerText", {150, 0, 140, 60}, "0 / 5 ", 34, kWhite).In("DealWithCustomer"),
-    UiRow::Label("BuyNewLicense", {0, -30, 440, 60}, "Buy a new licence", 34, kWhite)
-        .In("ObjectiveBox")
-        .Hidden(),
+    UiRow::Panel("BuyNewLicense", {0, -30, 440, 60}, kObjectiveBacking).In("ObjectiveBox").Hidden(),
+    UiRow::Label("BuyNewLicenseText", {0, 0, 440, 60}, "Buy a new licence", 34, kWhite).In("BuyNewLicense"),
     // Notices across the top of the view.
     UiRow::Label("PurchaseANewLicense", {0, 380, 800, 60}, "A new licence can be bought!", 38,
                  {1, 0.9f, 0.2f, 1})

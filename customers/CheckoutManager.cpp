@@ -8,6 +8,7 @@
 #include "platform/Engine.h"
 #include "platform/Log.h"
 #include "platform/Money.h"
+#include "platform/UiFactory.h"
 #include "platform/WorldState.h"
 #include "rewards/AdsManager.h"
 #include "shopfloor/ItemDetail.h"
@@ -70,8 +71,17 @@ void CheckoutManager::Start() {
 }
 
 void CheckoutManager::Update() {
+    HideScreenAwayFromCounter();
     if (const auto* game = core::GameManager::Instance.Get(); game && game->isLevlUp) return;
     HandleTouchInput();
+}
+
+void CheckoutManager::HideScreenAwayFromCounter() {
+    // The counter screen lies over the player's view: once the bill is settled and the player
+    // has left the counter it goes, until the next scan shows it again.
+    if (!firstScrennofCheckoutTable || !firstScrennofCheckoutTable->ActiveSelf() || billCents_ != 0) return;
+    const auto* lm = shopfloor::LevelManager::Instance.Get();
+    if (lm && !lm->inCheckout) UiFactory::Show(firstScrennofCheckoutTable, false);
 }
 
 std::string CheckoutManager::FormatText(std::string text) {
@@ -80,7 +90,10 @@ std::string CheckoutManager::FormatText(std::string text) {
 }
 
 void CheckoutManager::ShowNoGoodsNotice() {
-    if (noItemsAvailable) noItemsAvailable->SetActive(true);
+    if (!noItemsAvailable) return;
+    noItemsAvailable->SetActive(true);
+    // A notice, not a state: it goes after a few seconds, like the game's other notices.
+    Invoke([notice = noItemsAvailable] { UiFactory::Show(notice, false); }, kNoticeSeconds);
 }
 
 void CheckoutManager::OfferCashier(GameObject& cashier) {

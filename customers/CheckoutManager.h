@@ -52,6 +52,7 @@ public:
     static constexpr float kMaxTapDistance = 50;
     static constexpr float kMaxTapDuration = 0.5f;
     static constexpr float kTutorialItemPrice = 2.8f;
+    static constexpr float kNoticeSeconds = 4;  // how long the nothing-to-sell notice stays
     static constexpr int kCustomersPerInterstitial = 5;  // the one after this many brings an ad
     static constexpr int kAutoCompletionEnergy = 1;
     static constexpr int kTutorialCheckouts = 3;
@@ -167,6 +168,7 @@ private:
     platform::Routine WaitForPaymentComplete(bool extra);
     void AfterPaymentSuccess();
     void UpdateEndDayControls();
+    void HideScreenAwayFromCounter();
     bool SpendEnergyForAuto();
 
     std::map<std::string, std::vector<Ref<GameObject>>> itemPools_;

@@ -85,6 +85,23 @@ TEST_F(CheckoutSceneTest, APlayerServesACardCustomerOnTheTerminal) {
     StepFor(4);
     EXPECT_TRUE(customer.left);
     EXPECT_FALSE(Shown("CardTerminal"));
+
+    // The counter screen, with the scanned good's picture, stays while the player serves and
+    // goes once the player has left the counter.
+    EXPECT_TRUE(Shown("CheckoutScreen"));
+    ASSERT_TRUE(Press("LeaveCheckoutBtn"));
+    StepFor(1.5);
+    EXPECT_FALSE(shopfloor::LevelManager::Instance->inCheckout);
+    EXPECT_FALSE(Shown("CheckoutScreen"));
+}
+
+TEST_F(CheckoutSceneTest, TheNothingToSellNoticeGoesAfterAFewSeconds) {
+    CheckoutManager& checkout = AtTheCounter();
+    checkout.ShowNoGoodsNotice();
+    harness->Step();
+    EXPECT_TRUE(Shown("NoItemsAvailable"));
+    StepFor(CheckoutManager::kNoticeSeconds + 0.2);
+    EXPECT_FALSE(Shown("NoItemsAvailable"));
 }
 
 }  // namespace
