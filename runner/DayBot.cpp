@@ -196,9 +196,18 @@ int DayBot::FinishDay() {
     return failures + EndDay();
 }
 
+bool DayBot::RestockedRowBare() const {
+    const Json shelves = platform::WorldState::SectionOf(harness_.engine(), "shelves");
+    if (!shelves.is_array()) return false;
+    for (const Json& row : shelves)
+        if (row.value("key", "") == kRestockedRowKey) return row.value("count", 0) == 0;
+    return false;
+}
+
 int DayBot::PlayDays(int days) {
     int failures = PlayFirstMorning();
-    for (int d = 0; d < days && failures == 0 && !harness_.engine().QuitRequested(); ++d) failures += PlayDay(d > 0);
+    for (int d = 0; d < days && failures == 0 && !harness_.engine().QuitRequested(); ++d)
+        failures += PlayDay(d > 0 && RestockedRowBare());
     return failures;
 }
 

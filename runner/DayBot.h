@@ -2,7 +2,8 @@
 // The days demo: the bot plays whole working days through the interface a person uses. What
 // every run does the same way is content: bots/days.txt stocks the shelves from the starter
 // boxes on the first morning, bots/days_restock.txt orders and shelves a box on the laptop on
-// every later morning, bots/days_morning.txt opens the store and takes the counter. What
+// a later morning that finds the metal rack's Aqua Men row bare, bots/days_morning.txt opens the
+// store and takes the counter. What
 // depends on who comes is decided here from the world state (the "counter" and "days" sections, the settings
 // store, what the interface shows) and played as script lines: taps on the goods and on the
 // offered money, the drawer's and the terminal's keys, the end-day control and the report's
@@ -19,6 +20,8 @@ namespace runner {
 inline constexpr const char* kDaysBotFile = "bots/days.txt";
 inline constexpr const char* kDaysMorningBotFile = "bots/days_morning.txt";
 inline constexpr const char* kDaysRestockBotFile = "bots/days_restock.txt";
+// The shelf row the restocking fills (MetalRackRow3), by its key in the shelves section.
+inline constexpr const char* kRestockedRowKey = "2243";
 
 class DayBot {
 public:
@@ -38,6 +41,8 @@ public:
     // on the laptop when asked) to the report's continue.
     int PlayFirstMorning();
     int PlayDay(bool restock);
+    // The row the restocking fills holds nothing: the morning orders a box for it.
+    bool RestockedRowBare() const;
     // The rest of a day under way with the bot at the counter: serve whoever comes until the
     // store is closed and empty, then close the day at the report.
     int FinishDay();

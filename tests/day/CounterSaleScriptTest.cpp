@@ -168,4 +168,17 @@ TEST_F(CounterSaleScriptTest, CustomersPayByCashAndCardThroughTheCounterViewToTh
     EXPECT_EQ(log.Count(platform::LogLevel::Error), 0u);
 }
 
+TEST_F(CounterSaleScriptTest, TheBotRestocksOnlyAMorningThatFindsTheRowBare) {
+    engine().LoadScene(startup::FirstSceneName());
+    Step();
+    runner::DayBot bot(*harness);
+    const std::string morning = BotScript(runner::kDaysBotFile);
+    const size_t stocking = morning.find("log The bot stocks the metal rack");
+    ASSERT_NE(stocking, std::string::npos);
+    ASSERT_EQ(Play(morning.substr(0, stocking)), 0);
+    EXPECT_TRUE(bot.RestockedRowBare()) << "a new store's metal rack is empty";
+    ASSERT_EQ(Play(morning.substr(stocking)), 0);
+    EXPECT_FALSE(bot.RestockedRowBare()) << "the starter box's twelve stand on the row";
+}
+
 }  // namespace
