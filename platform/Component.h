@@ -3,8 +3,10 @@
 // this order: Awake, OnEnable, Start (before the first frame or fixed step it takes part in),
 // then FixedUpdate per fixed step, Update per frame, LateUpdate after the frame; OnDisable when
 // it or its object switches off, OnDestroy when destroyed; app pause, resume and quit go to all.
+#include <cstdint>
 #include <functional>
 #include <memory>
+#include <type_traits>
 #include <string>
 #include <vector>
 
@@ -42,6 +44,19 @@ public:
 
     const LifeToken& Token() const { return token_; }
 
+    // The per-frame hooks a class overrides. The frame loop visits a component only for these:
+    // most components (goods, colliders, meshes) have none, and a scene holds thousands of them.
+    enum FrameHook : uint8_t { kFixedUpdateHook = 1, kUpdateHook = 2, kLateUpdateHook = 4 };
+    template <typename T>
+    static constexpr uint8_t FrameHooksOf() {
+        using Base = void (Component::*)();
+        uint8_t hooks = 0;
+        if constexpr (!std::is_same_v<decltype(&T::FixedUpdate), Base>) hooks |= kFixedUpdateHook;
+        if constexpr (!std::is_same_v<decltype(&T::Update), Base>) hooks |= kUpdateHook;
+        if constexpr (!std::is_same_v<decltype(&T::LateUpdate), Base>) hooks |= kLateUpdateHook;
+        return hooks;
+    }
+
     virtual void Awake() {}
     virtual void OnEnable() {}
     virtual void Start() {}
@@ -69,6 +84,7 @@ private:
     bool startQueued_ = false;
     bool live_ = false;  // OnEnable has run and OnDisable has not
     bool destroyed_ = false;
+    uint8_t frameHooks_ = 0;
     std::vector<RoutineHandle> routines_;
     std::vector<RoutineHandle> invokes_;
 };

@@ -136,6 +136,8 @@ private:
     bool Visible(const GameObject& o, bool includeInactive) const {
         return !o.constructing_ && !o.IsDestroyed() && (includeInactive || o.activeInHierarchy_);
     }
+    void Track(Component& c);
+    void ForgetComponents();
     void Activate(std::vector<GameObject*> objects);
     void ComponentBecameLive(Component& c);
     void ComponentWentDark(Component& c);
@@ -147,12 +149,16 @@ private:
     void SwitchScene(const std::string& name, std::vector<GameObject*> staged);
     std::vector<GameObject*> BuildScene(const std::string& name);
     template <typename Fn>
-    void ForEachLive(Fn&& fn);
+    void ForEachLive(const std::vector<Component*>& list, Fn&& fn);
     template <typename Fn>
     void ForEachSystem(Fn&& fn);
 
     std::vector<std::unique_ptr<GameObject>> objects_;
     std::vector<Component*> behaviours_;  // every component, in creation order
+    // The components whose class overrides each per-frame hook, in creation order too.
+    std::vector<Component*> fixedUpdaters_;
+    std::vector<Component*> updaters_;
+    std::vector<Component*> lateUpdaters_;
     std::vector<Component*> startQueue_;
     std::vector<GameObject*> destroyQueue_;
     std::vector<Component*> componentDestroyQueue_;

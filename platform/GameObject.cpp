@@ -123,7 +123,7 @@ void GameObject::Attach(std::unique_ptr<Component> c) {
     Component& ref = *c;
     ref.owner_ = this;
     components_.push_back(std::move(c));
-    engine_->behaviours_.push_back(&ref);
+    engine_->Track(ref);
     if (!constructing_ && activeInHierarchy_ && !destroyed_) engine_->ComponentBecameLive(ref);
 }
 
