@@ -323,8 +323,10 @@ void RackPlacementController::StoreChanged(Object sold) {
 }
 
 Routine RackPlacementController::RecountStock(Object sold) {
-    // A sold piece and its rows are gone only once the frame it was sold in has ended.
-    if (sold) co_await WaitUntil([sold] { return !sold; });
+    // A sold piece and its rows are gone only once the frame it was sold in has ended. The
+    // condition takes the reference by reference: GCC 12 destroys a lambda temporary inside
+    // co_await twice, which would release a captured copy's token twice.
+    if (sold) co_await WaitUntil([&sold] { return !sold; });
     if (customers::ShopStock* stock = customers::ShopStock::Find()) stock->CheckAvailableItemsInShop();
 }
 
