@@ -144,9 +144,9 @@ void Engine::RunStarts() {
 
 void Engine::Track(Component& c) {
     behaviours_.push_back(&c);
-    if (c.frameHooks_ & Component::kFixedUpdateHook) fixedUpdaters_.push_back(&c);
-    if (c.frameHooks_ & Component::kUpdateHook) updaters_.push_back(&c);
-    if (c.frameHooks_ & Component::kLateUpdateHook) lateUpdaters_.push_back(&c);
+    if (c.Overrides(Component::kFixedUpdateHook)) fixedUpdaters_.push_back(&c);
+    if (c.Overrides(Component::kUpdateHook)) updaters_.push_back(&c);
+    if (c.Overrides(Component::kLateUpdateHook)) lateUpdaters_.push_back(&c);
 }
 
 void Engine::ForgetComponents() {

@@ -49,6 +49,13 @@ public:
     Vector3 localPosition;
     Quaternion localRotation;
     Vector3 localScale = Vector3::One();
+    // Position, rotation and lossy scale at once, for code that needs more than one of them.
+    struct WorldTransform {
+        Vector3 position;
+        Quaternion rotation;
+        Vector3 scale;
+    };
+    WorldTransform World() const;
     Vector3 Position() const;
     void SetPosition(Vector3 world);
     Quaternion Rotation() const;
@@ -68,7 +75,7 @@ public:
     T& AddComponent(Args&&... args) {
         auto c = std::make_unique<T>(std::forward<Args>(args)...);
         T& ref = *c;
-        ref.frameHooks_ = Component::FrameHooksOf<T>();
+        ref.hooks_ = Component::HooksOf<T>();
         Attach(std::move(c));
         return ref;
     }

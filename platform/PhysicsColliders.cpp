@@ -90,7 +90,8 @@ void PhysicsWorld::Impl::Reconcile(ColliderProxy& p, bool recheckAttachment) {
     bool chainChanged = RefreshChain(p) || p.chainPending;
     p.chainPending = false;
     BodyProxy* attached = (recheckAttachment || chainChanged) ? FindAttached(o) : p.attached;
-    Pose pose = ObjectPose(o);
+    const GameObject::WorldTransform frame = o.World();
+    Pose pose = PoseOf(frame);
     if (!pose.Finite()) {
         p.chainPending = chainChanged || recheckAttachment;  // looked at again once the pose is usable
         if (!p.poseBad)
@@ -104,7 +105,7 @@ void PhysicsWorld::Impl::Reconcile(ColliderProxy& p, bool recheckAttachment) {
     p.poseBad = false;
     ColliderShape desc;
     std::string problem;
-    bool ok = c.Describe(o.LossyScale(), desc, problem);
+    bool ok = c.Describe(frame.scale, desc, problem);
     if (!ok && problem != p.problem)
         Log::Error("Collider on '{}': {}; it takes no part in physics until that is fixed", o.name, problem);
     p.problem = ok ? std::string() : problem;

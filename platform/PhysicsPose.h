@@ -37,8 +37,11 @@ struct Pose {
     bool Finite() const { return platform::Finite(position) && platform::Finite(rotation); }
 };
 
+inline Pose PoseOf(const GameObject::WorldTransform& world) {
+    return {world.position, world.rotation.Normalized()};
+}
 inline Pose ObjectPose(const GameObject& o) {
-    return {o.Position(), o.Rotation().Normalized()};
+    return PoseOf(o.World());
 }
 inline Pose ShapePose(const Pose& object, const ColliderShape& shape) {
     return {object.position + object.rotation * shape.center, object.rotation};

@@ -96,11 +96,11 @@ void PhysicsWorld::Impl::Dispatch() {
                 TriggerPair* state = FindPair(e.key);
                 if (!state || !Alive(e.key)) break;
                 state->entered = true;
-                Hook hook =
+                Callback callback =
                     e.kind == EventKind::Enter ? &Component::OnTriggerEnter : &Component::OnTriggerStay;
                 auto holds = [this, key = e.key] { return FindPair(key) && Alive(key); };
-                Notify(e.a, e.bodyA, e.b, hook, holds);
-                Notify(e.b, e.bodyB, e.a, hook, holds);
+                Notify(e.a, e.bodyA, e.b, callback, holds);
+                Notify(e.b, e.bodyB, e.a, callback, holds);
                 break;
             }
             case EventKind::Contact: {
