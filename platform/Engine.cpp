@@ -23,8 +23,8 @@ Engine::~Engine() {
     if (!quitting_) {
         quitting_ = true;
         for (auto& o : RootObjects()) DestroyNow(*o);
-        ForgetComponents();
         objects_.clear();
+        ForgetComponents();
     }
     routines.StopAll();
     systems_.clear();
@@ -143,6 +143,7 @@ void Engine::RunStarts() {
 // ---- lifecycle ----
 
 void Engine::Track(Component& c) {
+    ++componentsVersion_;
     behaviours_.push_back(&c);
     if (c.Overrides(Component::kFixedUpdateHook)) fixedUpdaters_.push_back(&c);
     if (c.Overrides(Component::kUpdateHook)) updaters_.push_back(&c);
@@ -150,6 +151,7 @@ void Engine::Track(Component& c) {
 }
 
 void Engine::ForgetComponents() {
+    ++componentsVersion_;
     behaviours_.clear();
     fixedUpdaters_.clear();
     updaters_.clear();
@@ -251,11 +253,15 @@ void Engine::DontDestroyOnLoad(GameObject& object) {
 void Engine::ProcessDestroyed() {
     if (destroyQueue_.empty() && componentDestroyQueue_.empty()) return;
     // OnDestroy may destroy more; keep going until the queues stay empty.
+    bool singleComponents = false;
     while (!destroyQueue_.empty() || !componentDestroyQueue_.empty()) {
         auto components = std::move(componentDestroyQueue_);
         componentDestroyQueue_.clear();
         for (Component* c : components)
-            if (!c->destroyed_) DestroyComponentNow(*c);
+            if (!c->destroyed_) {
+                DestroyComponentNow(*c);
+                singleComponents = true;
+            }
         auto objects = std::move(destroyQueue_);
         destroyQueue_.clear();
         for (GameObject* o : objects)
@@ -264,10 +270,11 @@ void Engine::ProcessDestroyed() {
     for (auto* list : {&behaviours_, &fixedUpdaters_, &updaters_, &lateUpdaters_, &startQueue_})
         std::erase_if(*list, [](Component* c) { return c->destroyed_; });
     // Components of destroyed objects are freed with their object; single components here.
-    for (auto& o : objects_) {
-        std::erase_if(o->components_, [](const std::unique_ptr<Component>& c) { return c->destroyed_; });
-    }
+    if (singleComponents)
+        for (auto& o : objects_)
+            std::erase_if(o->components_, [](const std::unique_ptr<Component>& c) { return c->destroyed_; });
     std::erase_if(objects_, [](const std::unique_ptr<GameObject>& o) { return o->destroyed_; });
+    ++componentsVersion_;
 }
 
 void Engine::DestroyComponentNow(Component& c) {

@@ -90,8 +90,8 @@ void PhysicsWorld::Impl::Reconcile(ColliderProxy& p, bool recheckAttachment) {
     bool chainChanged = RefreshChain(p) || p.chainPending;
     p.chainPending = false;
     BodyProxy* attached = (recheckAttachment || chainChanged) ? FindAttached(o) : p.attached;
-    const GameObject::WorldTransform frame = o.World();
-    Pose pose = PoseOf(frame);
+    ComposeWorld(p);
+    Pose pose = p.worldPose;
     if (!pose.Finite()) {
         p.chainPending = chainChanged || recheckAttachment;  // looked at again once the pose is usable
         if (!p.poseBad)
@@ -105,7 +105,7 @@ void PhysicsWorld::Impl::Reconcile(ColliderProxy& p, bool recheckAttachment) {
     p.poseBad = false;
     ColliderShape desc;
     std::string problem;
-    bool ok = c.Describe(frame.scale, desc, problem);
+    bool ok = c.Describe(p.worldScale, desc, problem);
     if (!ok && problem != p.problem)
         Log::Error("Collider on '{}': {}; it takes no part in physics until that is fixed", o.name, problem);
     p.problem = ok ? std::string() : problem;
@@ -162,6 +162,21 @@ bool PhysicsWorld::Impl::RefreshChain(ColliderProxy& p) {
     p.chain.clear();
     for (o = p.collider->gameObject().Parent(); o; o = o->Parent()) p.chain.push_back(o);
     return true;
+}
+
+// Most colliders stand still: their pose is composed again only when a transform on their
+// chain (refreshed just before) has changed.
+void PhysicsWorld::Impl::ComposeWorld(ColliderProxy& p) {
+    const GameObject& o = p.collider->gameObject();
+    bool same = p.locals.size() == p.chain.size() + 1 && p.locals[0].Same(o);
+    for (size_t i = 0; same && i < p.chain.size(); ++i) same = p.locals[i + 1].Same(*p.chain[i]);
+    if (same) return;
+    const GameObject::WorldTransform world = o.World();
+    p.worldPose = PoseOf(world);
+    p.worldScale = world.scale;
+    p.locals.clear();
+    p.locals.emplace_back(o);
+    for (const GameObject* ancestor : p.chain) p.locals.emplace_back(*ancestor);
 }
 
 BodyProxy* PhysicsWorld::Impl::FindAttached(const GameObject& o) const {

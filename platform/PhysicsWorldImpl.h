@@ -76,6 +76,7 @@ struct PhysicsWorld::Impl {
     void RemoveCollider(Collider& c, bool notify);
     void Reconcile(ColliderProxy& p, bool recheckAttachment);
     bool RefreshChain(ColliderProxy& p);
+    static void ComposeWorld(ColliderProxy& p);
     BodyProxy* FindAttached(const GameObject& o) const;
     void Teardown(ColliderProxy& p);
     void Build(ColliderProxy& p, const Pose& pose);
