@@ -32,11 +32,11 @@ void PhysicsWorld::Impl::AddCollider(Collider& c) {
     if (c.proxy_) return;
     auto p = std::make_unique<ColliderProxy>();
     p->collider = &c;
-    p->serial = nextSerial++;
+    p->serial = static_cast<uint32_t>(bySerial.size());
     p->index = colliders.size();
     c.proxy_ = p.get();
     c.world_ = &owner;
-    bySerial[p->serial] = p.get();
+    bySerial.push_back(p.get());
     colliders.push_back(std::move(p));
     Reconcile(*colliders.back(), true);
     FlushDirty();
@@ -54,8 +54,8 @@ void PhysicsWorld::Impl::RemoveCollider(Collider& c, bool notify) {
     for (const TriggerPair& s : triggerPairs) {
         if (!KeyHas(s.key, serial) || !s.entered) continue;
         uint32_t otherSerial = KeyLow(s.key) == serial ? KeyHigh(s.key) : KeyLow(s.key);
-        if (auto it = bySerial.find(otherSerial); it != bySerial.end())
-            exits.push_back({it->second->collider, it->second->collider->attached_});
+        if (ColliderProxy* other = BySerial(otherSerial))
+            exits.push_back({other->collider, other->collider->attached_});
     }
     std::erase_if(triggerPairs, [&](const TriggerPair& s) { return KeyHas(s.key, serial); });
     std::erase_if(contactPairs, [&](uint64_t key) { return KeyHas(key, serial); });
@@ -63,7 +63,7 @@ void PhysicsWorld::Impl::RemoveCollider(Collider& c, bool notify) {
     Ref<Rigidbody> selfBody(c.attached_);
     Teardown(*p);
     FlushDirty();
-    bySerial.erase(serial);
+    bySerial[serial] = nullptr;
     size_t index = p->index;
     if (index + 1 != colliders.size()) {
         std::swap(colliders[index], colliders.back());

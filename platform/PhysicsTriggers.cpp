@@ -43,8 +43,8 @@ void PhysicsWorld::Impl::Gather() {
 }
 
 PhysicsWorld::Impl::Event PhysicsWorld::Impl::MakeEvent(EventKind kind, uint64_t key) const {
-    Collider* a = bySerial.at(KeyLow(key))->collider;
-    Collider* b = bySerial.at(KeyHigh(key))->collider;
+    Collider* a = BySerial(KeyLow(key))->collider;
+    Collider* b = BySerial(KeyHigh(key))->collider;
     return {kind,
             key,
             Ref<Collider>(a),
@@ -123,7 +123,7 @@ PhysicsWorld::Impl::TriggerPair* PhysicsWorld::Impl::FindPair(uint64_t key) {
 }
 
 bool PhysicsWorld::Impl::Alive(uint64_t key) const {
-    return bySerial.count(KeyLow(key)) && bySerial.count(KeyHigh(key));
+    return BySerial(KeyLow(key)) && BySerial(KeyHigh(key));
 }
 
 }  // namespace platform

@@ -59,8 +59,10 @@ struct PhysicsWorld::Impl {
     std::vector<std::unique_ptr<ColliderProxy>> colliders;
     std::vector<std::unique_ptr<BodyProxy>> bodies;
     std::unordered_map<const GameObject*, BodyProxy*> bodyByObject;
-    std::unordered_map<uint32_t, ColliderProxy*> bySerial;
-    uint32_t nextSerial = 1;
+    // Indexed by serial; serials are handed out in order and never reused, so a removed
+    // collider leaves a null here.
+    std::vector<ColliderProxy*> bySerial{nullptr};
+    ColliderProxy* BySerial(uint32_t serial) const { return serial < bySerial.size() ? bySerial[serial] : nullptr; }
     std::vector<TriggerPair> triggerPairs;  // sorted by key
     std::vector<uint64_t> contactPairs;     // sorted
     std::vector<BodyProxy*> dirtyBodies;
