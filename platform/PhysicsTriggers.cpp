@@ -33,7 +33,10 @@ void PhysicsWorld::Impl::Gather() {
             ColliderProxy* ca = ResolvePart(a, pt.m_index0);
             ColliderProxy* cb = ResolvePart(b, pt.m_index1);
             if (!ca || !cb || ca == cb) continue;
-            (trigger ? touchingTriggers : touchingSolids).push_back(PairKey(ca->serial, cb->serial));
+            // The points of one manifold mostly name the same pair: one entry will do.
+            auto& list = trigger ? touchingTriggers : touchingSolids;
+            const uint64_t key = PairKey(ca->serial, cb->serial);
+            if (list.empty() || list.back() != key) list.push_back(key);
         }
     }
     for (auto* list : {&touchingTriggers, &touchingSolids}) {
