@@ -133,6 +133,7 @@ void GameObject::LookAt(Vector3 worldTarget) {
 void GameObject::Attach(std::unique_ptr<Component> c) {
     Component& ref = *c;
     ref.owner_ = this;
+    componentHooks_ |= ref.hooks_;
     components_.push_back(std::move(c));
     engine_->Track(ref);
     if (!constructing_ && activeInHierarchy_ && !destroyed_) engine_->ComponentBecameLive(ref);

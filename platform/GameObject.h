@@ -1,5 +1,6 @@
 #pragma once
 // A named scene object: tag, layer, active flag, parent and children, a transform, components.
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -113,6 +114,8 @@ public:
         return nullptr;
     }
     const std::vector<std::unique_ptr<Component>>& Components() const { return components_; }
+    // False when no component ever attached here overrides the hook, so there is no one to call.
+    bool MayHandle(Component::Hook hook) const { return (componentHooks_ & hook) != 0; }
 
 private:
     friend class Engine;
@@ -139,6 +142,7 @@ private:
     bool destroyPending_ = false;
     bool destroyed_ = false;
     bool persistent_ = false;  // survives scene loads
+    uint8_t componentHooks_ = 0;  // the hooks of every component attached, destroyed ones too
 };
 
 }  // namespace platform

@@ -125,10 +125,13 @@ struct PhysicsWorld::Impl {
                 Callback callback, Holds holds) {
         Collider* collider = self.Get();
         if (!collider) return;
-        Ref<GameObject> object(&collider->gameObject());
-        NotifyObject(object, other, callback, holds);
+        const Component::Hook hook = HookOf(callback);
+        GameObject& own = collider->gameObject();
+        // An object none of whose components has the callback would hear nothing: most of the
+        // volumes and shapes a pair involves are bare.
+        if (own.MayHandle(hook)) NotifyObject(Ref<GameObject>(&own), other, callback, holds);
         Rigidbody* rb = body.Get();
-        if (rb && &rb->gameObject() != object.Get())
+        if (rb && &rb->gameObject() != &own && rb->gameObject().MayHandle(hook))
             NotifyObject(Ref<GameObject>(&rb->gameObject()), other, callback, holds);
     }
     static Component::Hook HookOf(Callback callback) {
