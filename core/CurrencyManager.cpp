@@ -1,6 +1,7 @@
 #include "core/CurrencyManager.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <limits>
 
@@ -133,7 +134,14 @@ bool CurrencyManager::CanAfford(float price) {
 }
 
 void CurrencyManager::UpdateCashText(float cash) {
-    if (cashtext) cashtext->text = Money::Format(cash);
+    platform::Text* text = cashtext.Get();
+    if (!text) return;
+    const auto bits = std::bit_cast<uint32_t>(cash);
+    if (formattedCash_.empty() || bits != formattedCashBits_) {
+        formattedCashBits_ = bits;
+        formattedCash_ = Money::Format(cash);
+    }
+    if (text->text != formattedCash_) text->text = formattedCash_;
 }
 
 void CurrencyManager::Update() {

@@ -2,6 +2,9 @@
 // The player's two currencies: cash (dollars) and energy (whole units), kept in the settings
 // store and shown on the heads-up display, cash with a counting animation. Every change of the
 // cash balance goes through here; no other code writes the "cash" key.
+#include <cstdint>
+#include <string>
+
 #include "platform/Button.h"
 #include "platform/Component.h"
 #include "platform/Ref.h"
@@ -67,6 +70,10 @@ private:
     void ShowChange(const char* sign, float amount, bool earning);
     void EnsureBalancesRead();
     bool balancesLoaded_ = false;
+    // The last figure formatted for the cash text, by its bits, and its text: the count-up
+    // writes the figure every frame, and formatting it is most of this component's cost.
+    uint32_t formattedCashBits_ = 0;
+    std::string formattedCash_;
 };
 
 }  // namespace core

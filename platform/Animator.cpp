@@ -214,8 +214,9 @@ void Animator::Advance(float deltaTime) {
 }
 
 bool Animator::ConditionsHold(const AnimatorTransition& t) const {
-    for (const AnimatorCondition& c : t.conditions) {
-        int i = controller_->FindParameter(c.parameter);
+    for (size_t k = 0; k < t.conditions.size(); ++k) {
+        const AnimatorCondition& c = t.conditions[k];
+        const int i = t.parameters[k];
         if (i < 0 || i >= static_cast<int>(values_.size())) return false;
         const Value& v = values_[static_cast<size_t>(i)];
         AnimatorParameterType type = controller_->Parameters()[static_cast<size_t>(i)].type;
@@ -251,8 +252,7 @@ bool Animator::ConditionsHold(const AnimatorTransition& t) const {
 void Animator::ApplyTransitions() {
     const auto& transitions = controller_->Transitions();
     auto take = [&](const AnimatorTransition& t) {
-        for (const AnimatorCondition& c : t.conditions) {
-            int i = controller_->FindParameter(c.parameter);
+        for (const int i : t.parameters) {
             if (controller_->Parameters()[static_cast<size_t>(i)].type == AnimatorParameterType::Trigger)
                 values_[static_cast<size_t>(i)].b = false;
         }

@@ -96,7 +96,7 @@ AnimatorController& AnimatorController::AddTransition(std::string_view from, std
                    from, to);
         return *this;
     }
-    transitions_.push_back(AnimatorTransition{a, b, std::move(conditions), exitTime});
+    AddChecked(a, b, std::move(conditions), exitTime);
     return *this;
 }
 
@@ -113,8 +113,16 @@ AnimatorController& AnimatorController::AddAnyStateTransition(std::string_view t
         Log::Error("Controller '{}': transition from any state to '{}' needs a condition", name_, to);
         return *this;
     }
-    transitions_.push_back(AnimatorTransition{-1, b, std::move(conditions), std::nullopt});
+    AddChecked(-1, b, std::move(conditions), std::nullopt);
     return *this;
+}
+
+// Parameters are only ever added, so an index found here stays the parameter's.
+void AnimatorController::AddChecked(int from, int to, std::vector<AnimatorCondition> conditions,
+                                    std::optional<float> exitTime) {
+    std::vector<int> parameters;
+    for (const AnimatorCondition& c : conditions) parameters.push_back(FindParameter(c.parameter));
+    transitions_.push_back(AnimatorTransition{from, to, std::move(conditions), exitTime, std::move(parameters)});
 }
 
 int AnimatorController::FindState(std::string_view name) const {

@@ -50,6 +50,8 @@ struct AnimatorTransition {
     std::vector<AnimatorCondition> conditions;
     // With an exit time the transition waits until the state's normalized time reaches it.
     std::optional<float> exitTime;
+    // The parameter each condition tests, by index: looked up once, not on every step.
+    std::vector<int> parameters;
 };
 
 class AnimatorController {
@@ -87,6 +89,7 @@ public:
 private:
     AnimatorController& AddParameter(AnimatorParameter p);
     bool CheckConditions(const std::vector<AnimatorCondition>& conditions, std::string_view to) const;
+    void AddChecked(int from, int to, std::vector<AnimatorCondition> conditions, std::optional<float> exitTime);
 
     std::string name_;
     std::vector<AnimatorState> states_;

@@ -3,8 +3,10 @@
 // this order: Awake, OnEnable, Start (before the first frame or fixed step it takes part in),
 // then FixedUpdate per fixed step, Update per frame, LateUpdate after the frame; OnDisable when
 // it or its object switches off, OnDestroy when destroyed; app pause, resume and quit go to all.
+#include <cstdint>
 #include <functional>
 #include <memory>
+#include <type_traits>
 #include <string>
 #include <vector>
 
@@ -42,6 +44,34 @@ public:
 
     const LifeToken& Token() const { return token_; }
 
+    // The per-frame and physics hooks a class overrides. The frame loop and the physics world
+    // visit a component only for these: most components (goods, colliders, meshes) have none,
+    // and a scene holds thousands of them.
+    enum Hook : uint8_t {
+        kFixedUpdateHook = 1,
+        kUpdateHook = 2,
+        kLateUpdateHook = 4,
+        kTriggerEnterHook = 8,
+        kTriggerStayHook = 16,
+        kTriggerExitHook = 32,
+        kCollisionEnterHook = 64,
+    };
+    template <typename T>
+    static constexpr uint8_t HooksOf() {
+        using Frame = void (Component::*)();
+        using Contact = void (Component::*)(Collider&);
+        uint8_t hooks = 0;
+        if constexpr (!std::is_same_v<decltype(&T::FixedUpdate), Frame>) hooks |= kFixedUpdateHook;
+        if constexpr (!std::is_same_v<decltype(&T::Update), Frame>) hooks |= kUpdateHook;
+        if constexpr (!std::is_same_v<decltype(&T::LateUpdate), Frame>) hooks |= kLateUpdateHook;
+        if constexpr (!std::is_same_v<decltype(&T::OnTriggerEnter), Contact>) hooks |= kTriggerEnterHook;
+        if constexpr (!std::is_same_v<decltype(&T::OnTriggerStay), Contact>) hooks |= kTriggerStayHook;
+        if constexpr (!std::is_same_v<decltype(&T::OnTriggerExit), Contact>) hooks |= kTriggerExitHook;
+        if constexpr (!std::is_same_v<decltype(&T::OnCollisionEnter), Contact>) hooks |= kCollisionEnterHook;
+        return hooks;
+    }
+    bool Overrides(Hook hook) const { return (hooks_ & hook) != 0; }
+
     virtual void Awake() {}
     virtual void OnEnable() {}
     virtual void Start() {}
@@ -69,6 +99,7 @@ private:
     bool startQueued_ = false;
     bool live_ = false;  // OnEnable has run and OnDisable has not
     bool destroyed_ = false;
+    uint8_t hooks_ = 0;
     std::vector<RoutineHandle> routines_;
     std::vector<RoutineHandle> invokes_;
 };

@@ -23,8 +23,8 @@ Engine::~Engine() {
     if (!quitting_) {
         quitting_ = true;
         for (auto& o : RootObjects()) DestroyNow(*o);
-        behaviours_.clear();
         objects_.clear();
+        ForgetComponents();
     }
     routines.StopAll();
     systems_.clear();
@@ -51,12 +51,12 @@ Engine& Engine::Get() {
 // ---- frame loop ----
 
 template <typename Fn>
-void Engine::ForEachLive(Fn&& fn) {
+void Engine::ForEachLive(const std::vector<Component*>& list, Fn&& fn) {
     // Components added during the pass start on a later frame, as they would in any engine.
     // A callback may quit the app, which empties the list: the size check stops the pass then.
-    const size_t count = behaviours_.size();
-    for (size_t i = 0; i < count && i < behaviours_.size(); ++i) {
-        Component* c = behaviours_[i];
+    const size_t count = list.size();
+    for (size_t i = 0; i < count && i < list.size(); ++i) {
+        Component* c = list[i];
         if (c->live_ && c->started_ && c->enabled_ && !c->destroyed_) fn(*c);
     }
 }
@@ -86,17 +86,17 @@ void Engine::Frame(float realDelta) {
         time.inFixedStep = true;
         time.deltaTime = time.fixedDeltaTime;
         time.fixedTime += step;
-        ForEachLive([](Component& c) { c.FixedUpdate(); });
+        ForEachLive(fixedUpdaters_, [](Component& c) { c.FixedUpdate(); });
         ForEachSystem([this](EngineSystem& s) { s.FixedStep(time.fixedDeltaTime); });
         time.inFixedStep = false;
     }
     time.deltaTime = frameDelta;
 
-    ForEachLive([](Component& c) { c.Update(); });
+    ForEachLive(updaters_, [](Component& c) { c.Update(); });
     ForEachSystem([frameDelta](EngineSystem& s) { s.Update(frameDelta); });
     routines.Tick();
     mainThread.Drain();
-    ForEachLive([](Component& c) { c.LateUpdate(); });
+    ForEachLive(lateUpdaters_, [](Component& c) { c.LateUpdate(); });
     ForEachSystem([](EngineSystem& s) { s.LateUpdate(); });
 
     for (size_t i = 0; i < delayedDestroys_.size();) {
@@ -141,6 +141,22 @@ void Engine::RunStarts() {
 }
 
 // ---- lifecycle ----
+
+void Engine::Track(Component& c) {
+    ++componentsVersion_;
+    behaviours_.push_back(&c);
+    if (c.Overrides(Component::kFixedUpdateHook)) fixedUpdaters_.push_back(&c);
+    if (c.Overrides(Component::kUpdateHook)) updaters_.push_back(&c);
+    if (c.Overrides(Component::kLateUpdateHook)) lateUpdaters_.push_back(&c);
+}
+
+void Engine::ForgetComponents() {
+    ++componentsVersion_;
+    behaviours_.clear();
+    fixedUpdaters_.clear();
+    updaters_.clear();
+    lateUpdaters_.clear();
+}
 
 void Engine::ComponentBecameLive(Component& c) {
     if (c.destroyed_) return;
@@ -237,23 +253,28 @@ void Engine::DontDestroyOnLoad(GameObject& object) {
 void Engine::ProcessDestroyed() {
     if (destroyQueue_.empty() && componentDestroyQueue_.empty()) return;
     // OnDestroy may destroy more; keep going until the queues stay empty.
+    bool singleComponents = false;
     while (!destroyQueue_.empty() || !componentDestroyQueue_.empty()) {
         auto components = std::move(componentDestroyQueue_);
         componentDestroyQueue_.clear();
         for (Component* c : components)
-            if (!c->destroyed_) DestroyComponentNow(*c);
+            if (!c->destroyed_) {
+                DestroyComponentNow(*c);
+                singleComponents = true;
+            }
         auto objects = std::move(destroyQueue_);
         destroyQueue_.clear();
         for (GameObject* o : objects)
             if (!o->destroyed_) DestroyNow(*o);
     }
-    std::erase_if(behaviours_, [](Component* c) { return c->destroyed_; });
-    std::erase_if(startQueue_, [](Component* c) { return c->destroyed_; });
+    for (auto* list : {&behaviours_, &fixedUpdaters_, &updaters_, &lateUpdaters_, &startQueue_})
+        std::erase_if(*list, [](Component* c) { return c->destroyed_; });
     // Components of destroyed objects are freed with their object; single components here.
-    for (auto& o : objects_) {
-        std::erase_if(o->components_, [](const std::unique_ptr<Component>& c) { return c->destroyed_; });
-    }
+    if (singleComponents)
+        for (auto& o : objects_)
+            std::erase_if(o->components_, [](const std::unique_ptr<Component>& c) { return c->destroyed_; });
     std::erase_if(objects_, [](const std::unique_ptr<GameObject>& o) { return o->destroyed_; });
+    ++componentsVersion_;
 }
 
 void Engine::DestroyComponentNow(Component& c) {
@@ -424,9 +445,8 @@ void Engine::Quit() {
     for (size_t i = 0; i < count && i < behaviours_.size(); ++i)
         if (behaviours_[i]->awoken_ && !behaviours_[i]->destroyed_) behaviours_[i]->OnApplicationQuit();
     for (GameObject* o : RootObjects()) DestroyNow(*o);
-    std::erase_if(behaviours_, [](Component* c) { return c->destroyed_; });
     objects_.clear();
-    behaviours_.clear();
+    ForgetComponents();
     startQueue_.clear();
 }
 

@@ -1,11 +1,14 @@
 #pragma once
 // The engine: owns the scene objects, runs the frame loop, makes objects from templates and
 // switches scenes. One engine exists at a time; Engine::Get() reaches it.
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
 #include <string>
 #include <typeindex>
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "platform/EngineSystem.h"
@@ -58,19 +61,18 @@ public:
     GameObject* Find(std::string_view name) const;
     GameObject* FindWithTag(std::string_view tag) const;
     std::vector<GameObject*> FindGameObjectsWithTag(std::string_view tag) const;
+    // In the order of the objects' creation, then of the components on each object.
     template <typename T>
     T* FindObjectOfType(bool includeInactive = false) const {
-        for (auto& o : objects_)
-            if (Visible(*o, includeInactive))
-                if (T* t = o->GetComponent<T>()) return t;
+        for (const auto& [c, t] : ComponentsOfType<T>())
+            if (!c->destroyed_ && Visible(*c->owner_, includeInactive)) return static_cast<T*>(t);
         return nullptr;
     }
     template <typename T>
     std::vector<T*> FindObjectsOfType(bool includeInactive = false) const {
         std::vector<T*> out;
-        for (auto& o : objects_)
-            if (Visible(*o, includeInactive))
-                for (T* t : o->GetComponents<T>()) out.push_back(t);
+        for (const auto& [c, t] : ComponentsOfType<T>())
+            if (!c->destroyed_ && Visible(*c->owner_, includeInactive)) out.push_back(static_cast<T*>(t));
         return out;
     }
     size_t ObjectCount() const { return objects_.size(); }
@@ -133,9 +135,27 @@ private:
         Engine& engine;
     };
 
+    // Every component of a type (as itself and as the type), whatever its object's state. The
+    // scene is scanned again only after components were added or freed, so the many searches a
+    // frame makes for the few components of a kind do not each walk thousands of objects.
+    using TypedComponents = std::vector<std::pair<Component*, void*>>;
+    template <typename T>
+    const TypedComponents& ComponentsOfType() const {
+        TypeIndexEntry& entry = typeIndex_[std::type_index(typeid(T))];
+        if (entry.version != componentsVersion_) {
+            entry.version = componentsVersion_;
+            entry.found.clear();
+            for (auto& o : objects_)
+                for (auto& c : o->components_)
+                    if (T* t = dynamic_cast<T*>(c.get())) entry.found.emplace_back(c.get(), t);
+        }
+        return entry.found;
+    }
     bool Visible(const GameObject& o, bool includeInactive) const {
         return !o.constructing_ && !o.IsDestroyed() && (includeInactive || o.activeInHierarchy_);
     }
+    void Track(Component& c);
+    void ForgetComponents();
     void Activate(std::vector<GameObject*> objects);
     void ComponentBecameLive(Component& c);
     void ComponentWentDark(Component& c);
@@ -147,12 +167,23 @@ private:
     void SwitchScene(const std::string& name, std::vector<GameObject*> staged);
     std::vector<GameObject*> BuildScene(const std::string& name);
     template <typename Fn>
-    void ForEachLive(Fn&& fn);
+    void ForEachLive(const std::vector<Component*>& list, Fn&& fn);
     template <typename Fn>
     void ForEachSystem(Fn&& fn);
 
+    struct TypeIndexEntry {
+        uint64_t version = 0;
+        TypedComponents found;
+    };
+    mutable std::unordered_map<std::type_index, TypeIndexEntry> typeIndex_;
+    uint64_t componentsVersion_ = 1;  // bumps whenever a component is added or freed
+
     std::vector<std::unique_ptr<GameObject>> objects_;
     std::vector<Component*> behaviours_;  // every component, in creation order
+    // The components whose class overrides each per-frame hook, in creation order too.
+    std::vector<Component*> fixedUpdaters_;
+    std::vector<Component*> updaters_;
+    std::vector<Component*> lateUpdaters_;
     std::vector<Component*> startQueue_;
     std::vector<GameObject*> destroyQueue_;
     std::vector<Component*> componentDestroyQueue_;

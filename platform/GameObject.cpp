@@ -83,6 +83,15 @@ bool GameObject::IsChildOf(const GameObject& ancestor) const {
     return false;
 }
 
+// Each level is composed from its parent's world values, from the root down, so a chain costs
+// one walk; the operations and their order are those of composing each value on its own.
+GameObject::WorldTransform GameObject::World() const {
+    if (!parent_) return {localPosition, localRotation, localScale};
+    const WorldTransform p = parent_->World();
+    return {p.position + p.rotation * platform::Scale(p.scale, localPosition),
+            (p.rotation * localRotation).Normalized(), platform::Scale(p.scale, localScale)};
+}
+
 Vector3 GameObject::Position() const {
     return parent_ ? parent_->TransformPoint(localPosition) : localPosition;
 }
@@ -104,12 +113,14 @@ Vector3 GameObject::LossyScale() const {
 }
 
 Vector3 GameObject::TransformPoint(Vector3 local) const {
-    return Position() + Rotation() * platform::Scale(LossyScale(), local);
+    const WorldTransform w = World();
+    return w.position + w.rotation * platform::Scale(w.scale, local);
 }
 
 Vector3 GameObject::InverseTransformPoint(Vector3 world) const {
-    Vector3 v = Rotation().Inverse() * (world - Position());
-    Vector3 s = LossyScale();
+    const WorldTransform w = World();
+    Vector3 v = w.rotation.Inverse() * (world - w.position);
+    Vector3 s = w.scale;
     auto safe = [](float a, float b) { return std::fabs(b) > 1e-6f ? a / b : 0.0f; };
     return {safe(v.x, s.x), safe(v.y, s.y), safe(v.z, s.z)};
 }
@@ -122,8 +133,9 @@ void GameObject::LookAt(Vector3 worldTarget) {
 void GameObject::Attach(std::unique_ptr<Component> c) {
     Component& ref = *c;
     ref.owner_ = this;
+    componentHooks_ |= ref.hooks_;
     components_.push_back(std::move(c));
-    engine_->behaviours_.push_back(&ref);
+    engine_->Track(ref);
     if (!constructing_ && activeInHierarchy_ && !destroyed_) engine_->ComponentBecameLive(ref);
 }
 

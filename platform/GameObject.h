@@ -1,5 +1,6 @@
 #pragma once
 // A named scene object: tag, layer, active flag, parent and children, a transform, components.
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -49,6 +50,13 @@ public:
     Vector3 localPosition;
     Quaternion localRotation;
     Vector3 localScale = Vector3::One();
+    // Position, rotation and lossy scale at once, for code that needs more than one of them.
+    struct WorldTransform {
+        Vector3 position;
+        Quaternion rotation;
+        Vector3 scale;
+    };
+    WorldTransform World() const;
     Vector3 Position() const;
     void SetPosition(Vector3 world);
     Quaternion Rotation() const;
@@ -68,6 +76,7 @@ public:
     T& AddComponent(Args&&... args) {
         auto c = std::make_unique<T>(std::forward<Args>(args)...);
         T& ref = *c;
+        ref.hooks_ = Component::HooksOf<T>();
         Attach(std::move(c));
         return ref;
     }
@@ -105,6 +114,8 @@ public:
         return nullptr;
     }
     const std::vector<std::unique_ptr<Component>>& Components() const { return components_; }
+    // False when no component ever attached here overrides the hook, so there is no one to call.
+    bool MayHandle(Component::Hook hook) const { return (componentHooks_ & hook) != 0; }
 
 private:
     friend class Engine;
@@ -131,6 +142,7 @@ private:
     bool destroyPending_ = false;
     bool destroyed_ = false;
     bool persistent_ = false;  // survives scene loads
+    uint8_t componentHooks_ = 0;  // the hooks of every component attached, destroyed ones too
 };
 
 }  // namespace platform

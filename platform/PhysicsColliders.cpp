@@ -32,11 +32,11 @@ void PhysicsWorld::Impl::AddCollider(Collider& c) {
     if (c.proxy_) return;
     auto p = std::make_unique<ColliderProxy>();
     p->collider = &c;
-    p->serial = nextSerial++;
+    p->serial = static_cast<uint32_t>(bySerial.size());
     p->index = colliders.size();
     c.proxy_ = p.get();
     c.world_ = &owner;
-    bySerial[p->serial] = p.get();
+    bySerial.push_back(p.get());
     colliders.push_back(std::move(p));
     Reconcile(*colliders.back(), true);
     FlushDirty();
@@ -54,8 +54,8 @@ void PhysicsWorld::Impl::RemoveCollider(Collider& c, bool notify) {
     for (const TriggerPair& s : triggerPairs) {
         if (!KeyHas(s.key, serial) || !s.entered) continue;
         uint32_t otherSerial = KeyLow(s.key) == serial ? KeyHigh(s.key) : KeyLow(s.key);
-        if (auto it = bySerial.find(otherSerial); it != bySerial.end())
-            exits.push_back({it->second->collider, it->second->collider->attached_});
+        if (ColliderProxy* other = BySerial(otherSerial))
+            exits.push_back({other->collider, other->collider->attached_});
     }
     std::erase_if(triggerPairs, [&](const TriggerPair& s) { return KeyHas(s.key, serial); });
     std::erase_if(contactPairs, [&](uint64_t key) { return KeyHas(key, serial); });
@@ -63,7 +63,7 @@ void PhysicsWorld::Impl::RemoveCollider(Collider& c, bool notify) {
     Ref<Rigidbody> selfBody(c.attached_);
     Teardown(*p);
     FlushDirty();
-    bySerial.erase(serial);
+    bySerial[serial] = nullptr;
     size_t index = p->index;
     if (index + 1 != colliders.size()) {
         std::swap(colliders[index], colliders.back());
@@ -90,7 +90,8 @@ void PhysicsWorld::Impl::Reconcile(ColliderProxy& p, bool recheckAttachment) {
     bool chainChanged = RefreshChain(p) || p.chainPending;
     p.chainPending = false;
     BodyProxy* attached = (recheckAttachment || chainChanged) ? FindAttached(o) : p.attached;
-    Pose pose = ObjectPose(o);
+    ComposeWorld(p);
+    Pose pose = p.worldPose;
     if (!pose.Finite()) {
         p.chainPending = chainChanged || recheckAttachment;  // looked at again once the pose is usable
         if (!p.poseBad)
@@ -104,7 +105,7 @@ void PhysicsWorld::Impl::Reconcile(ColliderProxy& p, bool recheckAttachment) {
     p.poseBad = false;
     ColliderShape desc;
     std::string problem;
-    bool ok = c.Describe(o.LossyScale(), desc, problem);
+    bool ok = c.Describe(p.worldScale, desc, problem);
     if (!ok && problem != p.problem)
         Log::Error("Collider on '{}': {}; it takes no part in physics until that is fixed", o.name, problem);
     p.problem = ok ? std::string() : problem;
@@ -161,6 +162,21 @@ bool PhysicsWorld::Impl::RefreshChain(ColliderProxy& p) {
     p.chain.clear();
     for (o = p.collider->gameObject().Parent(); o; o = o->Parent()) p.chain.push_back(o);
     return true;
+}
+
+// Most colliders stand still: their pose is composed again only when a transform on their
+// chain (refreshed just before) has changed.
+void PhysicsWorld::Impl::ComposeWorld(ColliderProxy& p) {
+    const GameObject& o = p.collider->gameObject();
+    bool same = p.locals.size() == p.chain.size() + 1 && p.locals[0].Same(o);
+    for (size_t i = 0; same && i < p.chain.size(); ++i) same = p.locals[i + 1].Same(*p.chain[i]);
+    if (same) return;
+    const GameObject::WorldTransform world = o.World();
+    p.worldPose = PoseOf(world);
+    p.worldScale = world.scale;
+    p.locals.clear();
+    p.locals.emplace_back(o);
+    for (const GameObject* ancestor : p.chain) p.locals.emplace_back(*ancestor);
 }
 
 BodyProxy* PhysicsWorld::Impl::FindAttached(const GameObject& o) const {

@@ -4,6 +4,7 @@
 #include <btBulletCollisionCommon.h>
 
 #include <cmath>
+#include <cstring>
 
 #include "platform/Collider.h"
 #include "platform/GameObject.h"
@@ -37,8 +38,26 @@ struct Pose {
     bool Finite() const { return platform::Finite(position) && platform::Finite(rotation); }
 };
 
+// An object's own transform, compared bit for bit: a world pose is a function of these along
+// its chain, so while none of them changes it need not be composed again.
+struct LocalTransform {
+    Vector3 position;
+    Quaternion rotation;
+    Vector3 scale;
+    explicit LocalTransform(const GameObject& o)
+        : position(o.localPosition), rotation(o.localRotation), scale(o.localScale) {}
+    bool Same(const GameObject& o) const {
+        const LocalTransform now(o);
+        return std::memcmp(this, &now, sizeof now) == 0;
+    }
+};
+static_assert(sizeof(LocalTransform) == 10 * sizeof(float), "compared as bytes: no padding");
+
+inline Pose PoseOf(const GameObject::WorldTransform& world) {
+    return {world.position, world.rotation.Normalized()};
+}
 inline Pose ObjectPose(const GameObject& o) {
-    return {o.Position(), o.Rotation().Normalized()};
+    return PoseOf(o.World());
 }
 inline Pose ShapePose(const Pose& object, const ColliderShape& shape) {
     return {object.position + object.rotation * shape.center, object.rotation};

@@ -56,6 +56,11 @@ struct ColliderProxy : ProxyBase {
     size_t index = 0;                      // in Impl::colliders
     BodyProxy* attached = nullptr;         // the body it moves with
     std::vector<const GameObject*> chain;  // ancestors when last looked at
+    // Its object's and then its ancestors' transforms when its world pose was last composed,
+    // with that pose and scale.
+    std::vector<LocalTransform> locals;
+    Pose worldPose;
+    Vector3 worldScale;
     ColliderShape desc;                    // shape as last built
     std::string problem;                   // last reported reason it has no shape
     std::unique_ptr<btCollisionShape> shape;

@@ -33,7 +33,10 @@ void PhysicsWorld::Impl::Gather() {
             ColliderProxy* ca = ResolvePart(a, pt.m_index0);
             ColliderProxy* cb = ResolvePart(b, pt.m_index1);
             if (!ca || !cb || ca == cb) continue;
-            (trigger ? touchingTriggers : touchingSolids).push_back(PairKey(ca->serial, cb->serial));
+            // The points of one manifold mostly name the same pair: one entry will do.
+            auto& list = trigger ? touchingTriggers : touchingSolids;
+            const uint64_t key = PairKey(ca->serial, cb->serial);
+            if (list.empty() || list.back() != key) list.push_back(key);
         }
     }
     for (auto* list : {&touchingTriggers, &touchingSolids}) {
@@ -43,8 +46,8 @@ void PhysicsWorld::Impl::Gather() {
 }
 
 PhysicsWorld::Impl::Event PhysicsWorld::Impl::MakeEvent(EventKind kind, uint64_t key) const {
-    Collider* a = bySerial.at(KeyLow(key))->collider;
-    Collider* b = bySerial.at(KeyHigh(key))->collider;
+    Collider* a = BySerial(KeyLow(key))->collider;
+    Collider* b = BySerial(KeyHigh(key))->collider;
     return {kind,
             key,
             Ref<Collider>(a),
@@ -96,11 +99,11 @@ void PhysicsWorld::Impl::Dispatch() {
                 TriggerPair* state = FindPair(e.key);
                 if (!state || !Alive(e.key)) break;
                 state->entered = true;
-                Hook hook =
+                Callback callback =
                     e.kind == EventKind::Enter ? &Component::OnTriggerEnter : &Component::OnTriggerStay;
                 auto holds = [this, key = e.key] { return FindPair(key) && Alive(key); };
-                Notify(e.a, e.bodyA, e.b, hook, holds);
-                Notify(e.b, e.bodyB, e.a, hook, holds);
+                Notify(e.a, e.bodyA, e.b, callback, holds);
+                Notify(e.b, e.bodyB, e.a, callback, holds);
                 break;
             }
             case EventKind::Contact: {
@@ -123,7 +126,7 @@ PhysicsWorld::Impl::TriggerPair* PhysicsWorld::Impl::FindPair(uint64_t key) {
 }
 
 bool PhysicsWorld::Impl::Alive(uint64_t key) const {
-    return bySerial.count(KeyLow(key)) && bySerial.count(KeyHigh(key));
+    return BySerial(KeyLow(key)) && BySerial(KeyHigh(key));
 }
 
 }  // namespace platform

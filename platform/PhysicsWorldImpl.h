@@ -39,7 +39,7 @@ struct PhysicsWorld::Impl {
         Ref<Rigidbody> bodyA;
         Ref<Rigidbody> bodyB;
     };
-    using Hook = void (Component::*)(Collider&);
+    using Callback = void (Component::*)(Collider&);
 
     // Made and torn down in PhysicsWorld.cpp.
     explicit Impl(PhysicsWorld& owner_);
@@ -59,8 +59,10 @@ struct PhysicsWorld::Impl {
     std::vector<std::unique_ptr<ColliderProxy>> colliders;
     std::vector<std::unique_ptr<BodyProxy>> bodies;
     std::unordered_map<const GameObject*, BodyProxy*> bodyByObject;
-    std::unordered_map<uint32_t, ColliderProxy*> bySerial;
-    uint32_t nextSerial = 1;
+    // Indexed by serial; serials are handed out in order and never reused, so a removed
+    // collider leaves a null here.
+    std::vector<ColliderProxy*> bySerial{nullptr};
+    ColliderProxy* BySerial(uint32_t serial) const { return serial < bySerial.size() ? bySerial[serial] : nullptr; }
     std::vector<TriggerPair> triggerPairs;  // sorted by key
     std::vector<uint64_t> contactPairs;     // sorted
     std::vector<BodyProxy*> dirtyBodies;
@@ -76,6 +78,7 @@ struct PhysicsWorld::Impl {
     void RemoveCollider(Collider& c, bool notify);
     void Reconcile(ColliderProxy& p, bool recheckAttachment);
     bool RefreshChain(ColliderProxy& p);
+    static void ComposeWorld(ColliderProxy& p);
     BodyProxy* FindAttached(const GameObject& o) const;
     void Teardown(ColliderProxy& p);
     void Build(ColliderProxy& p, const Pose& pose);
@@ -114,31 +117,45 @@ struct PhysicsWorld::Impl {
     TriggerPair* FindPair(uint64_t key);
     bool Alive(uint64_t key) const;
 
-    // Calls the hook on every switched-on component of the collider's object, and of its body's
-    // object when that is another one, while the pair still holds and both sides still exist.
+    // Calls the callback on every switched-on component of the collider's object that overrides
+    // it, and of its body's object when that is another one, while the pair still holds and both
+    // sides still exist.
     template <typename Holds>
-    void Notify(const Ref<Collider>& self, const Ref<Rigidbody>& body, const Ref<Collider>& other, Hook hook,
-                Holds holds) {
+    void Notify(const Ref<Collider>& self, const Ref<Rigidbody>& body, const Ref<Collider>& other,
+                Callback callback, Holds holds) {
         Collider* collider = self.Get();
         if (!collider) return;
-        Ref<GameObject> object(&collider->gameObject());
-        NotifyObject(object, other, hook, holds);
+        const Component::Hook hook = HookOf(callback);
+        GameObject& own = collider->gameObject();
+        // An object none of whose components has the callback would hear nothing: most of the
+        // volumes and shapes a pair involves are bare.
+        if (own.MayHandle(hook)) NotifyObject(Ref<GameObject>(&own), other, callback, holds);
         Rigidbody* rb = body.Get();
-        if (rb && &rb->gameObject() != object.Get())
-            NotifyObject(Ref<GameObject>(&rb->gameObject()), other, hook, holds);
+        if (rb && &rb->gameObject() != &own && rb->gameObject().MayHandle(hook))
+            NotifyObject(Ref<GameObject>(&rb->gameObject()), other, callback, holds);
+    }
+    static Component::Hook HookOf(Callback callback) {
+        if (callback == &Component::OnTriggerEnter) return Component::kTriggerEnterHook;
+        if (callback == &Component::OnTriggerStay) return Component::kTriggerStayHook;
+        if (callback == &Component::OnTriggerExit) return Component::kTriggerExitHook;
+        return Component::kCollisionEnterHook;
     }
     template <typename Holds>
-    void NotifyObject(const Ref<GameObject>& object, const Ref<Collider>& other, Hook hook, Holds holds) {
+    void NotifyObject(const Ref<GameObject>& object, const Ref<Collider>& other, Callback callback, Holds holds) {
+        const Component::Hook hook = HookOf(callback);
         for (size_t i = 0;; ++i) {
             GameObject* o = object.Get();
             Collider* partner = other.Get();
             if (!o || !partner || !o->ActiveInHierarchy() || o->IsDestroyed()) return;
-            if constexpr (!std::is_same_v<Holds, std::nullptr_t>)
-                if (!holds()) return;
             const auto& components = o->Components();
             if (i >= components.size()) return;
             Component& c = *components[i];
-            if (c.IsActiveAndEnabled()) (c.*hook)(*partner);
+            // A component without the callback would do nothing: the pair is looked at again
+            // only before a call that can change it.
+            if (!c.Overrides(hook) || !c.IsActiveAndEnabled()) continue;
+            if constexpr (!std::is_same_v<Holds, std::nullptr_t>)
+                if (!holds()) return;
+            (c.*callback)(*partner);
         }
     }
 

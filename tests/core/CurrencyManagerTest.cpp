@@ -79,6 +79,20 @@ TEST_F(CurrencyManagerTest, TwoQuickEarningsAddUpInTheStoreAndOnTheCounter) {
     EXPECT_FLOAT_EQ(Prefs().GetFloat("oneDayIncome"), 20);
 }
 
+// The label is the balance every frame, whatever wrote over it or whichever label it is.
+TEST_F(CurrencyManagerTest, TheCashLabelShowsTheBalanceAgainTheFrameAfterItWasChanged) {
+    Prefs().SetFloat("cash", 42.5f);
+    CurrencyManager& c = Make();
+    Run(2.5);
+    ASSERT_EQ(c.cashtext->text, "$42.50");
+    c.cashtext->text = "$0.00";
+    Run(1.0 / 30);
+    EXPECT_EQ(c.cashtext->text, "$42.50");
+    c.cashtext = &engine().CreateObject("OtherCashText").AddComponent<Text>();
+    Run(1.0 / 30);
+    EXPECT_EQ(c.cashtext->text, "$42.50");
+}
+
 TEST_F(CurrencyManagerTest, SpendingIsNotRefusedAndCountsIntoTheDaysCosts) {
     Prefs().SetFloat("cash", 5);
     CurrencyManager& c = Make();

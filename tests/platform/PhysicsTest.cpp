@@ -199,6 +199,30 @@ TEST_F(PhysicsTest, RaysFindMovedAndSwitchedObjectsAfterAStep) {
     EXPECT_EQ(physics.ColliderCount(), 0u);
 }
 
+// A shape on a child object goes where its parent's move, turn and scale take it.
+TEST_F(PhysicsTest, ShapesOnAChildFollowTheirParentsMoveTurnAndScale) {
+    GameObject& rack = engine.CreateObject("Rack");
+    GameObject& shelf = engine.CreateObject("Shelf", &rack);
+    shelf.localPosition = {0, 0, 5};
+    shelf.AddComponent<BoxCollider>(Vector3{}, Vector3::One());
+    auto distance = [&](Vector3 from, Vector3 direction) {
+        RaycastHit hit;
+        return physics.Raycast(from, direction, 100, LayerMask::Everything(), hit) ? hit.distance : -1.0f;
+    };
+    Frame();
+    EXPECT_NEAR(distance({0, 0, 0}, {0, 0, 1}), 4.5f, 1e-3f);
+    rack.localPosition = {3, 0, 0};  // the shelf stands at (3, 0, 5)
+    Frame();
+    EXPECT_EQ(distance({0, 0, 0}, {0, 0, 1}), -1.0f);
+    EXPECT_NEAR(distance({3, 0, 0}, {0, 0, 1}), 4.5f, 1e-3f);
+    rack.localRotation = Quaternion::Euler(0, 90, 0);  // at (8, 0, 0)
+    Frame();
+    EXPECT_NEAR(distance({3, 0, 0}, {1, 0, 0}), 4.5f, 1e-3f);
+    rack.localScale = {2, 2, 2};  // at (13, 0, 0), two metres wide
+    Frame();
+    EXPECT_NEAR(distance({3, 0, 0}, {1, 0, 0}), 9.0f, 1e-3f);
+}
+
 TEST_F(PhysicsTest, RayHitsEveryShapeKindWhereItsSurfaceIs) {
     GameObject& ball = engine.CreateObject("Ball");
     ball.localPosition = {0, 0, 10};
@@ -270,6 +294,24 @@ TEST_P(TriggerPassTest, BothObjectsHearEnterStayAndExitOnce) {
 
 INSTANTIATE_TEST_SUITE_P(Movers, TriggerPassTest,
                          ::testing::Values(Mover::StaticShape, Mover::KinematicBody, Mover::TriggerVolume));
+
+// The pair is kept while nobody listens; a listener that comes later hears it stay.
+TEST_F(PhysicsTest, ListenersAddedDuringAnOverlapHearItStay) {
+    GameObject& volume = Box("Volume", {0, 0, 0}, {2, 2, 2}, true);
+    GameObject& box = Box("Box", {0, 0, 0});
+    auto nudge = [&](int frames) {
+        for (int i = 0; i < frames; ++i) {
+            box.localPosition.x += 0.01f;
+            Frame();
+        }
+    };
+    nudge(2);
+    volume.AddComponent<PhysicsLog>(&volumeLog);
+    box.AddComponent<PhysicsLog>(&boxLog);
+    nudge(3);
+    EXPECT_EQ(Squash(volumeLog), (std::vector<std::string>{"Stay:Box x3"}));
+    EXPECT_EQ(Squash(boxLog), (std::vector<std::string>{"Stay:Volume x3"}));
+}
 
 TEST_F(PhysicsTest, LeavingBySwitchingOffOrDestructionEndsTheOverlap) {
     enum class Leave { DeactivateObject, DisableCollider, DestroyObject, DestroyCollider };

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "platform/Engine.h"
 #include "platform/Log.h"
 
@@ -162,6 +165,61 @@ TEST_F(SceneTest, WorldTransformComposesThroughParents) {
     child.SetParent(nullptr);
     EXPECT_NEAR(child.Position().y, 5, 1e-4);
     EXPECT_NEAR(child.LossyScale().x, 2, 1e-4);
+}
+
+// The frame loop leaves out classes without a hook; the others keep their turn, the order the
+// components were made in, whatever their class or object, and a hook taken over from a base
+// class runs too.
+TEST_F(SceneTest, UpdatesRunInTheOrderComponentsWereMadeAcrossClassesAndObjects) {
+    struct Walker : Component {
+        Walker(std::vector<std::string>* l, std::string i) : log(l), id(std::move(i)) {}
+        std::vector<std::string>* log;
+        std::string id;
+        void Update() override { log->push_back(id + ".Update"); }
+        void LateUpdate() override { log->push_back(id + ".Late"); }
+    };
+    struct Runner : Walker {
+        using Walker::Walker;
+    };
+    struct Stepper : Component {
+        explicit Stepper(std::vector<std::string>* l) : log(l) {}
+        std::vector<std::string>* log;
+        void FixedUpdate() override { log->push_back("step.Fixed"); }
+    };
+    struct Bare : Component {};
+    auto& first = engine.CreateObject("First");
+    auto& second = engine.CreateObject("Second");
+    first.AddComponent<Walker>(&log, "a");
+    first.AddComponent<Bare>();
+    second.AddComponent<Runner>(&log, "b");
+    second.AddComponent<Stepper>(&log);
+    first.AddComponent<Walker>(&log, "c");  // made last: its turn is last, on the first object too
+    Frame();
+    EXPECT_EQ(log, (std::vector<std::string>{"step.Fixed", "a.Update", "b.Update", "c.Update", "a.Late", "b.Late",
+                                             "c.Late"}));
+}
+
+// Type searches keep up with the scene: a component added to an earlier object is found in that
+// object's place, a freed one is gone, an object switched off or being destroyed is left out.
+TEST_F(SceneTest, TypeSearchesFollowComponentsAddedFreedAndSwitchedOff) {
+    auto& x = engine.CreateObject("X");
+    auto& y = engine.CreateObject("Y");
+    Counter& onY = y.AddComponent<Counter>();
+    EXPECT_EQ(engine.FindObjectsOfType<Counter>(), (std::vector<Counter*>{&onY}));
+    Counter& onX = x.AddComponent<Counter>();
+    EXPECT_EQ(engine.FindObjectsOfType<Counter>(), (std::vector<Counter*>{&onX, &onY}));
+    engine.Destroy(&onY);
+    Frame();
+    auto& z = engine.CreateObject("Z");
+    Counter& onZ = z.AddComponent<Counter>();
+    EXPECT_EQ(engine.FindObjectsOfType<Counter>(), (std::vector<Counter*>{&onX, &onZ}));
+    x.SetActive(false);
+    EXPECT_EQ(engine.FindObjectOfType<Counter>(), &onZ);
+    EXPECT_EQ(engine.FindObjectsOfType<Counter>(true), (std::vector<Counter*>{&onX, &onZ}));
+    engine.Destroy(&z);
+    EXPECT_EQ(engine.FindObjectsOfType<Counter>(true), (std::vector<Counter*>{&onX}));
+    Frame();
+    EXPECT_EQ(engine.FindObjectsOfType<Counter>(true), (std::vector<Counter*>{&onX}));
 }
 
 TEST_F(SceneTest, FindersSeeOnlyActiveObjects) {
