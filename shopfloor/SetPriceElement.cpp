@@ -87,7 +87,7 @@ void SetPriceElement::OnEnable() {
     SetText(marketPriceTxt, "Market Price: $ " + Amount(ItemData->marketPrice));
     SetText(itemcostTxt, "Cost: $ " + Amount(ItemData->cost));
     SetText(itemcostTxt1, "Cost: $ " + Amount(ItemData->cost));
-    const std::string name(core::ItemsNameText(ItemData->itemName));
+    const std::string name = core::DisplayName(ItemData->itemName);
     SetText(itemNameTxt, name);
     SetText(itemNameTxt1, name);
     if (itemImg) itemImg->sprite = ItemData->ItemImage;

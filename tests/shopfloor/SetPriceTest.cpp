@@ -42,8 +42,8 @@ TEST_F(SetPriceTest, OpeningShowsTheProductAndTheHandHintOnce) {
     EXPECT_EQ(panel.marketPriceTxt->text, "Market Price: $ 2.50");
     EXPECT_EQ(panel.itemcostTxt->text, "Cost: $ 1.50");
     EXPECT_EQ(panel.itemcostTxt1->text, "Cost: $ 1.50");
-    EXPECT_EQ(panel.itemNameTxt->text, "Teddy_Bears");
-    EXPECT_EQ(panel.itemNameTxt1->text, "Teddy_Bears");
+    EXPECT_EQ(panel.itemNameTxt->text, "Teddy Bears");
+    EXPECT_EQ(panel.itemNameTxt1->text, "Teddy Bears");
     EXPECT_EQ(panel.priceTxt->text, "$ 2.25");
     EXPECT_EQ(panel.priceTxt1->text, "$ 2.25");
     EXPECT_EQ(panel.profitTxt->text, "Profit $ 0.75");
