@@ -1,5 +1,6 @@
 #pragma once
 // A named scene object: tag, layer, active flag, parent and children, a transform, components.
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -105,6 +106,9 @@ public:
         return nullptr;
     }
     const std::vector<std::unique_ptr<Component>>& Components() const { return components_; }
+    // Rises with every object made, so lists kept outside the scene can be put back in the
+    // order the scene holds its objects.
+    uint64_t CreationSerial() const { return serial_; }
 
 private:
     friend class Engine;
@@ -120,6 +124,7 @@ private:
     void UpdateActiveInHierarchy(bool parentActive);
 
     Engine* engine_;
+    uint64_t serial_;
     LifeToken token_;
     std::string sceneName_;
     GameObject* parent_ = nullptr;
