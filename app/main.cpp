@@ -42,7 +42,8 @@ int main(int argc, char** argv) {
         std::fputs(runner::Usage(), stdout);
         return 0;
     }
-    if (!options->headless && (options->screenshot || HasDisplay())) {
+    // The days demo is played headless: its bot steps the game itself, faster than a window's frames.
+    if (!options->headless && !options->days && (options->screenshot || HasDisplay())) {
         int code = RunWindowed(*options);
         // A screenshot without a window cannot be made headless: say so through the exit code.
         if (code != window::kNoWindowExitCode || options->screenshot) return code;

@@ -27,6 +27,12 @@ const std::array<ChangeDrawer::Denomination, 10> ChangeDrawer::kDenominations{{
 
 namespace {
 constexpr int kCoinFifty = 9, kCoinTen = 7, kNoteOne = 0;
+// The lesson hands over a dollar, fifty cents, then ten-cent coins: the change it can teach.
+constexpr Cents kLessonStart = 100 + 50, kLessonStep = 10;
+
+bool LessonCanGive(Cents change) {
+    return change >= kLessonStart && (change - kLessonStart) % kLessonStep == 0;
+}
 const Color kMatched{0, 1, 0, 1};
 
 int IndexOf(Cents cents) {
@@ -57,7 +63,9 @@ bool ChangeDrawer::IsOpen() const {
 void ChangeDrawer::Open(Cents cash, Cents bill, bool guided, bool cashierServes) {
     cashAmount = cash;
     cashBack = cash - bill;
-    guidedLesson = guided;
+    // Change the lesson's pieces cannot make would leave no button to finish the sale with:
+    // such a payment opens the whole drawer.
+    guidedLesson = guided && LessonCanGive(cashBack);
     if (receivedText) receivedText->text = Money::Format(PaymentRules::FromCents(cashAmount));
     if (changeText) changeText->text = Money::Format(PaymentRules::FromCents(cashBack));
     if (totalPriceTxt1) totalPriceTxt1->text = Money::Format(PaymentRules::FromCents(bill));
@@ -66,7 +74,7 @@ void ChangeDrawer::Open(Cents cash, Cents bill, bool guided, bool cashierServes)
     if (!cashierServes) Show(CashCanvas, true);
     // Only the lesson narrows the drawer to the piece it teaches next; every other payment,
     // a first-run player's included, may use the whole drawer.
-    if (guided) {
+    if (guidedLesson) {
         SetOnlyUsable(kNoteOne);
         Show(handOnCash1, true);
     } else {

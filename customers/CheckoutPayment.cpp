@@ -20,6 +20,7 @@
 #include "rewards/AdsManager.h"
 #include "shopfloor/LevelManager.h"
 #include "shopfloor/ShelfDetails.h"
+#include "tutorial/TutorialProgress.h"
 
 namespace customers {
 
@@ -243,6 +244,8 @@ Routine CheckoutManager::WaitForPaymentComplete(bool extra) {
         if (auto* ads = core::Reach(rewards::AdsManager::Instance, "ad manager")) ads->ShowInterAd();
         npcCountforAd = 0;
     }
+    if (const auto* lm = LevelManager::Instance.Get(); lm && lm->isTutorial2Customer)
+        if (auto* tutorial = tutorial::TutorialProgress::Find()) tutorial->CheckoutCompleted();
     Ref<CounterCustomer> customer = npc;
     if (customer) {
         const bool male = customer->Male();

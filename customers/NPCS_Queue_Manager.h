@@ -90,6 +90,8 @@ public:
     bool SpawnPassRunning() const { return spawnPass_.IsRunning(); }
     void SpawnNpc1();
     void SpawnNpcsForTutorial();
+    // One more tutorial customer, sent when the lesson's customers have all gone unserved.
+    void SpawnForTutorial();
     NPC_Controller* SpawnAt(size_t index);
 
     // ---- lists ----
@@ -127,7 +129,6 @@ private:
     platform::Routine StartUp();
     platform::Routine SpawnPass();
     platform::Routine TutorialSpawns();
-    void SpawnForTutorial();
     void ShowClosingHint();
     static void Prune(std::vector<Ref<NPC_Controller>>& list);
 

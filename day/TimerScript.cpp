@@ -21,6 +21,7 @@
 #include "rewards/AdsManager.h"
 #include "shopfloor/GrabItem.h"
 #include "shopfloor/LevelManager.h"
+#include "tutorial/Tutorial.h"
 
 namespace day {
 
@@ -52,6 +53,10 @@ void LogEvent(const std::string& name) {
 int ShopLevel() {
     const core::GameManager* game = core::GameManager::Instance.Get();
     return game ? game->shopLevelNo : 0;
+}
+
+void ShowBoardArrow(bool on) {
+    if (tutorial::Tutorial* guide = tutorial::Tutorial::Find()) UiFactory::Show(guide->boardArrow, on);
 }
 
 }  // namespace
@@ -328,7 +333,7 @@ void TimerScript::OpenCloseShop(bool isDayend) {
         HandleDayEndState();
         return;
     }
-    if (tutorial) AbsentPart::Note("tutorial", "the board arrow");
+    ShowBoardArrow(false);
     const shopfloor::LevelManager* lm = shopfloor::LevelManager::Instance.Get();
     const bool boardStep = lm && lm->isTutorialBoard;
     if (LoadBoolean(kDayTimeOutKey) || (tutorial && !boardStep)) return;
@@ -348,7 +353,8 @@ void TimerScript::ProcessShopState() {
     cooltime = true;
     cool_.Stop();
     cool_ = StartRoutine(coolDown());
-    if (InTutorial()) AbsentPart::Note("tutorial", "the board step");
+    if (InTutorial())
+        if (tutorial::Tutorial* guide = tutorial::Tutorial::Find()) guide->BoardTapped();
     const bool open = !LoadBoolean(kShopOpenKey);
     if (!InTutorial()) LogEvent(open ? "open_shop" : "close_shop");
     Log::Info("The store is {} at {} {}", open ? "open" : "closed", ClockText(currentTime), Designator(currentTime));
@@ -414,7 +420,7 @@ void TimerScript::DayEnd() {
     Prefs::Current().DeleteKey(kDayTimeOutKey);
     dayTimeOut = false;
     StartDay();
-    if (day_Count <= 1) AbsentPart::Note("tutorial", "the board arrow");
+    if (day_Count <= 1) ShowBoardArrow(true);
     const auto* shop = customers::Shop_Items_Manger::Instance.Get();
     if (CustomersInside() == 0 && shop && shop->AnyGoods()) UiFactory::Show(shopiscloseddMessage, true);
 }
@@ -447,7 +453,8 @@ void TimerScript::StartDay() {
 void TimerScript::LogDayEnd() {
     if (auto* ads = rewards::AdsManager::Instance.Get()) ads->ShowInterAd();
     LogEvent("user_end_day" + std::to_string(day_Count));
-    if (ShopLevel() == 1) AbsentPart::Note("tutorial", "the furniture hint");
+    if (ShopLevel() == 1)
+        if (tutorial::Tutorial* guide = tutorial::Tutorial::Find()) UiFactory::Show(guide->buyNewFurniture, true);
 }
 
 void TimerScript::openHirecashierPanel() {

@@ -211,12 +211,14 @@ size_t UiSystem::ModalIndex(const std::vector<Node>& nodes) {
 }
 
 GameObject* UiSystem::OpenModal() const {
+    if (!ModalPanel::AnyShown()) return nullptr;
     std::vector<Node> nodes = Nodes();
     const size_t modal = ModalIndex(nodes);
     return modal < nodes.size() && Enabled<ModalPanel>(*nodes[modal].object) ? nodes[modal].object : nullptr;
 }
 
 bool UiSystem::BehindModal(const GameObject& element) const {
+    if (!ModalPanel::AnyShown()) return false;
     std::vector<Node> nodes = Nodes();
     const size_t modal = ModalIndex(nodes);
     for (size_t i = 0; i < modal; ++i)

@@ -34,4 +34,9 @@ WorldState::Json WorldState::Report(Engine& engine, Json fixed) {
     return fixed;
 }
 
+WorldState::Json WorldState::SectionOf(Engine& engine, const std::string& name) {
+    const auto found = Sections().find(name);
+    return found == Sections().end() ? Json(nullptr) : found->second(engine);
+}
+
 }  // namespace platform

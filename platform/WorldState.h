@@ -34,6 +34,9 @@ public:
     static std::vector<std::string> Names();
     // The fixed fields with every section written over or after them.
     static Json Report(Engine& engine, Json fixed);
+    // One section alone (null when no part registered it), for a reader that needs only it
+    // many times a second and should not pay for the whole report.
+    static Json SectionOf(Engine& engine, const std::string& name);
 };
 
 }  // namespace platform

@@ -28,7 +28,8 @@ int Digits(const std::string& s, size_t pos, size_t width) {
 const std::set<std::string>& ValueOptions() {
     static const std::set<std::string> options = {"--scene",     "--data-dir", "--script", "--dump-state",
                                                   "--screenshot", "--seed",     "--frame-time", "--seconds",
-                                                  "--frames",     "--width",    "--height",  "--start-time"};
+                                                  "--frames",     "--width",    "--height",  "--start-time",
+                                                  "--days"};
     return options;
 }
 
@@ -59,6 +60,7 @@ const char* Usage() {
     return "usage: toystore [options]   (an option's value may also follow '=': --seed=7)\n"
            "  --headless          run without a window\n"
            "  --demo              the built-in player bot plays\n"
+           "  --days [N]          with --demo: the bot plays N whole days (default 1)\n"
            "  --script FILE       play a script of player actions\n"
            "  --scene NAME        start in this scene (e.g. Sandbox)\n"
            "  --seconds S         game seconds to run (headless)\n"
@@ -117,6 +119,14 @@ std::optional<Options> ParseCommandLine(const std::vector<std::string>& args, st
                 o.dumpState = v;
             else
                 o.screenshot = v;
+        } else if (a == "--days") {
+            // The count may be left out: the next argument is taken only when it is a number.
+            int n = 1;
+            if (inlineValue || (i + 1 < args.size() && ParseNumber(args[i + 1], n))) {
+                if (!value(v) || !ParseNumber(v, n) || n < 1 || n > Options::kMaxDays)
+                    return fail("--days needs a number of days (1 to " + std::to_string(Options::kMaxDays) + ")");
+            }
+            o.days = n;
         } else if (a == "--seed") {
             if (!value(v) || !ParseNumber(v, o.seed)) return fail("--seed needs a whole number");
         } else if (a == "--start-time") {
@@ -144,6 +154,7 @@ std::optional<Options> ParseCommandLine(const std::vector<std::string>& args, st
             return fail("unknown option '" + a + "'");
         }
     }
+    if (o.days && (!o.demo || o.script)) return fail("--days is played by the demo bot: give --demo, and no --script");
     return o;
 }
 

@@ -15,12 +15,16 @@ platform::DateTime DefaultStartTime();
 std::optional<platform::DateTime> ParseStartTime(const std::string& text);
 
 struct Options {
+    static constexpr int kMaxDays = 1000;
+
     bool headless = false;
     bool demo = false;
     bool help = false;
     std::optional<std::string> dataDir;
     uint64_t seed = 1;
     float frameTime = 1.0f / 30.0f;
+    // With --demo: the days bot plays this many whole days (--days alone: one).
+    std::optional<int> days;
     std::optional<double> seconds;  // game time to run; scripts and the demo pick their own
     std::optional<std::string> script;
     std::optional<std::string> scene;  // the scene to start in instead of the game's first

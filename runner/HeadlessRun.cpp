@@ -5,6 +5,7 @@
 #include "platform/ContentFolder.h"
 #include "platform/DataFolder.h"
 #include "platform/Log.h"
+#include "runner/DayBot.h"
 #include "sandbox/SandboxScene.h"
 #include "startup/GameScenes.h"
 #include "startup/ShelfReport.h"
@@ -74,7 +75,7 @@ std::unique_ptr<Harness> StartGame(const Options& options, std::optional<Script>
                        harness->prefs().File().string());
         return nullptr;
     }
-    if (!options.script && options.demo && !(script = DemoBotScript(first, harness->prefs()))) return nullptr;
+    if (!options.script && options.demo && !options.days && !(script = DemoBotScript(first, harness->prefs()))) return nullptr;
     RegisterScenes(harness->engine());
     if (!harness->engine().HasScene(first)) {
         Log::Error("No scene named '{}'", first);
@@ -95,17 +96,25 @@ int RunHeadless(const Options& options) {
     if (!harness) return exitCode;
 
     int failures = 0;
+    std::vector<std::string> daySummaries;
     if (script) failures = harness->Play(*script);
+    if (options.demo && options.days) {
+        DayBot bot(*harness);
+        failures += bot.PlayDays(*options.days);
+        daySummaries = bot.Summaries();
+    }
     if (options.seconds)
         harness->StepFor(*options.seconds);
-    else if (!script)
+    else if (!script && !options.days)
         harness->StepFor(10);
 
     const auto& time = harness->engine().time;
     Log::Info("Ran {} frames: {:.2f} s of game time", time.frameCount, time.gameTime);
     if (options.dumpState && !harness->WriteState(*options.dumpState)) failures++;
-    // The demo shows what the shop holds; the whole state goes only where --dump-state says.
-    if (options.demo)
+    // The days demo prints one line per day; the other demo what the shop holds. The whole
+    // state goes only where --dump-state says.
+    for (const std::string& line : daySummaries) std::printf("%s\n", line.c_str());
+    if (options.demo && !options.days)
         for (const std::string& line : startup::ShelfReport::Lines(harness->engine()))
             std::printf("%s\n", line.c_str());
     return failures ? 1 : 0;

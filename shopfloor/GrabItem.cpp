@@ -338,7 +338,13 @@ platform::Routine GrabItem::waitforPlacement(Ref<ObjectCountinBox> goods, core::
     const std::string key =
         std::string(kPricePanelShownPrefix) + std::string(core::ItemsNameText(product->itemName));
     auto& prefs = platform::Prefs::Current();
-    if (prefs.HasKey(key)) co_return;
+    if (prefs.HasKey(key)) {
+        // The tutorial's delivered goods were priced before: its last step asks for the price
+        // again, and the set-price control stays hidden while the tutorial runs.
+        if (tutorial::Tutorial* guide = Guide(); guide && guide->WaitsForSecondPrice() && shelf)
+            if (LevelManager* controller = Controller()) controller->OpenPricePanel(*shelf);
+        co_return;
+    }
     if (tutorial::Tutorial* guide = Guide()) guide->BoxEmptied();
     if (!product->iscartItem && shelf)
         if (LevelManager* controller = Controller()) controller->OpenPricePanel(*shelf);

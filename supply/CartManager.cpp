@@ -19,6 +19,7 @@
 #include "shopfloor/TrackableObject.h"
 #include "supply/Order_Manager.h"
 #include "supply/PurchasingShop.h"
+#include "tutorial/Tutorial.h"
 
 namespace supply {
 
@@ -139,6 +140,7 @@ void CartManager::AddToCart(ProductDetailUi& entry) {
         if (TutorialLaptopStep()) {
             LogEvent("addtocart_gijoe_Tutorial");
             if (auto* game = core::GameManager::Instance.Get()) SetShown(game->handAnimOnproduct, false);
+            if (auto* guide = tutorial::Tutorial::Find()) guide->CartFilled();
         } else if (item.isFurniture) {
             LogEvent("addtocart_furniture" + WithoutBlanks(item.myName) + day);
         } else {
@@ -329,6 +331,7 @@ bool CartManager::Buyitems() {
     ClearCArt();
     if (TutorialLaptopStep()) {
         if (auto* lm = shopfloor::LevelManager::Instance.Get()) lm->isTutorialLaptop = false;
+        if (auto* guide = tutorial::Tutorial::Find()) guide->OrderBought();
     }
     orders->CountdownTimer(false);
     if (auto* game = core::GameManager::Instance.Get()) SetShown(game->redAlretOnProduct, false);
@@ -415,6 +418,9 @@ int CartManager::SpawnItem(core::itemsName myname, int count, bool isFurniture, 
             if (auto* tracked = boxes[i]->GetComponent<shopfloor::TrackableObject>()) placed->Register(*tracked);
         if (i > 0) boxes[i]->SetActive(false);
     }
+    // The tutorial's order: its box is the one the guide leads to next.
+    if (!prefs.HasKey("StartGame") && Order_Manager::Instance && Order_Manager::Instance->pickUpBox)
+        if (auto* guide = tutorial::Tutorial::Find()) guide->DeliveredBoxArrived(*boxes.front());
     if (frontOrder)
         if (auto* orders = Order_Manager::Instance.Get()) orders->CompleteFrontOrder();
     if (placed) placed->SavePlacedItems();

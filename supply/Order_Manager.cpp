@@ -18,6 +18,7 @@
 #include "shopfloor/LevelManager.h"
 #include "supply/CartManager.h"
 #include "supply/PurchasingShop.h"
+#include "tutorial/Tutorial.h"
 
 namespace supply {
 
@@ -46,6 +47,7 @@ void ClearTutorialSteps() {
         lm->isTutorialLaptop = false;
         lm->isTutorial2Customer = false;
     }
+    if (auto* guide = tutorial::Tutorial::Insatnce.Get()) guide->DeliverySkipped();
 }
 
 }  // namespace

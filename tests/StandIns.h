@@ -80,7 +80,7 @@ struct Clock : day::StoreClock {
 struct Tutorial : tutorial::TutorialProgress {
     bool running = false, checkoutRunning = false, counterArrow = false;
     std::vector<tutorial::TutorialHint> hintsShown;
-    int pricesConfirmed = 0;
+    int pricesConfirmed = 0, checkoutsCompleted = 0;
     bool Running() const override { return running; }
     bool CheckoutRunning() const override { return checkoutRunning; }
     void ShowHint(tutorial::TutorialHint hint, bool on) override {
@@ -88,6 +88,7 @@ struct Tutorial : tutorial::TutorialProgress {
     }
     bool CounterArrowShown() const override { return counterArrow; }
     void PriceConfirmed() override { ++pricesConfirmed; }
+    void CheckoutCompleted() override { ++checkoutsCompleted; }
 };
 
 struct Furniture : shopfloor::FurniturePlacement {

@@ -1,6 +1,7 @@
 #include "tutorial/Tutorial.h"
 
 #include "core/PublishedPart.h"
+#include "customers/CheckoutManager.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
 #include "platform/Prefs.h"
@@ -8,6 +9,8 @@
 #include "platform/WorldState.h"
 #include "rewards/AdsManager.h"
 #include "shopfloor/LevelManager.h"
+#include "shopfloor/RackPlacementController.h"
+#include "supply/Order_Manager.h"
 #include "tutorial/DirectionArrow.h"
 #include "tutorial/PathDrawer.h"
 
@@ -43,6 +46,10 @@ platform::WorldState::Json TutorialSection(platform::Engine& /*engine*/) {
         flags["leavecheckouttutorial"] = lm->leavecheckouttutorial;
         flags["isTutorialLaptop"] = lm->isTutorialLaptop;
     }
+    if (const auto* checkout = customers::CheckoutManager::Instance.Get()) flags["checkoutIsTutorial"] = checkout->isTutorial;
+    if (const auto* orders = supply::Order_Manager::Instance.Get()) flags["pickUpBox"] = orders->pickUpBox;
+    if (const auto* racks = shopfloor::RackPlacementController::Instance.Get()) flags["racksIsTutorial"] = racks->isTutorial;
+    flags["served"] = guide->TutorialCheckouts();
     platform::WorldState::Json box = nullptr;
     if (const GameObject* crate = guide->TutorialBox()) box = crate->name;
     return {{"step", std::string(TutorialStepName(guide->Step()))}, {"box", box}, {"flags", flags}};
@@ -91,6 +98,8 @@ void Tutorial::Start() {
         UiFactory::Show(*hint, false);
     HidePath();
     UiFactory::Show(objectiveBox, false);
+    // The serve-customers hint belongs to the counter outside the tutorial; it waits hidden.
+    UiFactory::Show(dealWithCustomer, false);
     // Only a finished tutorial is remembered: every other start begins it again on a fresh save.
     if (platform::Prefs::Current().HasKey(kDoneKey)) {
         SetStep(TutorialStep::Off);
@@ -101,6 +110,7 @@ void Tutorial::Start() {
 
 void Tutorial::Update() {
     KeepBoxInReach();
+    KeepCustomersComing();
     if (DirectionArrow* arrow = directionArrow.Get()) {
         PathDrawer* drawer = pathDrawer.Get();
         arrow->target = drawer && drawer->enabled() ? drawer->target : nullptr;

@@ -7,7 +7,8 @@
 //
 // Its behaviours live in one source file each: Tutorial (lifecycle, flags, hints, the world
 // section), TutorialIntro (the first three steps), TutorialCamera (the pans), TutorialSteps
-// (the sequence from the first box to completion).
+// (the sequence from the first box to the laptop), TutorialDelivery (the order, its delivery,
+// the second rack and completion).
 #include <array>
 #include <string>
 #include <string_view>
@@ -82,6 +83,9 @@ public:
     static constexpr float kPanSettleSeconds = 0.5f;
     // A tutorial box that falls below this height has left the floor: it is put back.
     static constexpr float kLostBoxHeight = -2;
+    // The checkout lesson sends one more customer when nobody has queued or stood at the
+    // counter for this long while its customers are still to be served.
+    static constexpr float kNoCustomerSeconds = 30;
 
     // One objective of the list: its box, text, check mark and completion animation.
     struct Objective {
@@ -166,12 +170,21 @@ public:
     // The player took the counter; a tutorial customer paid; the player left the counter and
     // the view came back to the player.
     void CounterTaken();
-    void CheckoutCompleted();
+    void CheckoutCompleted() override;
     int TutorialCheckouts() const { return served_; }
     void CounterLeft();
     void ViewBackFromCounter();
     // The laptop's shop opened in its tutorial form.
     void LaptopOpened();
+    // The one product the laptop step allows went into the cart; the order was bought.
+    void CartFilled();
+    void OrderBought();
+    // The order's countdown was skipped or ran out: its box is on its way.
+    void DeliverySkipped();
+    // A delivered box came out while the tutorial waits for its delivery.
+    void DeliveredBoxArrived(GameObject& box);
+    // The second box is emptied and its goods were priced before: the step asks again.
+    bool WaitsForSecondPrice() const { return step_ == TutorialStep::SecondPrice; }
 
     // --- objectives and panels ---
     void ShowPanel(int number, bool on);
@@ -198,10 +211,16 @@ private:
     void SetCanvases(bool on);
     void SetStep(TutorialStep step);
     void ShowLater(int objective, float seconds);
+    static bool DeliveryArrived();
+    // The last step: every restriction lifted, "StartGame" stored.
+    void Complete();
     // Puts the tutorial's box back where it came out when it fell off the floor.
     void KeepBoxInReach();
+    // Sends another customer when the lesson's customers left unserved.
+    void KeepCustomersComing();
     GameObject* FirstBoxFallback() const;
     GameObject* RackFor(const shopfloor::InteractableObject& box) const;
+    void SecondBoxPickedUp(shopfloor::InteractableObject& box);
 
     platform::Routine AnimateCameraFOV(float start, float goal, float seconds);
     platform::Routine HideObjective1();
@@ -212,12 +231,16 @@ private:
     platform::Routine SmoothLookAt(bool withCanvases);
     platform::Routine AfterCameraPan(bool withCanvases);
     platform::Routine ShowObjectiveLater(int objective, float seconds);
+    // The lesson's customers are done: the leave control comes after a second.
+    void EndCheckoutLesson();
     platform::Routine ThirdCheckout();
     void SetCheckoutsText();
 
     TutorialStep step_ = TutorialStep::Off;
     int served_ = 0;            // tutorial customers served at the counter
+    float noCustomerFor_ = 0;   // seconds the lesson has had nobody to serve
     bool laptopOpened_ = false;  // the laptop's shop was opened in the laptop step
+    bool secondRackStocked_ = false;  // the delivered box's first unit is on its rack
     Ref<GameObject> tutorialBox_;  // the box the current box step is about
     platform::Vector3 tutorialBoxStart_;
     platform::RoutineHandle smoothLook_, afterPan_, smoothLook1_, afterPan1_;

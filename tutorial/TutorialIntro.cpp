@@ -11,6 +11,7 @@
 #include "platform/UiFactory.h"
 #include "shopfloor/InteractableObject.h"
 #include "shopfloor/LevelManager.h"
+#include "shopfloor/RackPlacementController.h"
 #include "tutorial/Tutorial.h"
 
 namespace tutorial {
@@ -91,7 +92,7 @@ void Tutorial::Turorial1Hide() {
         if (lm->cf2Canvas) lm->cf2Canvas->SetEnabled(true);
         lm->isTutorail = true;
     }
-    // Furniture placement keeps its own tutorial mark once it is built; until then it has none.
+    if (auto* racks = shopfloor::RackPlacementController::Instance.Get()) racks->isTutorial = true;
     ShowPanel(1, false);
     ShowPanel(2, true);
     UiFactory::Show(lookAround, true);

@@ -25,6 +25,8 @@ public:
     virtual bool CounterArrowShown() const = 0;
     // A price was confirmed while the tutorial runs.
     virtual void PriceConfirmed() = 0;
+    // A payment at the counter was accepted (the checkout lesson counts its customers).
+    virtual void CheckoutCompleted() = 0;
 };
 
 }  // namespace tutorial

@@ -4,10 +4,13 @@
 #include <string>
 
 #include "core/CurrencyManager.h"
+#include "customers/CheckoutManager.h"
+#include "customers/NPCS_Queue_Manager.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
 #include "platform/Prefs.h"
 #include "platform/Rigidbody.h"
+#include "platform/Time.h"
 #include "platform/UiFactory.h"
 #include "shopfloor/GrabItem.h"
 #include "shopfloor/InteractableObject.h"
@@ -47,7 +50,12 @@ GameObject* Tutorial::RackFor(const shopfloor::InteractableObject& box) const {
 
 void Tutorial::BoxPickedUp(shopfloor::InteractableObject& box) {
     shopfloor::LevelManager* lm = Controller();
-    if (!lm || !isTutorial || step_ != TutorialStep::FirstBox) return;
+    if (!lm || !isTutorial) return;
+    if (step_ == TutorialStep::SecondBox && DeliveryArrived()) {
+        SecondBoxPickedUp(box);
+        return;
+    }
+    if (step_ != TutorialStep::FirstBox) return;
     // A player who takes another box than the one pointed at is guided with that one.
     if (GameObject* pointed = tutorialBox_.Get(); pointed && pointed != &box.gameObject())
         if (auto* other = pointed->GetComponent<shopfloor::InteractableObject>()) UiFactory::Show(other->arrow, false);
@@ -70,6 +78,11 @@ void Tutorial::BoxPickedUp(shopfloor::InteractableObject& box) {
 
 void Tutorial::FirstUnitPlaced() {
     shopfloor::LevelManager* lm = Controller();
+    if (step_ == TutorialStep::SecondPrice && !secondRackStocked_) {
+        secondRackStocked_ = true;
+        LogEvent("placeitem_gijoe_rack_tutorial");
+        return;
+    }
     if (!lm || !lm->isTutorialCrate || step_ != TutorialStep::Stocking) return;
     ShowObjective(4, false);
     // The aim stays on the row while the player keeps placing.
@@ -103,6 +116,12 @@ void Tutorial::BoxEmptied() {
 void Tutorial::PriceConfirmed() {
     shopfloor::LevelManager* lm = Controller();
     if (!lm || !lm->isTutorail) return;
+    if (DeliveryArrived() && (step_ == TutorialStep::SecondBox || step_ == TutorialStep::SecondPrice)) {
+        LogEvent("set_AquaMen_price_tutorial");
+        LogEvent("Tutorial_Complete");
+        Complete();
+        return;
+    }
     if (step_ != TutorialStep::Stocking && step_ != TutorialStep::Pricing) return;
     SetStep(TutorialStep::Trash);
     if (lm->hudCanvas) lm->hudCanvas->SetEnabled(true);
@@ -179,6 +198,10 @@ void Tutorial::CounterTaken() {
     if (!lm || !isTutorial || step_ != TutorialStep::Counter) return;
     SetStep(TutorialStep::Checkouts);
     served_ = 0;
+    noCustomerFor_ = 0;
+    if (auto* checkout = core::Reach(customers::CheckoutManager::Instance, "checkout")) checkout->isTutorial = true;
+    if (auto* queue = core::Reach(customers::NPCS_Queue_Manager::Instance, "customer queue"))
+        queue->SpawnNpcsForTutorial();
     UiFactory::Show(boardArrow, false);
     HidePath();
     ShowPanel(9, false);
@@ -192,9 +215,14 @@ void Tutorial::CheckoutCompleted() {
     shopfloor::LevelManager* lm = Controller();
     if (!lm || !lm->isTutorial2Customer || step_ != TutorialStep::Checkouts) return;
     ShowPanel(9, false);
+    noCustomerFor_ = 0;
     served_ = std::min(served_ + 1, kTutorialCheckouts);
     SetCheckoutsText();
     if (served_ < kTutorialCheckouts) return;
+    EndCheckoutLesson();
+}
+
+void Tutorial::EndCheckoutLesson() {
     SetStep(TutorialStep::LeaveCounter);
     ObjectiveDone(10);
     ShowPanel(10, false);
@@ -238,11 +266,41 @@ void Tutorial::LaptopOpened() {
     UiFactory::Show(lapTopArrow, false);
 }
 
-// --- keeping the box steps possible ---
+// --- keeping every step possible ---
+
+void Tutorial::KeepCustomersComing() {
+    if (step_ != TutorialStep::Checkouts) return;
+    auto* queue = customers::NPCS_Queue_Manager::Instance.Get();
+    const auto* checkout = customers::CheckoutManager::Instance.Get();
+    if (!queue || !checkout) return;
+    // Shoppers who only walk through do not count: the lesson waits for someone to serve.
+    // A customer gone back to the pool from the counter serves nobody.
+    const auto* atCounter = checkout->npc.Get();
+    if (!queue->npcsInQueue.empty() || (atCounter && atCounter->gameObject().ActiveInHierarchy())) {
+        noCustomerFor_ = 0;
+        return;
+    }
+    noCustomerFor_ += static_cast<float>(platform::Time::DeltaTime());
+    if (noCustomerFor_ < kNoCustomerSeconds) return;
+    noCustomerFor_ = 0;
+    const auto shelves = engine().FindObjectsOfType<shopfloor::ShelfDetails>();
+    if (std::none_of(shelves.begin(), shelves.end(), [](const auto* s) { return !s->iscart && !s->IsEmpty(); })) {
+        // Nothing is left to sell and the counter cannot be left to restock: the lesson ends
+        // with the customers it had.
+        Log::Info("Tutorial: the shelves are bare after {} of 3 customers; the counter can be left", served_);
+        EndCheckoutLesson();
+        if (shopfloor::LevelManager* lm = Controller()) UiFactory::Show(lm->returnCheckOutBtn, true);
+        return;
+    }
+    Log::Info("Tutorial: nobody is left to serve after {} of 3; one more customer comes", served_);
+    queue->SpawnForTutorial();
+}
 
 void Tutorial::KeepBoxInReach() {
-    if (step_ != TutorialStep::FirstBox) return;
+    if (step_ != TutorialStep::FirstBox && step_ != TutorialStep::SecondBox && step_ != TutorialStep::SecondPrice)
+        return;
     GameObject* box = tutorialBox_.Get();
+    if (!box && step_ != TutorialStep::FirstBox) return;
     if (!box) {
         // The pointed-at box went away before it was picked up: point at another one.
         GameObject* next = FirstBoxFallback();

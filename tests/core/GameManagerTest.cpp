@@ -200,7 +200,9 @@ TEST_F(GameManagerTest, ServingTheLastCustomerOfLevelZeroLevelsUpWithALicenceRew
     GameManager& gm = StartGameScene();
     Settle();
     gm.CheckLevelupGradation(4);
-    EXPECT_EQ(TextOf("DealWithCustomerText"), "4 / 5 ");
+    // The hint waits hidden until the counter is taken; its text is kept up to date all along.
+    ASSERT_NE(gm.dealWithCustomerText, nullptr);
+    EXPECT_EQ(gm.dealWithCustomerText->text, "4 / 5 ");
     EXPECT_FALSE(gm.isLevlUp);
     EXPECT_EQ(Prefs().GetInt("shopLevel"), 0);
 

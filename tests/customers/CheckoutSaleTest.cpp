@@ -128,10 +128,13 @@ TEST_F(CheckoutTest, AFirstRunPlayerOutsideTheLessonMayUseTheWholeDrawer) {
     ScanAll();
     checkout->CollectCash();
     for (int i = 0; i < customers::ChangeDrawer::kButtonCount; ++i) EXPECT_TRUE(drawer->ButtonUsable(i)) << i;
-    checkout->isTutorial = true;  // the lesson narrows it to its first piece
+    // In the lesson, change its pieces (a dollar, fifty cents, ten-cent coins) cannot make
+    // leaves the whole drawer too.
+    checkout->isTutorial = true;
     checkout->CollectCash();
-    EXPECT_TRUE(drawer->ButtonUsable(0));
-    EXPECT_FALSE(drawer->ButtonUsable(9));
+    EXPECT_NE((drawer->cashBack - 150) % 10, 0);
+    EXPECT_FALSE(drawer->guidedLesson);
+    EXPECT_TRUE(drawer->ButtonUsable(9));
 }
 
 TEST_F(CheckoutTest, UndoTakesTheLastPieceAndClearTakesThemAll) {
@@ -234,6 +237,79 @@ TEST_F(CheckoutTest, MoneyIsConservedOverADayOfSalesAndPurchases) {
     EXPECT_TRUE(day::DayLog::MoneyConserved(summary)) << day::DayLog::Line(summary);
     EXPECT_EQ(customers::PaymentRules::ToCents(summary.otherCost), 300);
     EXPECT_EQ(summary.unitsSold, 15);
+}
+
+// The change lesson: the tutorial's customers pay cash at the teaching price; the drawer offers
+// only the lesson's next piece (a dollar, fifty cents, then ten-cent coins) while the change due
+// can be made of them, and the whole drawer once the lesson is over.
+struct LessonCase {
+    const char* name;
+    int units;
+    Cents due;
+    bool guided;
+};
+
+class ChangeLessonTest : public CheckoutTest, public ::testing::WithParamInterface<LessonCase> {
+protected:
+    void StartLesson() {
+        prefs.SetInt("ChangeTutorial", 0);
+        checkout->isTutorial = true;
+        Price(itemsName::Teddy_Bears, 5, 1.5f);
+        GameObject& controller = engine.CreateObject("LevelManager");
+        controller.AddComponent<shopfloor::LevelManager>().isTutorial2Customer = true;
+    }
+    bool WholeDrawer() const {
+        for (int i = 0; i < customers::ChangeDrawer::kButtonCount; ++i)
+            if (!drawer->ButtonUsable(i)) return false;
+        return true;
+    }
+};
+
+TEST_P(ChangeLessonTest, TheLessonNarrowsTheDrawerOnlyToChangeItsPiecesCanMake) {
+    const LessonCase& c = GetParam();
+    StartLesson();
+    Arrive({{itemsName::Teddy_Bears, c.units}}, PaymentMethod::Cash);
+    ScanAll();
+    checkout->CollectCash();
+    EXPECT_EQ(drawer->cashBack, c.due);
+    EXPECT_EQ(drawer->guidedLesson, c.guided);
+    EXPECT_EQ(WholeDrawer(), !c.guided);
+    EXPECT_EQ(drawer->ButtonUsable(0), true) << "the dollar is always there";
+}
+
+INSTANTIATE_TEST_SUITE_P(Bills, ChangeLessonTest,
+                         ::testing::Values(LessonCase{"OneUnit", 1, 220, true},
+                                           LessonCase{"ThreeUnits", 3, 160, true},
+                                           LessonCase{"SevenUnits", 7, 40, false},
+                                           LessonCase{"FiveUnits", 5, 600, true}),
+                         [](const auto& param) { return std::string(param.param.name); });
+
+TEST_F(ChangeLessonTest, TheDrawerRestrictionEndsWithTheLesson) {
+    StartLesson();
+    Arrive({{itemsName::Teddy_Bears, 3}}, PaymentMethod::Cash);
+    ScanAll();
+    checkout->CollectCash();
+    ASSERT_TRUE(drawer->guidedLesson);
+    EXPECT_FALSE(drawer->ButtonUsable(9)) << "fifty cents only after the dollar";
+    for (int piece : {0, 9, 7}) {
+        ASSERT_TRUE(drawer->ButtonUsable(piece)) << piece;
+        drawer->GiveDenomination(piece);
+        Run(0.15);
+    }
+    EXPECT_TRUE(drawer->ButtonUsable(customers::ChangeDrawer::kConfirmButton));
+    EXPECT_FALSE(drawer->ButtonUsable(7)) << "the change is made: only the confirm button";
+    checkout->OkBtnCashCanvas();
+    EXPECT_EQ(prefs.GetInt("ChangeTutorial"), 1);
+    Run(4);
+
+    // The checkout's tutorial part still runs; the next cash sale has the whole drawer.
+    ASSERT_TRUE(checkout->isTutorial);
+    Price(itemsName::Balls, 3.35f, 2);
+    Arrive({{itemsName::Balls, 1}}, PaymentMethod::Cash);
+    ScanAll();
+    checkout->CollectCash();
+    EXPECT_FALSE(drawer->guidedLesson);
+    EXPECT_TRUE(WholeDrawer());
 }
 
 }  // namespace checkouttest

@@ -588,6 +588,30 @@ TEST_F(ControlsTest, AnOpenModalPanelHoldsThePlayerAndShieldsWhatLiesBelowIt) {
     input->KeyUp("w");
 }
 
+TEST_F(ControlsTest, AModalPanelHoldsOnlyWhileItIsShownEnabledAndAlive) {
+    GameObject& panels = engine.CreateObject("Panels");
+    panels.AddComponent<Canvas>().sortOrder = 2;
+    GameObject& modal = Element("PricePanel", &panels, {0, 0}, {600, 400});
+    modal.AddComponent<Image>();
+    auto& hold = modal.AddComponent<ModalPanel>();
+    Frame();
+    EXPECT_EQ(ui->OpenModal(), &modal);
+    EXPECT_TRUE(ModalPanel::AnyShown());
+    hold.SetEnabled(false);
+    EXPECT_EQ(ui->OpenModal(), nullptr);
+    EXPECT_FALSE(ModalPanel::AnyShown());
+    hold.SetEnabled(true);
+    panels.SetActive(false);  // hidden with its canvas
+    EXPECT_EQ(ui->OpenModal(), nullptr);
+    EXPECT_FALSE(ModalPanel::AnyShown());
+    panels.SetActive(true);
+    EXPECT_EQ(ui->OpenModal(), &modal);
+    engine.Destroy(&modal);
+    Frame();
+    EXPECT_EQ(ui->OpenModal(), nullptr);
+    EXPECT_FALSE(ModalPanel::AnyShown());
+}
+
 TEST_F(ControlsTest, TouchButtonIsPressedForOneFrameAndHeldUntilLifted) {
     struct Seen {
         bool held, pressed, released;

@@ -8,6 +8,24 @@ using namespace platform;
 
 namespace {
 
+TEST(WorldStateTest, OneSectionIsReadAloneAndOnlyItsWriterRuns) {
+    Engine engine;
+    int othersRun = 0;
+    ASSERT_TRUE(WorldState::Add("test-one", [](Engine&) { return WorldState::Json{{"bill", 4.5}}; }));
+    ASSERT_TRUE(WorldState::Add("test-other", [&](Engine&) {
+        ++othersRun;
+        return WorldState::Json(1);
+    }));
+    const WorldState::Json one = WorldState::SectionOf(engine, "test-one");
+    const WorldState::Json missing = WorldState::SectionOf(engine, "test-none");
+    WorldState::Remove("test-one");
+    WorldState::Remove("test-other");
+    EXPECT_EQ(one, (WorldState::Json{{"bill", 4.5}}));
+    EXPECT_TRUE(missing.is_null());
+    EXPECT_EQ(othersRun, 0);
+    EXPECT_TRUE(WorldState::SectionOf(engine, "test-one").is_null()) << "removed again";
+}
+
 TEST(WorldStateTest, SectionsFollowTheFixedFieldsInNameOrderAndAFixedFieldCanBeTakenOver) {
     Engine engine;
     ASSERT_TRUE(WorldState::Add("zz-test-late", [](Engine&) { return WorldState::Json(2); }));

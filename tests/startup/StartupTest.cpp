@@ -350,13 +350,16 @@ TEST_F(DemoBotTest, PlaysTheFirstRunWithoutAFailedStepAndReachesTheShop) {
     ASSERT_TRUE(script) << error.message;
     EXPECT_EQ(h.Play(*script), 0);
     auto state = h.DumpState();
-    EXPECT_EQ(state["prefs"]["cash"], 40.0);
-    EXPECT_EQ(state["prefs"]["energy"], 98) << "the bot priced its goods above the market price";
+    // Three sales of the tutorial's day ($5.60 at the lesson's price, $6.60 twice) less the
+    // laptop's order of $24.
+    EXPECT_NEAR(state["prefs"]["cash"].get<double>(), 34.80, 0.001);
+    EXPECT_EQ(state["prefs"]["energy"], 94) << "two prices above the market price and the delivery's skip";
+    EXPECT_EQ(state["prefs"]["StartGame"], 1) << "the tutorial was played to its end";
     EXPECT_EQ(state["prefs"]["sessionCount"], 1);
     EXPECT_EQ(state["prefs"]["Resolution"], 1) << "the bot picked the medium quality";
     bool cashShown = false;
     for (const auto& element : state["ui"]) {
-        if (element["name"] == "CashText") cashShown = element["text"] == "$40.00";
+        if (element["name"] == "CashText") cashShown = element["text"] == "$34.80";
         EXPECT_NE(element["name"], "LanguagePanel") << "the bot closed the language panel";
     }
     EXPECT_TRUE(cashShown);

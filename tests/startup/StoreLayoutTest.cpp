@@ -491,28 +491,34 @@ TEST_F(StoreLayoutTest, TheBotStocksTheMetalRackAndARestartShowsItsShelfAndNoUse
         EXPECT_EQ(PlayFromTheFirstScene(BotScript(runner::BotScriptFileFor(Prefs()))), 0);
         ShelfDetails* shelf = Row("MetalRackRow3");
         ASSERT_NE(shelf, nullptr);
-        EXPECT_EQ(shelf->shelfData.ItemCount, 12);
+        // Twelve stocked, all taken by the tutorial day's customers, ten of the delivered box put
+        // back.
+        EXPECT_EQ(shelf->shelfData.ItemCount, 10);
         EXPECT_EQ(shelf->shelfData.myitemName, core::itemsName::Aqua_Men);
-        EXPECT_EQ(shelf->OccupiedSlots(), 12);
+        EXPECT_EQ(shelf->OccupiedSlots(), 10);
         EXPECT_NEAR(Prefs().GetFloat("priceAqua_Men"), 3.30f, 0.001f);
-        EXPECT_EQ(Prefs().GetInt("energy"), 98) << "a price above the market price costs energy";
-        EXPECT_EQ(TextOf("EnergyText"), "98");
+        // Two prices above the market price and the delivery's skip cost two energy each.
+        EXPECT_EQ(Prefs().GetInt("energy"), 94);
+        EXPECT_EQ(TextOf("EnergyText"), "94");
         EXPECT_EQ(Prefs().GetInt("destroy1StarterBoxAquaMen"), 1);
         EXPECT_EQ(engine().Find("StarterBoxAquaMen"), nullptr) << "the empty box went into the trash";
-        EXPECT_TRUE(shopfloor::GrabItem::instance->HandsEmpty());
+        EXPECT_TRUE(shopfloor::GrabItem::instance->HandsEmpty()) << "the delivered box went the same way";
         EXPECT_TRUE(Prefs().HasKey("p1Aqua_Men")) << "the price panel opened by itself once";
         EXPECT_EQ(Prefs().GetInt("StartGame"), 1);
+        ShelfDetails* second = Row("MetalRackRow2");
+        ASSERT_NE(second, nullptr);
+        EXPECT_EQ(second->shelfData.ItemCount, 2) << "the delivered box's last two";
         for (ShelfDetails* other : engine().FindObjectsOfType<ShelfDetails>(true))
-            if (other != shelf) {
+            if (other != shelf && other != second) {
                 EXPECT_TRUE(other->IsEmpty()) << other->gameObject().name;
             }
         // The shelf's file says so too.
         const std::string path = Prefs().GetString(shelf->myUniqueId);
         auto record = Json::parse(Files::ReadAllText(path).value_or("{}"));
-        EXPECT_EQ(record["ItemCount"], 12);
+        EXPECT_EQ(record["ItemCount"], 10);
         EXPECT_EQ(record["myitemName"], static_cast<int>(core::itemsName::Aqua_Men));
         harness.reset();  // the app quits: the last report is written
-        EXPECT_TRUE(log.Contains("Shelf 2243 (MetalRackRow3): 12 x Aqua_Men at $3.30"));
+        EXPECT_TRUE(log.Contains("Shelf 2243 (MetalRackRow3): 10 x Aqua_Men at $3.30"));
     }
 
     ASSERT_STREQ(runner::BotScriptFileFor(Prefs()), runner::kReturningBotFile);
@@ -520,12 +526,13 @@ TEST_F(StoreLayoutTest, TheBotStocksTheMetalRackAndARestartShowsItsShelfAndNoUse
     EXPECT_EQ(PlayFromTheFirstScene(BotScript(runner::BotScriptFileFor(Prefs()))), 0);
     ShelfDetails* shelf = Row("MetalRackRow3");
     ASSERT_NE(shelf, nullptr);
-    EXPECT_EQ(shelf->shelfData.ItemCount, 12);
-    EXPECT_EQ(shelf->OccupiedSlots(), 12) << "the units stand in their slots again";
+    EXPECT_EQ(shelf->shelfData.ItemCount, 10);
+    EXPECT_EQ(shelf->OccupiedSlots(), 10) << "the units stand in their slots again";
     EXPECT_EQ(shelf->priceText->text, "$3.30");
     EXPECT_EQ(engine().Find("StarterBoxAquaMen"), nullptr);
     EXPECT_NE(engine().Find("StarterBoxBalls"), nullptr);
-    EXPECT_TRUE(log.Contains("  Shelf 2243 (MetalRackRow3): 12 x Aqua_Men at $3.30"));
+    EXPECT_TRUE(log.Contains("  Shelf 2243 (MetalRackRow3): 10 x Aqua_Men at $3.30"));
+    EXPECT_TRUE(log.Contains("  Shelf 2142 (MetalRackRow2): 2 x Aqua_Men at $3.30"));
     EXPECT_TRUE(log.Contains("  Starter boxes in the store: StarterBoxBalls, StarterBoxOrangeJuice"));
     EXPECT_FALSE(log.Contains(LogLevel::Error, "script line"));
 }

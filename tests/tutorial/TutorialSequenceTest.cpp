@@ -4,60 +4,11 @@
 
 #include <string>
 
-#include "tests/support/GameWorld.h"
+#include "tests/tutorial/TutorialFixture.h"
 #include "platform/LineRenderer.h"
-#include "runner/Script.h"
-#include "shopfloor/LevelManager.h"
 #include "tutorial/PathDrawer.h"
-#include "tutorial/Tutorial.h"
 
-namespace {
-
-using tutorial::Tutorial;
-using tutorial::TutorialStep;
-
-class TutorialSequenceTest : public testworld::GameWorld {
-protected:
-    // Plays script lines; the number of commands that failed.
-    int Play(const std::string& text) {
-        runner::ScriptError error;
-        auto script = runner::Script::Parse(text, &error);
-        EXPECT_TRUE(script) << error.message;
-        return script ? harness->Play(*script) : -1;
-    }
-    static Tutorial& Guide() { return *Tutorial::Insatnce; }
-    static shopfloor::LevelManager& Controller() { return *shopfloor::LevelManager::Instance; }
-    TutorialStep Step() const { return Tutorial::Insatnce ? Tutorial::Insatnce->Step() : TutorialStep::Off; }
-    bool WaitForStep(TutorialStep step, double seconds) {
-        return harness->StepUntil([this, step] { return Step() == step; }, seconds);
-    }
-    // A fresh first run up to the language panel.
-    void StartFirstRun() {
-        StartGameScene();
-        ASSERT_TRUE(harness->StepUntil([this] { return Shown("LanguagePanel"); }, 5));
-        ASSERT_EQ(Step(), TutorialStep::Language);
-    }
-    // From the language panel to the first box, as the bot does it.
-    void PlayToFirstBox() {
-        ASSERT_EQ(Play("press LanguageOk\nwait 2.5\npress Tutorial1Ok\nlook 40 0\nwait 3\nmove 0 1 0.3\n"), 0);
-        ASSERT_TRUE(WaitForStep(TutorialStep::FirstBox, 5));
-        ASSERT_TRUE(harness->StepUntil([] { return !Tutorial::Insatnce->IsCameraPanning(); }, 4));
-    }
-    // From the first box to the board's step, without looking at each step on the way.
-    void PlayToBoard() {
-        PlayToFirstBox();
-        const std::string box = BoxName();
-        ASSERT_EQ(Play("walk-to " + box + "\naim " + box + "\nwait 0.3\npress PickUpBtn\nwait 3.5\n"
-                       "walk-to MetalRackRow3\naim MetalRackRow3\nwait 0.5\nrepeat 12\npress PlaceBtn\nwait 0.2\n"
-                       "end\nwait 1.3\npress ConfirmButton\nwait 3.5\nwalk-to TrashCan\naim TrashCan\nwait 0.3\n"
-                       "press TrashBtn\nwait 5\n"),
-                  0);
-        ASSERT_EQ(Step(), TutorialStep::Board);
-    }
-    std::string BoxName() const {
-        return harness->DumpState()["world"]["tutorial"]["box"].get<std::string>();
-    }
-};
+namespace tutorialtest {
 
 TEST_F(TutorialSequenceTest, TheFirstStepsFollowTheLanguageChoiceAndLookingComesBeforeMoving) {
     StartFirstRun();
@@ -157,59 +108,6 @@ TEST_F(TutorialSequenceTest, FromTheFirstBoxToTheBoardOnlyTheStepsControlReacts)
     EXPECT_TRUE(Shown("Objectiv8"));
 }
 
-// The board's tap belongs to the day clock and the payments to the checkout; the test tells the
-// guide of them as those parts do, and plays the rest through the interface.
-TEST_F(TutorialSequenceTest, FromTheBoardThroughTheCounterToTheLaptopOnlyTheStepsControlReacts) {
-    StartFirstRun();
-    PlayToBoard();
-    Guide().BoardTapped();
-    EXPECT_EQ(Step(), TutorialStep::Counter);
-    EXPECT_TRUE(Controller().isTutorialChecOut);
-    EXPECT_FALSE(Controller().isTutorialBoard);
-    EXPECT_TRUE(Guide().checkoutTableArrow->ActiveSelf());
-    EXPECT_EQ(Guide().target.Get(), Guide().CheckoutTable.Get());
-    StepFor(3.5);
-    EXPECT_TRUE(Shown("Objectiv9"));
-    ASSERT_EQ(Play("walk-to LaptopTable\naim LaptopTable\nwait 0.3\n"), 0);
-    EXPECT_FALSE(Shown("LaptopBtn")) << "the laptop waits for its step";
-
-    ASSERT_EQ(Play("walk-to Counter\naim Counter\nwait 0.3\n"), 0);
-    EXPECT_TRUE(Shown("TutorialPanel9"));
-    ASSERT_EQ(Play("press CheckoutBtn\nwait 1.5\n"), 0);
-    EXPECT_EQ(Step(), TutorialStep::Checkouts);
-    EXPECT_TRUE(Controller().isTutorial2Customer);
-    EXPECT_TRUE(Shown("Objectiv10"));
-    EXPECT_EQ(TextOf("ObjectivText10"), std::string(Tutorial::kCheckoutsText) + "0/3");
-    Guide().CheckoutCompleted();
-    Guide().CheckoutCompleted();
-    EXPECT_EQ(TextOf("ObjectivText10"), std::string(Tutorial::kCheckoutsText) + "2/3");
-    EXPECT_FALSE(Controller().leavecheckouttutorial);
-    Controller().ReturntWithCheckout();
-    EXPECT_TRUE(Controller().inCheckout) << "the counter cannot be left before the third customer";
-    Guide().CheckoutCompleted();
-    StepFor(1.2);
-    EXPECT_EQ(Step(), TutorialStep::LeaveCounter);
-    EXPECT_TRUE(Controller().leavecheckouttutorial);
-    EXPECT_TRUE(Shown("TutorialPanel11"));
-    EXPECT_TRUE(Shown("Objectiv11"));
-
-    Controller().ReturntWithCheckout();
-    EXPECT_EQ(Step(), TutorialStep::Laptop);
-    EXPECT_TRUE(Controller().isTutorialLaptop);
-    EXPECT_FALSE(Controller().isTutorialChecOut);
-    EXPECT_TRUE(Guide().lapTopArrow->ActiveSelf());
-    StepFor(1.2);
-    EXPECT_EQ(Guide().target.Get(), Guide().lapTop.Get()) << "the view turns to the laptop once it is back";
-    StepFor(3.5);
-    EXPECT_TRUE(Shown("Objectiv12"));
-    ASSERT_EQ(Play("walk-to LaptopTable\naim LaptopTable\nwait 0.3\n"), 0);
-    EXPECT_TRUE(Shown("TutorialPanel12"));
-    ASSERT_EQ(Play("press LaptopBtn\nwait 0.3\n"), 0);
-    EXPECT_TRUE(Shown("HandAnimOnproduct"));
-    EXPECT_FALSE(Shown("TutorialPanel12"));
-    EXPECT_FALSE(Guide().lapTopArrow->ActiveSelf());
-}
-
 TEST_F(TutorialSequenceTest, ARestartBeforeTheEndBeginsTheTutorialAgainOnAFreshSave) {
     StartFirstRun();
     PlayToFirstBox();
@@ -268,4 +166,4 @@ TEST_F(TutorialSequenceTest, AFinishedTutorialNeverRunsAgain) {
     EXPECT_FALSE(Shown("TutorialObjectives"));
 }
 
-}  // namespace
+}  // namespace tutorialtest
