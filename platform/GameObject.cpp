@@ -91,6 +91,13 @@ Vector3 GameObject::Position() const {
     return parent_ ? parent_->TransformPoint(localPosition) : localPosition;
 }
 
+GameObject::WorldPose GameObject::World() const {
+    if (!parent_) return {localPosition, localRotation, localScale};
+    const WorldPose p = parent_->World();
+    return {p.position + p.rotation * platform::Scale(p.scale, localPosition),
+            (p.rotation * localRotation).Normalized(), platform::Scale(p.scale, localScale)};
+}
+
 void GameObject::SetPosition(Vector3 world) {
     localPosition = parent_ ? parent_->InverseTransformPoint(world) : world;
 }
@@ -108,7 +115,10 @@ Vector3 GameObject::LossyScale() const {
 }
 
 Vector3 GameObject::TransformPoint(Vector3 local) const {
-    return Position() + Rotation() * platform::Scale(LossyScale(), local);
+    // One walk up the parents: asking for position, rotation and scale apart would walk them
+    // again at every level.
+    const WorldPose w = World();
+    return w.position + w.rotation * platform::Scale(w.scale, local);
 }
 
 Vector3 GameObject::InverseTransformPoint(Vector3 world) const {

@@ -63,6 +63,14 @@ public:
     Vector3 TransformPoint(Vector3 local) const;
     Vector3 InverseTransformPoint(Vector3 world) const;
     void LookAt(Vector3 worldTarget);
+    // Position, rotation and scale in the world from one walk up the parents, the same values
+    // the three give one by one.
+    struct WorldPose {
+        Vector3 position;
+        Quaternion rotation;
+        Vector3 scale;
+    };
+    WorldPose World() const;
 
     // Components.
     template <typename T, typename... Args>

@@ -149,6 +149,18 @@ private:
         bool moving;        // a shadow caster that moved lately
     };
 
+    // A live renderer of the frame's engine where it stands this frame, worked out once for the
+    // shadow map and every camera.
+    struct Placed {
+        const platform::MeshRenderer* renderer;
+        platform::Matrix4x4 model;
+        platform::Vector3 position, scale;
+        platform::Quaternion rotation;
+        platform::Vector3 center;  // of its bounding sphere in the world
+        float radius;
+    };
+    void PlaceRenderers(platform::Engine& engine);
+
     const GpuMesh* MeshFor(const std::shared_ptr<const platform::Mesh>& mesh);
     void ReleaseMesh(GpuMesh& m);
     void PurgeMeshes();
@@ -191,7 +203,7 @@ private:
     int shadowMapInUse_ = 0;
     struct Motion {
         platform::Matrix4x4 model;
-        uint64_t moved = 0, seen = 0;  // frames of the shadow pass
+        uint64_t moved = 0, seen = 0;  // frames of the shadow pass; moved 0: never
     };
     std::unordered_map<const platform::MeshRenderer*, Motion> motion_;
     uint64_t shadowFrame_ = 0;
@@ -235,6 +247,7 @@ private:
     std::unordered_map<const platform::MeshRenderer*, const platform::Outline*> outlined_;
     std::vector<platform::GameObject*> outlineWalk_;
     std::vector<const platform::Camera*> cameras_;
+    std::vector<Placed> placed_;
     std::vector<DrawItem> opaque_, transparent_;
     std::vector<PointLight> points_;
     std::vector<const platform::Light*> lights_;

@@ -16,6 +16,7 @@
 #include "platform/Light.h"
 #include "platform/Log.h"
 #include "platform/Material.h"
+#include "platform/Mesh.h"
 #include "platform/MeshRenderer.h"
 #include "platform/RenderSettings.h"
 
@@ -158,20 +159,17 @@ void GlRenderer::RenderShadowMap(Engine& engine) {
 
     // Everything solid the main camera draws and the map's box holds.
     casters_.clear();
-    for (const MeshRenderer* r : MeshRenderer::LiveInAllEngines()) {
-        if (!LiveHere(*r, engine) || !r->castShadows || !camera->DrawsLayer(r->gameObject().layer)) continue;
+    for (const Placed& p : placed_) {
+        const MeshRenderer* r = p.renderer;
+        if (!r->castShadows || !camera->DrawsLayer(r->gameObject().layer)) continue;
         if (r->material && r->material->Transparent()) continue;
-        const auto& mesh = r->GetMesh();
-        if (!mesh || !mesh->Drawable()) continue;
-        const GameObject& o = r->gameObject();
-        const Vector3 scale = o.LossyScale();
         DrawItem item{};
-        item.model = Matrix4x4::TRS(o.Position(), o.Rotation(), scale);
-        const Vector3 inMap = lightViewProj.MultiplyPoint(item.model.MultiplyPoint(mesh->bounds.center));
-        const float radius = mesh->bounds.extents.Magnitude() *
-                             std::max({std::fabs(scale.x), std::fabs(scale.y), std::fabs(scale.z)}) / half;
+        item.model = p.model;
+        const Vector3 inMap = lightViewProj.MultiplyPoint(p.center);
+        const float radius = p.radius / half;
         if (std::fabs(inMap.x) > 1 + radius || std::fabs(inMap.y) > 1 + radius) continue;
-        item.mesh = MeshFor(mesh);
+        // Its outline in the map needs no more triangles than its size in texels calls for.
+        item.mesh = MeshFor(Mesh::ForRadiusPixels(r->GetMesh(), radius * static_cast<float>(size) * 0.5f));
         if (!item.mesh) continue;
         item.renderer = r;
         casters_.push_back(item);
@@ -180,13 +178,18 @@ void GlRenderer::RenderShadowMap(Engine& engine) {
     // walking customer does not make the whole store be drawn again.
     ++shadowFrame_;
     for (DrawItem& item : casters_) {
-        Motion& m = motion_[item.renderer];
-        if (m.seen == 0 || std::memcmp(m.model.Data(), item.model.Data(), sizeof(float) * 16) != 0) {
+        // A caster seen for the first time counts as still until it moves, so the whole store
+        // is not taken for moving when it first comes into view.
+        auto [it, first] = motion_.try_emplace(item.renderer);
+        Motion& m = it->second;
+        if (first) {
+            m.model = item.model;
+        } else if (std::memcmp(m.model.Data(), item.model.Data(), sizeof(float) * 16) != 0) {
             m.model = item.model;
             m.moved = shadowFrame_;
         }
         m.seen = shadowFrame_;
-        item.moving = shadowFrame_ - m.moved < kStillFrames;
+        item.moving = m.moved > 0 && shadowFrame_ - m.moved < kStillFrames;
     }
     if (shadowFrame_ % 600 == 0)
         for (auto it = motion_.begin(); it != motion_.end();)
