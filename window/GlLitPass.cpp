@@ -238,7 +238,7 @@ void GlRenderer::DrawCamera(Engine& engine, const Camera& camera, int width, int
     glStencilMask(0xFF);
     DrawLines(engine, camera);
     // Labels are hidden by what is solid in front of them, not by glass.
-    if (&camera == Camera::Main()) QueryLabels(engine, camera);
+    if (&camera == Camera::Main()) QueryLabels(engine, camera, width, height);
 
     if (!transparent_.empty()) {
         glEnable(GL_BLEND);

@@ -33,7 +33,9 @@ constexpr float kShadowReach = 16;
 constexpr float kShadowDepth = 60;
 constexpr int kShadowMapSize = 1024;
 // A caster that has not moved for this many frames counts as still.
-constexpr uint64_t kStillFrames = 30;
+// Long enough that a customer who stops at a shelf for a while is not drawn into the still map
+// and out again, which would mean drawing the whole store's map twice.
+constexpr uint64_t kStillFrames = 300;
 // The map's square moves in steps of this much of its width, so walking redraws it seldom.
 constexpr float kShadowStep = 0.125f;
 
@@ -84,6 +86,7 @@ bool GlRenderer::EnsureShadowMap(int size) {
     glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo_);
     shadowSize_ = size;
     shadowKey_ = 0;
+    movedCopyCurrent_ = false;
     if (!complete) {
         if (!shadowMapFailed_)
             Log::Warning("The shadow map cannot be drawn on this OpenGL driver; no shadows");
@@ -168,6 +171,15 @@ void GlRenderer::RenderShadowMap(Engine& engine) {
         const Vector3 inMap = lightViewProj.MultiplyPoint(p.center);
         const float radius = p.radius / half;
         if (std::fabs(inMap.x) > 1 + radius || std::fabs(inMap.y) > 1 + radius) continue;
+        // Its square in the map, with a texel to spare for the edges the rasteriser rounds out.
+        auto texel = [&](float clip, float sign) {
+            const float t = (clip + sign * radius + 1) * 0.5f * static_cast<float>(size);
+            return std::clamp(static_cast<int>(sign < 0 ? std::floor(t) - 1 : std::ceil(t) + 1), 0, size);
+        };
+        item.texels[0] = texel(inMap.x, -1);
+        item.texels[1] = texel(inMap.y, -1);
+        item.texels[2] = texel(inMap.x, 1);
+        item.texels[3] = texel(inMap.y, 1);
         // Its outline in the map needs no more triangles than its size in texels calls for.
         item.mesh = MeshFor(Mesh::ForRadiusPixels(r->GetMesh(), radius * static_cast<float>(size) * 0.5f));
         if (!item.mesh) continue;
@@ -223,22 +235,55 @@ void GlRenderer::RenderShadowMap(Engine& engine) {
     if (key != shadowKey_) {
         stats_.stillShadowsDrawn = true;
         shadowKey_ = key;
+        movedCopyCurrent_ = false;
         glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_[0]);
         glClear(GL_DEPTH_BUFFER_BIT);
         DrawCasters(casters_.data(), firstMoving, lightViewProj);
     }
     shadowMapInUse_ = 0;
     if (firstMoving < casters_.size()) {
-        glBindFramebuffer(GL_READ_FRAMEBUFFER, shadowFbo_[0]);
-        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, shadowFbo_[1]);
-        glBlitFramebuffer(0, 0, size, size, 0, 0, size, size, GL_DEPTH_BUFFER_BIT, GL_NEAREST);
+        MendMovingMap(firstMoving, size);
         glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_[1]);
         DrawCasters(casters_.data() + firstMoving, casters_.size() - firstMoving, lightViewProj);
         shadowMapInUse_ = 1;
+    } else {
+        movedCopyCurrent_ = false;
     }
     glDisable(GL_POLYGON_OFFSET_FILL);
     glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo_);
     BindShadowMap();
+}
+
+void GlRenderer::MendMovingMap(size_t firstMoving, int size) {
+    // Only where last frame's moving casters were does the copy differ from the still map; a
+    // copy of those squares is far less than a copy of the whole map.
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, shadowFbo_[0]);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, shadowFbo_[1]);
+    if (!movedCopyCurrent_) movedTexels_.assign(1, {0, 0, size, size});
+    for (const auto& t : movedTexels_)
+        glBlitFramebuffer(t[0], t[1], t[2], t[3], t[0], t[1], t[2], t[3], GL_DEPTH_BUFFER_BIT, GL_NEAREST);
+    movedTexels_.clear();
+    for (size_t i = firstMoving; i < casters_.size(); ++i) {
+        std::array<int, 4> t{casters_[i].texels[0], casters_[i].texels[1], casters_[i].texels[2],
+                             casters_[i].texels[3]};
+        if (t[0] >= t[2] || t[1] >= t[3]) continue;
+        // The parts of one customer overlap: one square for all of them is fewer copies.
+        auto overlaps = [&](const std::array<int, 4>& o) {
+            return o[0] < t[2] && t[0] < o[2] && o[1] < t[3] && t[1] < o[3];
+        };
+        for (auto it = movedTexels_.begin(); it != movedTexels_.end();) {
+            if (!overlaps(*it)) {
+                ++it;
+                continue;
+            }
+            t = {std::min(t[0], (*it)[0]), std::min(t[1], (*it)[1]), std::max(t[2], (*it)[2]),
+                 std::max(t[3], (*it)[3])};
+            movedTexels_.erase(it);
+            it = movedTexels_.begin();
+        }
+        movedTexels_.push_back(t);
+    }
+    movedCopyCurrent_ = true;
 }
 
 void GlRenderer::BindShadowMap() {
