@@ -220,7 +220,8 @@ private:
     void MendMovingMap(size_t firstMoving, int size);
     struct Motion {
         platform::Matrix4x4 model;
-        uint64_t moved = 0, seen = 0;  // frames of the shadow pass; moved 0: never
+        uint64_t moved = 0, seen = 0;  // frames of the shadow pass
+        bool still = false;            // drawn into the still casters' map
     };
     std::unordered_map<const platform::MeshRenderer*, Motion> motion_;
     uint64_t shadowFrame_ = 0;
@@ -231,6 +232,7 @@ private:
     platform::Matrix4x4 shadowMatrix_;
     // What the map was last drawn from; an unchanged frame keeps it.
     uint64_t shadowKey_ = 0;
+    platform::Matrix4x4 shadowViewProjDrawn_;
     std::vector<DrawItem> casters_;
     std::vector<float> shadowInstances_;
     // Multisampling: the scene is drawn into msaaFbo_ and resolved onto the window.

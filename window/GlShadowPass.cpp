@@ -36,6 +36,7 @@ constexpr int kShadowMapSize = 1024;
 // Long enough that a customer who stops at a shelf for a while is not drawn into the still map
 // and out again, which would mean drawing the whole store's map twice.
 constexpr uint64_t kStillFrames = 300;
+constexpr uint64_t kJoinEvery = 60;
 // The map's square moves in steps of this much of its width, so walking redraws it seldom.
 constexpr float kShadowStep = 0.125f;
 
@@ -187,21 +188,30 @@ void GlRenderer::RenderShadowMap(Engine& engine) {
         casters_.push_back(item);
     }
     // Casters that moved lately are drawn every frame over a copy of the still ones, so a
-    // walking customer does not make the whole store be drawn again.
+    // walking customer does not make the whole store be drawn again. Casters join the still
+    // ones together, every kJoinEvery frames, so the still map is not drawn once for each.
     ++shadowFrame_;
+    const bool mapMoved = std::memcmp(lightViewProj.Data(), shadowViewProjDrawn_.Data(), sizeof(float) * 16) != 0;
+    const bool joinNow = shadowFrame_ % kJoinEvery == 0;
     for (DrawItem& item : casters_) {
-        // A caster seen for the first time counts as still until it moves, so the whole store
-        // is not taken for moving when it first comes into view.
         auto [it, first] = motion_.try_emplace(item.renderer);
         Motion& m = it->second;
         if (first) {
+            // New in the map: straight among the still ones when their map is drawn anew
+            // anyway (the first frame, a new light or place), else among the moving ones, as
+            // a customer walking into the map would otherwise redraw it part by part.
             m.model = item.model;
+            m.moved = shadowFrame_;
+            m.still = mapMoved;
         } else if (std::memcmp(m.model.Data(), item.model.Data(), sizeof(float) * 16) != 0) {
             m.model = item.model;
             m.moved = shadowFrame_;
+            m.still = false;
+        } else if (joinNow && shadowFrame_ - m.moved >= kStillFrames) {
+            m.still = true;
         }
         m.seen = shadowFrame_;
-        item.moving = m.moved > 0 && shadowFrame_ - m.moved < kStillFrames;
+        item.moving = !m.still;
     }
     if (shadowFrame_ % 600 == 0)
         for (auto it = motion_.begin(); it != motion_.end();)
@@ -235,6 +245,7 @@ void GlRenderer::RenderShadowMap(Engine& engine) {
     if (key != shadowKey_) {
         stats_.stillShadowsDrawn = true;
         shadowKey_ = key;
+        shadowViewProjDrawn_ = lightViewProj;
         movedCopyCurrent_ = false;
         glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_[0]);
         glClear(GL_DEPTH_BUFFER_BIT);

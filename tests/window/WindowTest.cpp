@@ -562,6 +562,37 @@ TEST_F(WindowTest, AWalkingShadowLeavesNoShadowWhereItWasTheFrameBefore) {
     }
 }
 
+TEST_F(WindowTest, ACasterWalkingIntoTheLightLeavesTheStillShadowsAsTheyWere) {
+    BuildShopCorner();
+    outline->SetEnabled(false);
+    Light* sun = nullptr;
+    for (Light* l : Light::AllLive()) sun = l;
+    ASSERT_NE(sun, nullptr);
+    sun->castShadows = true;
+    sun->gameObject().localRotation = Quaternion::Euler(45, 90, 0);
+    RenderSettings& rs = RenderSettings::Of(engine);
+    rs.SetQualityLevel(2);
+    rs.antiAliasing = 0;
+    Draw();
+    Draw();
+    GameObject& walker = engine.CreateObject("Walker");
+    walker.localPosition = {-1.25f, 0.25f, -1.2f};
+    walker.localScale = {0.5f, 0.5f, 0.5f};
+    walker.AddComponent<MeshRenderer>(PrimitiveType::Cube, Material::Create("Blue", Color{0.1f, 0.2f, 0.9f, 1}));
+    const Vector3 down = sun->gameObject().Forward();
+    for (int step = 0; step < 6; ++step) {
+        walker.localPosition.x += 0.25f;
+        const Picture pic = Draw();
+        EXPECT_FALSE(renderer_->LastFrame().stillShadowsDrawn) << "step " << step;
+        // Its shadow walks with it all the same.
+        const Vector3 top = walker.localPosition + Vector3{0, 0.25f, 0};
+        const Vector3 p = camera->WorldToScreenPoint(top + down * (top.y / -down.y));
+        const Pixel floor = pic.At(static_cast<int>(p.x), static_cast<int>(p.y));
+        const Vector3 q = camera->WorldToScreenPoint(top + down * (top.y / -down.y) + Vector3{0, 0, -0.45f});
+        EXPECT_LT(floor.r + 30, pic.At(static_cast<int>(q.x), static_cast<int>(q.y)).r) << "step " << step;
+    }
+}
+
 TEST_F(WindowTest, MultisamplingBlendsTheEdgesOnly) {
     BuildShopCorner();
     outline->SetEnabled(false);
