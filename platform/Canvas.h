@@ -28,6 +28,9 @@ public:
     bool IsShown() const;
     // Takes touches: shown and its ray caster on.
     bool TakesTouches() const { return IsShown() && raycasterEnabled; }
+
+    void OnEnable() override;
+    void OnDisable() override;
 };
 
 }  // namespace platform

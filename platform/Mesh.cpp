@@ -128,31 +128,39 @@ void AddSphereRings(std::vector<Ring>& rings, float radius, float centerY, float
     }
 }
 
-constexpr int kSegments = 24;
+// Segments around a round shape: the full one, then the coarser ones a renderer may draw when
+// the shape is small on screen.
+constexpr int kSegments[] = {24, 12, 8};
 
-Mesh MakeSphere() {
+Mesh MakeSphere(int segments) {
     Builder b;
     std::vector<Ring> rings;
-    AddSphereRings(rings, 0.5f, 0, -kPi / 2, kPi / 2, 16, 0, 1);
-    AddRevolution(b, rings, kSegments);
+    AddSphereRings(rings, 0.5f, 0, -kPi / 2, kPi / 2, segments * 2 / 3, 0, 1);
+    AddRevolution(b, rings, segments);
     return std::move(b.mesh);
 }
 
-Mesh MakeCapsule() {
+Mesh MakeCapsule(int segments) {
     Builder b;
     std::vector<Ring> rings;
-    AddSphereRings(rings, 0.5f, -0.5f, -kPi / 2, 0, 8, 0, 0.25f);
-    AddSphereRings(rings, 0.5f, 0.5f, 0, kPi / 2, 8, 0.75f, 1);
-    AddRevolution(b, rings, kSegments);
+    AddSphereRings(rings, 0.5f, -0.5f, -kPi / 2, 0, segments / 3, 0, 0.25f);
+    AddSphereRings(rings, 0.5f, 0.5f, 0, kPi / 2, segments / 3, 0.75f, 1);
+    AddRevolution(b, rings, segments);
     return std::move(b.mesh);
 }
 
-Mesh MakeCylinder() {
+Mesh MakeCylinder(int segments) {
     Builder b;
-    AddRevolution(b, {{0.5f, -1, 1, 0, 0}, {0.5f, 1, 1, 0, 1}}, kSegments);
-    AddCap(b, 0.5f, 1, 1, kSegments);
-    AddCap(b, 0.5f, -1, -1, kSegments);
+    AddRevolution(b, {{0.5f, -1, 1, 0, 0}, {0.5f, 1, 1, 0, 1}}, segments);
+    AddCap(b, 0.5f, 1, 1, segments);
+    AddCap(b, 0.5f, -1, -1, segments);
     return std::move(b.mesh);
+}
+
+// The largest radius, in pixels, at which a circle of this many segments strays from the true
+// outline by less than three quarters of a pixel.
+float SmoothBelowPixels(int segments) {
+    return 0.75f / (1 - std::cos(kPi / static_cast<float>(segments)));
 }
 
 Mesh MakePlane() {
@@ -167,38 +175,46 @@ Mesh MakeQuad() {
     return std::move(b.mesh);
 }
 
-std::shared_ptr<const Mesh> Build(PrimitiveType type) {
-    Mesh m;
+Mesh MakeRound(PrimitiveType type, int segments) {
     switch (type) {
-        case PrimitiveType::Cube:
-            m = MakeCube();
-            break;
         case PrimitiveType::Sphere:
-            m = MakeSphere();
-            break;
+            return MakeSphere(segments);
         case PrimitiveType::Capsule:
-            m = MakeCapsule();
-            break;
-        case PrimitiveType::Cylinder:
-            m = MakeCylinder();
-            break;
-        case PrimitiveType::Plane:
-            m = MakePlane();
-            break;
-        case PrimitiveType::Quad:
-            m = MakeQuad();
-            break;
+            return MakeCapsule(segments);
+        default:
+            return MakeCylinder(segments);
     }
+}
+
+// The shapes with flat faces, which look the same at any size.
+std::shared_ptr<const Mesh> Flat(PrimitiveType type) {
+    Mesh m = type == PrimitiveType::Plane ? MakePlane() : type == PrimitiveType::Quad ? MakeQuad() : MakeCube();
     return Mesh::Create(PrimitiveTypeName(type), std::move(m.vertices), std::move(m.triangles),
                         std::move(m.uv), std::move(m.normals));
 }
 
 }  // namespace
 
+std::shared_ptr<const Mesh> Mesh::Round(PrimitiveType type) {
+    // Built from the coarsest up, each finer shape pointing at the next coarser one.
+    std::shared_ptr<Mesh> coarser;
+    for (size_t level = std::size(kSegments); level-- > 0;) {
+        auto mesh = std::make_shared<Mesh>(MakeRound(type, kSegments[level]));
+        mesh->name = PrimitiveTypeName(type);
+        mesh->Finish();
+        if (coarser) {
+            mesh->coarser = coarser;
+            mesh->coarserBelowPixels = SmoothBelowPixels(kSegments[level + 1]);
+        }
+        coarser = mesh;
+    }
+    return coarser;
+}
+
 std::shared_ptr<const Mesh> Mesh::Primitive(PrimitiveType type) {
     static const std::array<std::shared_ptr<const Mesh>, 6> shapes = {
-        Build(PrimitiveType::Cube),     Build(PrimitiveType::Sphere), Build(PrimitiveType::Capsule),
-        Build(PrimitiveType::Cylinder), Build(PrimitiveType::Plane),  Build(PrimitiveType::Quad)};
+        Flat(PrimitiveType::Cube),      Round(PrimitiveType::Sphere), Round(PrimitiveType::Capsule),
+        Round(PrimitiveType::Cylinder), Flat(PrimitiveType::Plane),   Flat(PrimitiveType::Quad)};
     size_t i = static_cast<size_t>(type);
     return i < shapes.size() ? shapes[i] : shapes[0];
 }

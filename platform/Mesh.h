@@ -27,6 +27,11 @@ struct Mesh {
     std::vector<Vector2> uv;          // one per vertex
     std::vector<uint32_t> triangles;  // three vertex indices per triangle
     Bounds bounds;                    // in the mesh's own space
+    // The same shape with fewer triangles, which a renderer may draw instead while the shape's
+    // bounding radius covers fewer than coarserBelowPixels pixels on screen (its outline then
+    // differs by less than a pixel). Null when there is none; the round primitives have two.
+    std::shared_ptr<const Mesh> coarser;
+    float coarserBelowPixels = 0;
 
     size_t TriangleCount() const { return triangles.size() / 3; }
     // Empty when the mesh can be drawn, else what is wrong with it.
@@ -43,7 +48,16 @@ struct Mesh {
                                               std::vector<uint32_t> triangles, std::vector<Vector2> uv = {},
                                               std::vector<Vector3> normals = {});
 
+    // The mesh to draw for a shape whose bounding radius covers this many pixels.
+    static const std::shared_ptr<const Mesh>& ForRadiusPixels(const std::shared_ptr<const Mesh>& mesh,
+                                                              float pixels) {
+        const std::shared_ptr<const Mesh>* m = &mesh;
+        while ((*m)->coarser && pixels < (*m)->coarserBelowPixels) m = &(*m)->coarser;
+        return *m;
+    }
+
 private:
+    static std::shared_ptr<const Mesh> Round(PrimitiveType type);
     void Finish();
     std::string problem_;
 };

@@ -35,11 +35,12 @@ RenderSettings& RenderSettings::Get() {
 
 const std::vector<QualityPreset>& RenderSettings::Presets() {
     // Weak phones get no shadows and only the sun; the top preset lights lamps per pixel and
-    // smooths edges.
+    // softens its shadows. None multisamples: on a software renderer four samples cost more
+    // than the whole rest of the frame (antiAliasing can still be set on its own).
     static const std::vector<QualityPreset> presets = {
         {"Low", ShadowQuality::Disable, 0, 20, 0},
         {"Medium", ShadowQuality::HardOnly, 2, 40, 0},
-        {"High", ShadowQuality::All, 4, 70, 4},
+        {"High", ShadowQuality::All, 4, 70, 0},
     };
     return presets;
 }

@@ -65,7 +65,7 @@ public:
     ShadowQuality shadows = ShadowQuality::All;
     int pixelLightCount = 4;
     float shadowDistance = 70;
-    int antiAliasing = 4;  // multisamples of the scene; 0 or 1 is off
+    int antiAliasing = 0;  // multisamples of the scene; 0 or 1 is off
     // The player's own switch on top of the quality: shadows show only when both allow them.
     bool shadowsWanted = true;
     bool ShadowsOn() const { return shadowsWanted && shadows != ShadowQuality::Disable; }

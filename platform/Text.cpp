@@ -1,6 +1,20 @@
 #include "platform/Text.h"
 
+#include "platform/LiveList.h"
+
 namespace platform {
+
+const std::vector<Text*>& Text::LiveInAllEngines() {
+    return LiveList<Text>::Items();
+}
+
+void Text::OnEnable() {
+    LiveList<Text>::Add(this);
+}
+
+void Text::OnDisable() {
+    LiveList<Text>::Remove(this);
+}
 
 Vector2 Text::AlignmentPoint(TextAlignment alignment) {
     const int i = static_cast<int>(alignment);

@@ -1,6 +1,7 @@
 #pragma once
 // A text label. The renderer draws `text` inside the element's rectangle at the alignment.
 #include <string>
+#include <vector>
 
 #include "platform/Component.h"
 #include "platform/Math.h"
@@ -32,6 +33,12 @@ public:
     // A label outside any canvas floats in the world at its object (a shelf's price tag): this
     // tall in metres, facing the viewer.
     float worldHeight = 0.08f;
+
+    // Live labels of every engine, so a renderer finds the world's labels without walking the
+    // scene.
+    static const std::vector<Text*>& LiveInAllEngines();
+    void OnEnable() override;
+    void OnDisable() override;
 
     // Where the alignment puts the text inside its rectangle: 0..1 across, 0..1 up.
     static Vector2 AlignmentPoint(TextAlignment alignment);

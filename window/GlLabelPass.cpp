@@ -5,6 +5,7 @@
 #include "window/GlRendererInternal.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/Camera.h"
 #include "platform/GameObject.h"
@@ -22,6 +23,8 @@ constexpr float kCharacterWidth = 0.55f;
 // Labels stand just in front of what they name; this much of the scene in front of them still
 // counts as open view.
 constexpr float kPullTowardsEye = 0.03f;
+// Labels smaller than this on screen cannot be read and are not drawn.
+constexpr float kSmallestLabelPixels = 6;
 
 }  // namespace
 
@@ -29,14 +32,31 @@ std::vector<Text*> GlRenderer::WorldLabels(Engine& engine) {
     std::vector<Text*> out;
     const UiSystem* ui = engine.GetSystem<UiSystem>();
     if (!ui) return out;
-    for (Text* text : engine.FindObjectsOfType<Text>())
-        if (!text->text.empty() && text->enabled() && !ui->CanvasOf(text->gameObject())) out.push_back(text);
+    for (Text* text : Text::LiveInAllEngines())
+        if (LiveHere(*text, engine) && !text->text.empty() && !ui->CanvasOf(text->gameObject()))
+            out.push_back(text);
     return out;
 }
 
-void GlRenderer::QueryLabels(Engine& engine, const Camera& camera) {
+std::optional<GlRenderer::LabelSpot> GlRenderer::LabelOnScreen(const Camera& camera, const Text& text, int width,
+                                                               int height) {
+    const Vector3 p = camera.WorldToScreenPoint(text.gameObject().Position());
+    if (p.z <= camera.NearClipPlane() || p.z > camera.FarClipPlane()) return std::nullopt;
+    const float pixelsPerMetreAtOne =
+        static_cast<float>(height) / (2.0f * std::tan(camera.FieldOfView() * kDeg2Rad * 0.5f));
+    const float pixels = text.worldHeight * pixelsPerMetreAtOne / p.z;
+    const auto w = static_cast<float>(width), h = static_cast<float>(height);
+    if (pixels < kSmallestLabelPixels || p.x < -w || p.x > 2 * w || p.y < -h || p.y > 2 * h) return std::nullopt;
+    return LabelSpot{{p.x, p.y}, pixels};
+}
+
+void GlRenderer::QueryLabels(Engine& engine, const Camera& camera, int width, int height) {
     labels_.clear();
     frameLabels_ = WorldLabels(engine);
+    // Only what will be drawn is worth a test: the tags of a whole store are mostly behind the
+    // camera, far off or too small to read.
+    std::erase_if(frameLabels_, [&](const Text* t) { return !LabelOnScreen(camera, *t, width, height); });
+    stats_.labels = static_cast<int>(frameLabels_.size());
     const std::vector<Text*>& labels = frameLabels_;
     if (labels.empty()) return;
     const GameObject& eye = camera.gameObject();

@@ -9,6 +9,7 @@
 #include "platform/Camera.h"
 #include "platform/GameObject.h"
 #include "platform/Material.h"
+#include "platform/Mesh.h"
 #include "platform/MeshRenderer.h"
 #include "platform/RenderSettings.h"
 #include "window/GlShaderSources.h"
@@ -95,6 +96,22 @@ void GlRenderer::Draw(const DrawItem* items, int count) {
     ++stats_.batches;
 }
 
+void GlRenderer::PlaceRenderers(Engine& engine) {
+    placed_.clear();
+    for (const MeshRenderer* r : MeshRenderer::LiveInAllEngines()) {
+        if (!LiveHere(*r, engine)) continue;
+        const auto& mesh = r->GetMesh();
+        if (!mesh || !mesh->Drawable()) continue;
+        const GameObject::WorldTransform pose = r->gameObject().World();
+        Placed p{r, Matrix4x4::TRS(pose.position, pose.rotation, pose.scale), pose.position, pose.scale,
+                 pose.rotation, {}, 0};
+        p.center = p.model.MultiplyPoint(mesh->bounds.center);
+        p.radius = mesh->bounds.extents.Magnitude() *
+                   std::max({std::fabs(pose.scale.x), std::fabs(pose.scale.y), std::fabs(pose.scale.z)});
+        placed_.push_back(p);
+    }
+}
+
 void GlRenderer::DrawCamera(Engine& engine, const Camera& camera, int width, int height) {
     ++stats_.cameras;
     const RenderSettings& rs = RenderSettings::Of(engine);
@@ -127,27 +144,23 @@ void GlRenderer::DrawCamera(Engine& engine, const Camera& camera, int width, int
     // Gather what this camera draws, then draw it grouped by shader and texture.
     opaque_.clear();
     transparent_.clear();
-    for (const MeshRenderer* r : MeshRenderer::LiveInAllEngines()) {
-        if (!LiveHere(*r, engine) || !camera.DrawsLayer(r->gameObject().layer)) continue;
-        const auto& mesh = r->GetMesh();
-        if (!mesh || !mesh->Drawable()) continue;
-        const GameObject& o = r->gameObject();
-        const Vector3 position = o.Position(), scale = o.LossyScale();
-        const Quaternion rotation = o.Rotation();
-        DrawItem item;
-        item.model = Matrix4x4::TRS(position, rotation, scale);
-        const Vector3 center = item.model.MultiplyPoint(mesh->bounds.center);
-        const float radius = mesh->bounds.extents.Magnitude() *
-                             std::max({std::fabs(scale.x), std::fabs(scale.y), std::fabs(scale.z)});
-        if (!Visible(center, radius)) {
+    for (const Placed& p : placed_) {
+        const MeshRenderer* r = p.renderer;
+        if (!camera.DrawsLayer(r->gameObject().layer)) continue;
+        if (!Visible(p.center, p.radius)) {
             ++stats_.culled;
             continue;
         }
-        item.mesh = MeshFor(mesh);
+        DrawItem item;
+        item.model = p.model;
+        // Round shapes far off are drawn with fewer triangles, which the software rasterisers of
+        // small machines pay for one by one.
+        const float pixels = p.radius / (std::max(Distance(p.center, pass_.eye), 1e-3f) * pass_.metresPerPixel);
+        item.mesh = MeshFor(Mesh::ForRadiusPixels(r->GetMesh(), pixels));
         if (!item.mesh) continue;
         item.renderer = r;
-        NormalMatrix(rotation, scale, item.normal);
-        item.mirrored = scale.x * scale.y * scale.z < 0;
+        NormalMatrix(p.rotation, p.scale, item.normal);
+        item.mirrored = p.scale.x * p.scale.y * p.scale.z < 0;
         const Material* m = r->material.get();
         const Sprite sprite = (m && !m->texture.empty()) ? SpriteFor(m->texture) : Sprite{};
         item.texture = sprite.texture;
@@ -155,10 +168,10 @@ void GlRenderer::DrawCamera(Engine& engine, const Camera& camera, int width, int
         item.cell[1] = sprite.v0;
         item.cell[2] = sprite.u1 - sprite.u0;
         item.cell[3] = sprite.v1 - sprite.v0;
-        ChoosePointLights(item, center, radius);
+        ChoosePointLights(item, p.center, p.radius);
         item.variant = Variant(item.texture != 0, pass_.fog, pass_.dirCount, item.pointCount,
                                r->receiveShadows ? pass_.shadow : 0);
-        item.distance = Distance(position, pass_.eye);
+        item.distance = Distance(p.position, pass_.eye);
         auto outline = outlined_.find(r);
         item.outline = outline == outlined_.end() ? nullptr : outline->second;
         (m && m->Transparent() ? transparent_ : opaque_).push_back(item);
@@ -225,7 +238,7 @@ void GlRenderer::DrawCamera(Engine& engine, const Camera& camera, int width, int
     glStencilMask(0xFF);
     DrawLines(engine, camera);
     // Labels are hidden by what is solid in front of them, not by glass.
-    if (&camera == Camera::Main()) QueryLabels(engine, camera);
+    if (&camera == Camera::Main()) QueryLabels(engine, camera, width, height);
 
     if (!transparent_.empty()) {
         glEnable(GL_BLEND);

@@ -120,6 +120,7 @@ void GlRenderer::Render(Engine& engine, int width, int height) {
         if (LiveHere(*cam, engine)) cameras_.push_back(cam);
     std::stable_sort(cameras_.begin(), cameras_.end(),
                      [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
+    PlaceRenderers(engine);
     RenderShadowMap(engine);
     glViewport(0, 0, width, height);
     for (const Camera* cam : cameras_) DrawCamera(engine, *cam, width, height);

@@ -6,6 +6,7 @@
 //
 // It only reads the engine's scene; nothing here changes game state, so a frame drawn or not
 // drawn makes no difference to the game.
+#include <array>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -77,7 +78,17 @@ public:
     bool WorldLabelHidden(const platform::Text& text);
     // The labels that float in the world: enabled, with words, under no canvas.
     static std::vector<platform::Text*> WorldLabels(platform::Engine& engine);
-    // Those the main camera pass of the frame just drawn looked at, handed over once, so the
+    // Where a world label shows over a camera's view: its centre in screen pixels (y up) and
+    // its height in pixels. Nullopt when it is behind the camera or past its far plane, too
+    // small to read, or well off the screen: then it is not drawn at all.
+    struct LabelSpot {
+        platform::Vector2 centre;
+        float pixels;
+    };
+    static std::optional<LabelSpot> LabelOnScreen(const platform::Camera& camera, const platform::Text& text,
+                                                  int width, int height);
+    // Those the main camera pass of the frame just drawn looked at (the ones on screen), handed
+    // over once, so the
     // interface drawn over that frame need not search the scene for them again. Nullopt when no
     // frame has been drawn since the last hand-over (the labels may have gone since).
     std::optional<std::vector<platform::Text*>> TakeFrameWorldLabels();
@@ -92,6 +103,7 @@ public:
         int culled = 0;   // outside a camera's view
         int outlines = 0;
         int lines = 0;
+        int labels = 0;  // world labels tested for what stands in front of them
         bool stillShadowsDrawn = false;  // the still casters' shadow map was drawn again
         int movingCasters = 0;           // casters drawn into this frame's shadow map
     };
@@ -147,7 +159,20 @@ private:
         int instance;       // its place in the instance buffer
         float cell[4];      // the texture's part: u, v of its corner, then its width and height
         bool moving;        // a shadow caster that moved lately
+        int texels[4];      // a shadow caster's square of the map: x, y of its corner, x, y past it
     };
+
+    // A live renderer of the frame's engine where it stands this frame, worked out once for the
+    // shadow map and every camera.
+    struct Placed {
+        const platform::MeshRenderer* renderer;
+        platform::Matrix4x4 model;
+        platform::Vector3 position, scale;
+        platform::Quaternion rotation;
+        platform::Vector3 center;  // of its bounding sphere in the world
+        float radius;
+    };
+    void PlaceRenderers(platform::Engine& engine);
 
     const GpuMesh* MeshFor(const std::shared_ptr<const platform::Mesh>& mesh);
     void ReleaseMesh(GpuMesh& m);
@@ -178,7 +203,7 @@ private:
     void AddBand(const platform::Vector3* points, int count, bool loop, platform::Color startColor,
                  platform::Color endColor, float startWidth, float endWidth, bool widthInPixels);
     void CollectOutlined(platform::Engine& engine);
-    void QueryLabels(platform::Engine& engine, const platform::Camera& camera);
+    void QueryLabels(platform::Engine& engine, const platform::Camera& camera, int width, int height);
 
     bool ready_ = false;
     std::vector<LitProgram> lit_;
@@ -186,12 +211,17 @@ private:
     int shadowViewProj_ = -1;
     // Shadows: the map of this frame, its light and quality (0 none, 1 hard, 2 soft).
     // Two maps: the still casters', drawn when they change, and a copy of it with the moving
-    // ones drawn in each frame.
+    // ones drawn in each frame. The copy is mended where the moving ones were the frame before
+    // (movedTexels_); it is copied whole after the still map changed or went unused.
     unsigned shadowFbo_[2] = {0, 0}, shadowTexture_[2] = {0, 0}, shadowInstanceVbo_ = 0;
     int shadowMapInUse_ = 0;
+    bool movedCopyCurrent_ = false;
+    std::vector<std::array<int, 4>> movedTexels_;
+    void MendMovingMap(size_t firstMoving, int size);
     struct Motion {
         platform::Matrix4x4 model;
         uint64_t moved = 0, seen = 0;  // frames of the shadow pass
+        bool still = false;            // drawn into the still casters' map
     };
     std::unordered_map<const platform::MeshRenderer*, Motion> motion_;
     uint64_t shadowFrame_ = 0;
@@ -202,6 +232,7 @@ private:
     platform::Matrix4x4 shadowMatrix_;
     // What the map was last drawn from; an unchanged frame keeps it.
     uint64_t shadowKey_ = 0;
+    platform::Matrix4x4 shadowViewProjDrawn_;
     std::vector<DrawItem> casters_;
     std::vector<float> shadowInstances_;
     // Multisampling: the scene is drawn into msaaFbo_ and resolved onto the window.
@@ -235,6 +266,7 @@ private:
     std::unordered_map<const platform::MeshRenderer*, const platform::Outline*> outlined_;
     std::vector<platform::GameObject*> outlineWalk_;
     std::vector<const platform::Camera*> cameras_;
+    std::vector<Placed> placed_;
     std::vector<DrawItem> opaque_, transparent_;
     std::vector<PointLight> points_;
     std::vector<const platform::Light*> lights_;

@@ -16,6 +16,7 @@
 #include "platform/Light.h"
 #include "platform/Log.h"
 #include "platform/Material.h"
+#include "platform/Mesh.h"
 #include "platform/MeshRenderer.h"
 #include "platform/RenderSettings.h"
 
@@ -32,7 +33,10 @@ constexpr float kShadowReach = 16;
 constexpr float kShadowDepth = 60;
 constexpr int kShadowMapSize = 1024;
 // A caster that has not moved for this many frames counts as still.
-constexpr uint64_t kStillFrames = 30;
+// Long enough that a customer who stops at a shelf for a while is not drawn into the still map
+// and out again, which would mean drawing the whole store's map twice.
+constexpr uint64_t kStillFrames = 300;
+constexpr uint64_t kJoinEvery = 60;
 // The map's square moves in steps of this much of its width, so walking redraws it seldom.
 constexpr float kShadowStep = 0.125f;
 
@@ -83,6 +87,7 @@ bool GlRenderer::EnsureShadowMap(int size) {
     glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo_);
     shadowSize_ = size;
     shadowKey_ = 0;
+    movedCopyCurrent_ = false;
     if (!complete) {
         if (!shadowMapFailed_)
             Log::Warning("The shadow map cannot be drawn on this OpenGL driver; no shadows");
@@ -158,35 +163,55 @@ void GlRenderer::RenderShadowMap(Engine& engine) {
 
     // Everything solid the main camera draws and the map's box holds.
     casters_.clear();
-    for (const MeshRenderer* r : MeshRenderer::LiveInAllEngines()) {
-        if (!LiveHere(*r, engine) || !r->castShadows || !camera->DrawsLayer(r->gameObject().layer)) continue;
+    for (const Placed& p : placed_) {
+        const MeshRenderer* r = p.renderer;
+        if (!r->castShadows || !camera->DrawsLayer(r->gameObject().layer)) continue;
         if (r->material && r->material->Transparent()) continue;
-        const auto& mesh = r->GetMesh();
-        if (!mesh || !mesh->Drawable()) continue;
-        const GameObject& o = r->gameObject();
-        const Vector3 scale = o.LossyScale();
         DrawItem item{};
-        item.model = Matrix4x4::TRS(o.Position(), o.Rotation(), scale);
-        const Vector3 inMap = lightViewProj.MultiplyPoint(item.model.MultiplyPoint(mesh->bounds.center));
-        const float radius = mesh->bounds.extents.Magnitude() *
-                             std::max({std::fabs(scale.x), std::fabs(scale.y), std::fabs(scale.z)}) / half;
+        item.model = p.model;
+        const Vector3 inMap = lightViewProj.MultiplyPoint(p.center);
+        const float radius = p.radius / half;
         if (std::fabs(inMap.x) > 1 + radius || std::fabs(inMap.y) > 1 + radius) continue;
-        item.mesh = MeshFor(mesh);
+        // Its square in the map, with a texel to spare for the edges the rasteriser rounds out.
+        auto texel = [&](float clip, float sign) {
+            const float t = (clip + sign * radius + 1) * 0.5f * static_cast<float>(size);
+            return std::clamp(static_cast<int>(sign < 0 ? std::floor(t) - 1 : std::ceil(t) + 1), 0, size);
+        };
+        item.texels[0] = texel(inMap.x, -1);
+        item.texels[1] = texel(inMap.y, -1);
+        item.texels[2] = texel(inMap.x, 1);
+        item.texels[3] = texel(inMap.y, 1);
+        // Its outline in the map needs no more triangles than its size in texels calls for.
+        item.mesh = MeshFor(Mesh::ForRadiusPixels(r->GetMesh(), radius * static_cast<float>(size) * 0.5f));
         if (!item.mesh) continue;
         item.renderer = r;
         casters_.push_back(item);
     }
     // Casters that moved lately are drawn every frame over a copy of the still ones, so a
-    // walking customer does not make the whole store be drawn again.
+    // walking customer does not make the whole store be drawn again. Casters join the still
+    // ones together, every kJoinEvery frames, so the still map is not drawn once for each.
     ++shadowFrame_;
+    const bool mapMoved = std::memcmp(lightViewProj.Data(), shadowViewProjDrawn_.Data(), sizeof(float) * 16) != 0;
+    const bool joinNow = shadowFrame_ % kJoinEvery == 0;
     for (DrawItem& item : casters_) {
-        Motion& m = motion_[item.renderer];
-        if (m.seen == 0 || std::memcmp(m.model.Data(), item.model.Data(), sizeof(float) * 16) != 0) {
+        auto [it, first] = motion_.try_emplace(item.renderer);
+        Motion& m = it->second;
+        if (first) {
+            // New in the map: straight among the still ones when their map is drawn anew
+            // anyway (the first frame, a new light or place), else among the moving ones, as
+            // a customer walking into the map would otherwise redraw it part by part.
             m.model = item.model;
             m.moved = shadowFrame_;
+            m.still = mapMoved;
+        } else if (std::memcmp(m.model.Data(), item.model.Data(), sizeof(float) * 16) != 0) {
+            m.model = item.model;
+            m.moved = shadowFrame_;
+            m.still = false;
+        } else if (joinNow && shadowFrame_ - m.moved >= kStillFrames) {
+            m.still = true;
         }
         m.seen = shadowFrame_;
-        item.moving = shadowFrame_ - m.moved < kStillFrames;
+        item.moving = !m.still;
     }
     if (shadowFrame_ % 600 == 0)
         for (auto it = motion_.begin(); it != motion_.end();)
@@ -220,22 +245,56 @@ void GlRenderer::RenderShadowMap(Engine& engine) {
     if (key != shadowKey_) {
         stats_.stillShadowsDrawn = true;
         shadowKey_ = key;
+        shadowViewProjDrawn_ = lightViewProj;
+        movedCopyCurrent_ = false;
         glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_[0]);
         glClear(GL_DEPTH_BUFFER_BIT);
         DrawCasters(casters_.data(), firstMoving, lightViewProj);
     }
     shadowMapInUse_ = 0;
     if (firstMoving < casters_.size()) {
-        glBindFramebuffer(GL_READ_FRAMEBUFFER, shadowFbo_[0]);
-        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, shadowFbo_[1]);
-        glBlitFramebuffer(0, 0, size, size, 0, 0, size, size, GL_DEPTH_BUFFER_BIT, GL_NEAREST);
+        MendMovingMap(firstMoving, size);
         glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_[1]);
         DrawCasters(casters_.data() + firstMoving, casters_.size() - firstMoving, lightViewProj);
         shadowMapInUse_ = 1;
+    } else {
+        movedCopyCurrent_ = false;
     }
     glDisable(GL_POLYGON_OFFSET_FILL);
     glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo_);
     BindShadowMap();
+}
+
+void GlRenderer::MendMovingMap(size_t firstMoving, int size) {
+    // Only where last frame's moving casters were does the copy differ from the still map; a
+    // copy of those squares is far less than a copy of the whole map.
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, shadowFbo_[0]);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, shadowFbo_[1]);
+    if (!movedCopyCurrent_) movedTexels_.assign(1, {0, 0, size, size});
+    for (const auto& t : movedTexels_)
+        glBlitFramebuffer(t[0], t[1], t[2], t[3], t[0], t[1], t[2], t[3], GL_DEPTH_BUFFER_BIT, GL_NEAREST);
+    movedTexels_.clear();
+    for (size_t i = firstMoving; i < casters_.size(); ++i) {
+        std::array<int, 4> t{casters_[i].texels[0], casters_[i].texels[1], casters_[i].texels[2],
+                             casters_[i].texels[3]};
+        if (t[0] >= t[2] || t[1] >= t[3]) continue;
+        // The parts of one customer overlap: one square for all of them is fewer copies.
+        auto overlaps = [&](const std::array<int, 4>& o) {
+            return o[0] < t[2] && t[0] < o[2] && o[1] < t[3] && t[1] < o[3];
+        };
+        for (auto it = movedTexels_.begin(); it != movedTexels_.end();) {
+            if (!overlaps(*it)) {
+                ++it;
+                continue;
+            }
+            t = {std::min(t[0], (*it)[0]), std::min(t[1], (*it)[1]), std::max(t[2], (*it)[2]),
+                 std::max(t[3], (*it)[3])};
+            movedTexels_.erase(it);
+            it = movedTexels_.begin();
+        }
+        movedTexels_.push_back(t);
+    }
+    movedCopyCurrent_ = true;
 }
 
 void GlRenderer::BindShadowMap() {

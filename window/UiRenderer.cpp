@@ -183,17 +183,14 @@ void UiRenderer::DrawWorldLabels(ImDrawList& list, int width, int height, GlRend
     Engine* engine = Engine::Current();
     Camera* camera = Camera::Main();
     if (!engine || !camera) return;
-    const float pixelsPerMetreAtOne =
-        static_cast<float>(height) / (2.0f * std::tan(camera->FieldOfView() * kDeg2Rad * 0.5f));
     // The scene renderer has found this frame's labels already when its main camera drew.
     std::optional<std::vector<Text*>> drawn = scene ? scene->TakeFrameWorldLabels() : std::nullopt;
     const std::vector<Text*> labels = drawn ? std::move(*drawn) : GlRenderer::WorldLabels(*engine);
     for (Text* text : labels) {
-        if (scene && scene->WorldLabelHidden(*text)) continue;
-        Vector3 p = camera->WorldToScreenPoint(text->gameObject().Position());
-        if (p.z <= camera->NearClipPlane() || p.z > camera->FarClipPlane()) continue;
-        const float px = text->worldHeight * pixelsPerMetreAtOne / p.z;
-        if (px < 6 || p.x < -width || p.x > 2.0f * width || p.y < -height || p.y > 2.0f * height) continue;
+        const auto spot = GlRenderer::LabelOnScreen(*camera, *text, width, height);
+        if (!spot || (scene && scene->WorldLabelHidden(*text))) continue;
+        const float px = spot->pixels;
+        const Vector2 p = spot->centre;
         ImFont* font = FontFor(px);
         const char* begin = text->text.c_str();
         const char* end = begin + text->text.size();

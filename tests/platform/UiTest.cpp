@@ -236,6 +236,33 @@ TEST_F(UiTest, RaycastOrdersBySortOrderThenHierarchyAndHonoursRaycaster) {
     EXPECT_TRUE(log.Contains(LogLevel::Error, "not a number"));
 }
 
+TEST_F(UiTest, EqualCanvasesKeepSceneOrderWhenSwitchedOffAndOn) {
+    const Vector2 onBuy = Px(-200, 0);
+    GameObject& overRoot = engine.CreateObject("Over");
+    Canvas& over = overRoot.AddComponent<Canvas>();
+    Element("Cover", &overRoot, {-200, 0}, {300, 300}).AddComponent<Image>();
+    const std::vector<std::string> coverOnTop{"Cover", "BuyLabel", "Buy", "Panel"};
+    EXPECT_EQ(Names(ui->RaycastAll(onBuy)), coverOnTop);
+
+    // The HUD comes alive again after the later canvas, yet stays under it, as the scene holds them;
+    // so does a whole hierarchy switched off and on.
+    hudCanvas->SetEnabled(false);
+    EXPECT_EQ(Names(ui->RaycastAll(onBuy)), (std::vector<std::string>{"Cover"}));
+    hudCanvas->SetEnabled(true);
+    EXPECT_EQ(Names(ui->RaycastAll(onBuy)), coverOnTop);
+    hud->SetActive(false);
+    hud->SetActive(true);
+    EXPECT_EQ(Names(ui->RaycastAll(onBuy)), coverOnTop);
+
+    // Switched off, a canvas is neither drawn nor hit; destroyed, it is gone for good.
+    over.SetEnabled(false);
+    EXPECT_EQ(Names(ui->RaycastAll(onBuy)), (std::vector<std::string>{"BuyLabel", "Buy", "Panel"}));
+    over.SetEnabled(true);
+    engine.Destroy(&overRoot);
+    Frame();
+    EXPECT_EQ(Names(ui->RaycastAll(onBuy)), (std::vector<std::string>{"BuyLabel", "Buy", "Panel"}));
+}
+
 TEST_F(UiTest, ClippingParentHidesChildrenOutsideIt) {
     GameObject& viewport = Element("Viewport", panel, {0, 200}, {200, 100});
     Get<UiRect>(viewport).clipChildren = true;

@@ -527,6 +527,72 @@ TEST_F(WindowTest, TheMainLightCastsShadowsWhenTheQualityAndTheSettingAllow) {
     EXPECT_EQ(floorBehind(Draw()).r, lit.r);
 }
 
+TEST_F(WindowTest, AWalkingShadowLeavesNoShadowWhereItWasTheFrameBefore) {
+    BuildShopCorner();
+    outline->SetEnabled(false);
+    Light* sun = nullptr;
+    for (Light* l : Light::AllLive()) sun = l;
+    ASSERT_NE(sun, nullptr);
+    sun->castShadows = true;
+    sun->gameObject().localRotation = Quaternion::Euler(45, 90, 0);
+    RenderSettings& rs = RenderSettings::Of(engine);
+    rs.SetQualityLevel(2);
+    rs.antiAliasing = 0;
+    const Vector3 down = sun->gameObject().Forward();
+    // The floor under the shadow of the middle of the cube's top.
+    auto shadowOf = [&](const Picture& pic, float cubeZ) {
+        const Vector3 top{0, 1, cubeZ};
+        const Vector3 spot = top + down * (top.y / -down.y);
+        Vector3 p = camera->WorldToScreenPoint(spot);
+        return pic.At(static_cast<int>(p.x), static_cast<int>(p.y)).r;
+    };
+    rs.shadowsWanted = false;
+    const int lit = shadowOf(Draw(), 0);
+    rs.shadowsWanted = true;
+    Draw();
+    // Frame after frame in one direction and back, so the map is mended each time rather than
+    // drawn anew.
+    float at = 0;
+    for (float z : {1.2f, 2.4f, 1.2f, 0.0f, 1.2f}) {
+        cube->localPosition.z = z;
+        const Picture pic = Draw();
+        EXPECT_LT(shadowOf(pic, z) + 30, lit) << "the shadow at " << z;
+        EXPECT_NEAR(shadowOf(pic, at), lit, 3) << "no shadow left at " << at << " when at " << z;
+        at = z;
+    }
+}
+
+TEST_F(WindowTest, ACasterWalkingIntoTheLightLeavesTheStillShadowsAsTheyWere) {
+    BuildShopCorner();
+    outline->SetEnabled(false);
+    Light* sun = nullptr;
+    for (Light* l : Light::AllLive()) sun = l;
+    ASSERT_NE(sun, nullptr);
+    sun->castShadows = true;
+    sun->gameObject().localRotation = Quaternion::Euler(45, 90, 0);
+    RenderSettings& rs = RenderSettings::Of(engine);
+    rs.SetQualityLevel(2);
+    rs.antiAliasing = 0;
+    Draw();
+    Draw();
+    GameObject& walker = engine.CreateObject("Walker");
+    walker.localPosition = {-1.25f, 0.25f, -1.2f};
+    walker.localScale = {0.5f, 0.5f, 0.5f};
+    walker.AddComponent<MeshRenderer>(PrimitiveType::Cube, Material::Create("Blue", Color{0.1f, 0.2f, 0.9f, 1}));
+    const Vector3 down = sun->gameObject().Forward();
+    for (int step = 0; step < 6; ++step) {
+        walker.localPosition.x += 0.25f;
+        const Picture pic = Draw();
+        EXPECT_FALSE(renderer_->LastFrame().stillShadowsDrawn) << "step " << step;
+        // Its shadow walks with it all the same.
+        const Vector3 top = walker.localPosition + Vector3{0, 0.25f, 0};
+        const Vector3 p = camera->WorldToScreenPoint(top + down * (top.y / -down.y));
+        const Pixel floor = pic.At(static_cast<int>(p.x), static_cast<int>(p.y));
+        const Vector3 q = camera->WorldToScreenPoint(top + down * (top.y / -down.y) + Vector3{0, 0, -0.45f});
+        EXPECT_LT(floor.r + 30, pic.At(static_cast<int>(q.x), static_cast<int>(q.y)).r) << "step " << step;
+    }
+}
+
 TEST_F(WindowTest, MultisamplingBlendsTheEdgesOnly) {
     BuildShopCorner();
     outline->SetEnabled(false);
