@@ -98,24 +98,25 @@ bool GlRenderer::EnsureShadowMap(int size) {
 }
 
 void GlRenderer::DrawCasters(const DrawItem* casters, size_t count, const Matrix4x4& lightViewProj) {
-    shadowInstances_.resize(count * kFloatsPerInstance);
-    for (size_t i = 0; i < count; ++i)
-        std::copy_n(casters[i].model.Data(), 16, shadowInstances_.data() + i * kFloatsPerInstance);
+    // Placed in the world here and drawn in one call, as the lit pass does; only positions.
+    worldVertices_.clear();
+    worldIndices_.clear();
+    for (size_t i = 0; i < count; ++i) {
+        const Mesh& mesh = *casters[i].source;
+        const auto first = static_cast<uint32_t>(worldVertices_.size() / kFloatsPerWorldVertex);
+        for (Vector3 v : mesh.vertices) {
+            const Vector3 p = casters[i].model.MultiplyPoint(v);
+            const float vertex[kFloatsPerWorldVertex] = {p.x, p.y, p.z};
+            worldVertices_.insert(worldVertices_.end(), vertex, vertex + kFloatsPerWorldVertex);
+        }
+        for (uint32_t t : mesh.triangles) worldIndices_.push_back(first + t);
+    }
+    if (worldIndices_.empty()) return;
     glUseProgram(shadowProgram_);
     glUniformMatrix4fv(shadowViewProj_, 1, GL_FALSE, lightViewProj.Data());
-    glBindBuffer(GL_ARRAY_BUFFER, shadowInstanceVbo_);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(shadowInstances_.size() * sizeof(float)),
-                 shadowInstances_.data(), GL_STREAM_DRAW);
-    for (size_t i = 0; i < count;) {
-        size_t j = i + 1;
-        while (j < count && casters[j].mesh == casters[i].mesh) ++j;
-        glBindVertexArray(casters[i].mesh->vao);
-        glBindBuffer(GL_ARRAY_BUFFER, shadowInstanceVbo_);
-        PointInstanceAttributes(i * kFloatsPerInstance * sizeof(float));
-        glDrawElementsInstanced(GL_TRIANGLES, casters[i].mesh->indexCount, GL_UNSIGNED_INT, nullptr,
-                                static_cast<GLsizei>(j - i));
-        i = j;
-    }
+    UploadWorldVertices(worldVertices_, worldIndices_);
+    glBindVertexArray(worldVao_);
+    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(worldIndices_.size()), GL_UNSIGNED_INT, nullptr);
 }
 
 void GlRenderer::RenderShadowMap(Engine& engine) {
@@ -182,8 +183,10 @@ void GlRenderer::RenderShadowMap(Engine& engine) {
         item.texels[2] = texel(inMap.x, 1);
         item.texels[3] = texel(inMap.y, 1);
         // Its outline in the map needs no more triangles than its size in texels calls for.
-        item.mesh = MeshFor(Mesh::ForRadiusPixels(r->GetMesh(), radius * static_cast<float>(size) * 0.5f));
+        const auto& shape = Mesh::ForRadiusPixels(r->GetMesh(), radius * static_cast<float>(size) * 0.5f);
+        item.mesh = MeshFor(shape);
         if (!item.mesh) continue;
+        item.source = shape.get();
         item.renderer = r;
         casters_.push_back(item);
     }
