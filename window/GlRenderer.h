@@ -160,6 +160,7 @@ private:
         int firstIndex;     // where its triangles start in worldIndices_
         float cell[4];      // the texture's part: u, v of its corner, then its width and height
         bool moving;        // a shadow caster that moved lately
+        bool isNew;         // a shadow caster the map has not seen before
         int texels[4];      // a shadow caster's square of the map: x, y of its corner, x, y past it
     };
 
@@ -234,7 +235,6 @@ private:
     platform::Matrix4x4 shadowMatrix_;
     // What the map was last drawn from; an unchanged frame keeps it.
     uint64_t shadowKey_ = 0;
-    platform::Matrix4x4 shadowViewProjDrawn_;
     std::vector<DrawItem> casters_;
     // Multisampling: the scene is drawn into msaaFbo_ and resolved onto the window.
     unsigned sceneFbo_ = 0, msaaFbo_ = 0, msaaColor_ = 0, msaaDepth_ = 0;

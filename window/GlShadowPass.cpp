@@ -194,18 +194,15 @@ void GlRenderer::RenderShadowMap(Engine& engine) {
     // walking customer does not make the whole store be drawn again. Casters join the still
     // ones together, every kJoinEvery frames, so the still map is not drawn once for each.
     ++shadowFrame_;
-    const bool mapMoved = std::memcmp(lightViewProj.Data(), shadowViewProjDrawn_.Data(), sizeof(float) * 16) != 0;
     const bool joinNow = shadowFrame_ % kJoinEvery == 0;
     for (DrawItem& item : casters_) {
         auto [it, first] = motion_.try_emplace(item.renderer);
         Motion& m = it->second;
+        item.isNew = first;
         if (first) {
-            // New in the map: straight among the still ones when their map is drawn anew
-            // anyway (the first frame, a new light or place), else among the moving ones, as
-            // a customer walking into the map would otherwise redraw it part by part.
             m.model = item.model;
             m.moved = shadowFrame_;
-            m.still = mapMoved;
+            m.still = false;
         } else if (std::memcmp(m.model.Data(), item.model.Data(), sizeof(float) * 16) != 0) {
             m.model = item.model;
             m.moved = shadowFrame_;
@@ -219,6 +216,30 @@ void GlRenderer::RenderShadowMap(Engine& engine) {
     if (shadowFrame_ % 600 == 0)
         for (auto it = motion_.begin(); it != motion_.end();)
             it = it->second.seen + 600 < shadowFrame_ ? motion_.erase(it) : std::next(it);
+    // The still casters in the same places under the same light: their map already holds them.
+    auto stillKey = [&] {
+        uint64_t key = 14695981039346656037ull;
+        Mix(key, lightViewProj.Data(), 16 * sizeof(float));
+        for (const DrawItem& item : casters_)
+            if (!item.moving) {
+                Mix(key, &item.mesh, sizeof item.mesh);
+                Mix(key, item.model.Data(), 16 * sizeof(float));
+            }
+        return key;
+    };
+    uint64_t key = stillKey();
+    // Casters new to the map join the still ones when that map is drawn anew anyway (the first
+    // frame, a new light, place or scene); else they start among the moving ones, as a customer
+    // walking into the map would otherwise have it drawn again part by part.
+    if (key != shadowKey_ &&
+        std::any_of(casters_.begin(), casters_.end(), [](const DrawItem& d) { return d.isNew; })) {
+        for (DrawItem& item : casters_)
+            if (item.isNew) {
+                item.moving = false;
+                motion_[item.renderer].still = true;
+            }
+        key = stillKey();
+    }
     std::stable_sort(casters_.begin(), casters_.end(), [](const DrawItem& a, const DrawItem& b) {
         if (a.moving != b.moving) return b.moving;
         return a.mesh < b.mesh;
@@ -226,13 +247,6 @@ void GlRenderer::RenderShadowMap(Engine& engine) {
     const auto firstMoving = static_cast<size_t>(
         std::find_if(casters_.begin(), casters_.end(), [](const DrawItem& d) { return d.moving; }) -
         casters_.begin());
-    // The still casters in the same places under the same light: their map already holds them.
-    uint64_t key = 14695981039346656037ull;
-    Mix(key, lightViewProj.Data(), 16 * sizeof(float));
-    for (size_t i = 0; i < firstMoving; ++i) {
-        Mix(key, &casters_[i].mesh, sizeof casters_[i].mesh);
-        Mix(key, casters_[i].model.Data(), 16 * sizeof(float));
-    }
     shadowLight_ = light;
     shadowQuality_ = soft ? 2 : 1;
 
@@ -248,7 +262,6 @@ void GlRenderer::RenderShadowMap(Engine& engine) {
     if (key != shadowKey_) {
         stats_.stillShadowsDrawn = true;
         shadowKey_ = key;
-        shadowViewProjDrawn_ = lightViewProj;
         movedCopyCurrent_ = false;
         glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_[0]);
         glClear(GL_DEPTH_BUFFER_BIT);
