@@ -3,14 +3,19 @@
 // customer crowd at its largest with shoppers inside, boxes lying about, the clock running),
 // seen from the player's start at the entrance, on a quality preset with the player's shadow
 // setting. Each iteration is one whole frame: the game's frame, the scene, the interface, and
-// the wait for the GL to finish. items_per_second is the frame rate.
+// the wait for the GL to finish. items_per_second is the frame rate. With TOYSTORE_BENCH_SHOTS
+// naming a folder, each case leaves a picture of its last frame there, to look at.
 #include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <string>
 
 #include "bench/FullStore.h"
 #include "bench/OffscreenGl.h"
 #include "platform/Engine.h"
 #include "platform/RenderSettings.h"
 #include "platform/UiSystem.h"
+#include "window/Screenshot.h"
 
 using namespace platform;
 
@@ -28,8 +33,8 @@ void BM_RenderFullStore(benchmark::State& state) {
     Engine& engine = store.harness->engine();
     RenderSettings& rs = RenderSettings::Of(engine);
     rs.SetScreenSize({kWidth, kHeight});
-    // range(0): the quality preset; range(1): its multisampling (-1), or that many samples;
-    // range(2): the player's shadow setting.
+    // range(0): the quality preset; range(1): its multisampling (-1, as a player gets it), or
+    // that many samples; range(2): the player's shadow setting.
     rs.SetQualityLevel(static_cast<int>(state.range(0)));
     if (state.range(1) >= 0) rs.antiAliasing = static_cast<int>(state.range(1));
     rs.shadowsWanted = state.range(2) != 0;
@@ -51,9 +56,16 @@ void BM_RenderFullStore(benchmark::State& state) {
             state.ResumeTiming();
         }
     }
+    if (const char* folder = std::getenv("TOYSTORE_BENCH_SHOTS")) {
+        frame();
+        window::WriteScreenshot(std::string(folder) + "/store_" + std::to_string(state.range(0)) + "_" +
+                                    std::to_string(state.range(1)) + "_" + std::to_string(state.range(2)) + ".png",
+                                kWidth, kHeight);
+    }
     state.SetItemsProcessed(state.iterations());
     state.counters["drawn"] = gl.renderer->LastFrame().drawn;
     state.counters["batches"] = gl.renderer->LastFrame().batches;
+    state.counters["labels"] = gl.renderer->LastFrame().labels;
     state.counters["moving_casters"] = gl.renderer->LastFrame().movingCasters;
     state.counters["still_redraws"] = benchmark::Counter(stillRedraws, benchmark::Counter::kAvgIterations);
     state.counters["customers"] =
@@ -64,7 +76,7 @@ void BM_RenderFullStore(benchmark::State& state) {
 BENCHMARK(BM_RenderFullStore)
     ->ArgNames({"quality", "msaa", "shadows"})
     ->Args({2, -1, 1})
-    ->Args({2, 0, 1})
+    ->Args({2, 4, 1})
     ->Args({2, 0, 0})
     ->Args({1, -1, 1})
     ->Args({0, -1, 1})

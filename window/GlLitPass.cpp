@@ -35,37 +35,28 @@ void NormalMatrix(Quaternion rotation, Vector3 scale, float out[9]) {
 
 }  // namespace
 
-void GlRenderer::FillInstance(const DrawItem& item, float* out) {
+void GlRenderer::AppendWorldVertices(DrawItem& item) {
     static const Material kDefault;
     const Material& m = item.renderer->material ? *item.renderer->material : kDefault;
-    std::copy_n(item.model.Data(), 16, out);
-    std::copy_n(item.normal, 9, out + 16);
+    const Mesh& mesh = *item.source;
     // A picture is a cell of the atlas: the material's placement is taken inside the cell.
     const float* c = item.cell;
-    const float rest[11] = {m.color.r,
-                            m.color.g,
-                            m.color.b,
-                            m.color.a,
-                            m.emission.r,
-                            m.emission.g,
-                            m.emission.b,
-                            m.textureScale.x * c[2],
-                            m.textureScale.y * c[3],
-                            c[0] + m.textureOffset.x * c[2],
-                            c[1] + m.textureOffset.y * c[3]};
-    std::copy_n(rest, 11, out + 25);
-}
-
-void GlRenderer::PointInstanceAttributes(size_t base) {
-    const GLsizei stride = kFloatsPerInstance * sizeof(float);
-    // Model matrix columns, normal matrix columns, colour, emission, texture placement.
-    const int sizes[10] = {4, 4, 4, 4, 3, 3, 3, 4, 3, 4};
-    size_t offset = 0;
-    for (int a = 0; a < 10; ++a) {
-        glVertexAttribPointer(static_cast<GLuint>(kFirstInstanceAttribute + a), sizes[a], GL_FLOAT, GL_FALSE,
-                              stride, reinterpret_cast<const void*>(base + offset));
-        offset += static_cast<size_t>(sizes[a]) * sizeof(float);
+    const float st[4] = {m.textureScale.x * c[2], m.textureScale.y * c[3], c[0] + m.textureOffset.x * c[2],
+                         c[1] + m.textureOffset.y * c[3]};
+    const float* n = item.normal;
+    const auto first = static_cast<uint32_t>(worldVertices_.size() / kFloatsPerWorldVertex);
+    for (size_t i = 0; i < mesh.vertices.size(); ++i) {
+        const Vector3 p = item.model.MultiplyPoint(mesh.vertices[i]);
+        const Vector3 v = mesh.normals[i];
+        const Vector2 uv = mesh.uv[i];
+        worldVertices_.insert(worldVertices_.end(),
+                              {p.x, p.y, p.z, n[0] * v.x + n[3] * v.y + n[6] * v.z,
+                               n[1] * v.x + n[4] * v.y + n[7] * v.z, n[2] * v.x + n[5] * v.y + n[8] * v.z,
+                               uv.x * st[0] + st[2], uv.y * st[1] + st[3], m.color.r, m.color.g, m.color.b,
+                               m.color.a, m.emission.r, m.emission.g, m.emission.b});
     }
+    item.firstIndex = static_cast<int>(worldIndices_.size());
+    for (uint32_t t : mesh.triangles) worldIndices_.push_back(first + t);
 }
 
 void GlRenderer::Draw(const DrawItem* items, int count) {
@@ -88,10 +79,12 @@ void GlRenderer::Draw(const DrawItem* items, int count) {
         glUniform3fv(p->pointColor, item.pointCount, color);
     }
     if (item.texture) glBindTexture(GL_TEXTURE_2D, item.texture);
-    glBindVertexArray(item.mesh->vao);
-    glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
-    PointInstanceAttributes(static_cast<size_t>(item.instance) * kFloatsPerInstance * sizeof(float));
-    glDrawElementsInstanced(GL_TRIANGLES, item.mesh->indexCount, GL_UNSIGNED_INT, nullptr, count);
+    glBindVertexArray(worldVao_);
+    // The batch's objects lie one after the other in the index buffer.
+    const DrawItem& last = items[count - 1];
+    const int indices = last.firstIndex + last.mesh->indexCount - item.firstIndex;
+    glDrawElements(GL_TRIANGLES, indices, GL_UNSIGNED_INT,
+                   reinterpret_cast<const void*>(static_cast<size_t>(item.firstIndex) * sizeof(uint32_t)));
     stats_.drawn += count;
     ++stats_.batches;
 }
@@ -156,8 +149,10 @@ void GlRenderer::DrawCamera(Engine& engine, const Camera& camera, int width, int
         // Round shapes far off are drawn with fewer triangles, which the software rasterisers of
         // small machines pay for one by one.
         const float pixels = p.radius / (std::max(Distance(p.center, pass_.eye), 1e-3f) * pass_.metresPerPixel);
-        item.mesh = MeshFor(Mesh::ForRadiusPixels(r->GetMesh(), pixels));
+        const auto& shape = Mesh::ForRadiusPixels(r->GetMesh(), pixels);
+        item.mesh = MeshFor(shape);
         if (!item.mesh) continue;
+        item.source = shape.get();
         item.renderer = r;
         NormalMatrix(p.rotation, p.scale, item.normal);
         item.mirrored = p.scale.x * p.scale.y * p.scale.z < 0;
@@ -188,18 +183,14 @@ void GlRenderer::DrawCamera(Engine& engine, const Camera& camera, int width, int
     std::sort(transparent_.begin(), transparent_.end(),
               [](const DrawItem& a, const DrawItem& b) { return a.distance > b.distance; });
 
-    // Every object's per-draw values go up in one buffer; batches point into it.
-    instances_.resize((opaque_.size() + transparent_.size()) * kFloatsPerInstance);
-    int next = 0;
+    // Every object's vertices go up placed in the world, in drawing order, so a batch is one
+    // plain draw: llvmpipe sets up each instance of an instanced draw anew, which cost the full
+    // store more than all its vertices.
+    worldVertices_.clear();
+    worldIndices_.clear();
     for (auto* list : {&opaque_, &transparent_})
-        for (DrawItem& item : *list) {
-            item.instance = next;
-            FillInstance(item, instances_.data() + static_cast<size_t>(next) * kFloatsPerInstance);
-            ++next;
-        }
-    glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instances_.size() * sizeof(float)),
-                 instances_.data(), GL_STREAM_DRAW);
+        for (DrawItem& item : *list) AppendWorldVertices(item);
+    UploadWorldVertices(worldVertices_, worldIndices_);
 
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);

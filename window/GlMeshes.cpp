@@ -64,11 +64,6 @@ const GlRenderer::GpuMesh* GlRenderer::MeshFor(const std::shared_ptr<const Mesh>
     attrib(1, 3, 3);
     attrib(2, 2, 6);
     attrib(3, 3, 8);
-    // The per-object attributes come from the instance buffer, pointed at for each batch.
-    for (GLuint a = kFirstInstanceAttribute; a < kFirstInstanceAttribute + 10; ++a) {
-        glEnableVertexAttribArray(a);
-        glVertexAttribDivisor(a, 1);
-    }
     glBindVertexArray(0);
     return &(meshes_[mesh.get()] = g);
 }

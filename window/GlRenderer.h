@@ -146,6 +146,7 @@ private:
     struct DrawItem {
         const platform::MeshRenderer* renderer;
         const GpuMesh* mesh;
+        const platform::Mesh* source;  // the shape drawn (a coarser one when it is small)
         platform::Matrix4x4 model;
         float normal[9];
         bool mirrored;
@@ -156,9 +157,10 @@ private:
         int pointCount;
         uint8_t points[4];  // indices into points_, nearest first
         uint32_t pointKey;  // the same for objects lit by the same lamps
-        int instance;       // its place in the instance buffer
+        int firstIndex;     // where its triangles start in worldIndices_
         float cell[4];      // the texture's part: u, v of its corner, then its width and height
         bool moving;        // a shadow caster that moved lately
+        bool isNew;         // a shadow caster the map has not seen before
         int texels[4];      // a shadow caster's square of the map: x, y of its corner, x, y past it
     };
 
@@ -182,9 +184,10 @@ private:
     void ComputePass(platform::Engine& engine, const platform::Camera& camera, int width, int height);
     bool Visible(platform::Vector3 center, float radius) const;
     void ChoosePointLights(DrawItem& item, platform::Vector3 center, float radius) const;
-    static void FillInstance(const DrawItem& item, float* out);
-    // The per-object attributes of the bound mesh, read from the bound instance buffer at base.
-    static void PointInstanceAttributes(size_t base);
+    // Adds the item's vertices, placed in the world with its colour and texture placement, to
+    // worldVertices_ and its triangles to worldIndices_ (item.firstIndex says where).
+    void AppendWorldVertices(DrawItem& item);
+    void UploadWorldVertices(const std::vector<float>& vertices, const std::vector<uint32_t>& indices);
     const platform::Light* ShadowLight(platform::Engine& engine) const;
     bool EnsureShadowMap(int size);
     void RenderShadowMap(platform::Engine& engine);
@@ -213,7 +216,7 @@ private:
     // Two maps: the still casters', drawn when they change, and a copy of it with the moving
     // ones drawn in each frame. The copy is mended where the moving ones were the frame before
     // (movedTexels_); it is copied whole after the still map changed or went unused.
-    unsigned shadowFbo_[2] = {0, 0}, shadowTexture_[2] = {0, 0}, shadowInstanceVbo_ = 0;
+    unsigned shadowFbo_[2] = {0, 0}, shadowTexture_[2] = {0, 0};
     int shadowMapInUse_ = 0;
     bool movedCopyCurrent_ = false;
     std::vector<std::array<int, 4>> movedTexels_;
@@ -232,9 +235,7 @@ private:
     platform::Matrix4x4 shadowMatrix_;
     // What the map was last drawn from; an unchanged frame keeps it.
     uint64_t shadowKey_ = 0;
-    platform::Matrix4x4 shadowViewProjDrawn_;
     std::vector<DrawItem> casters_;
-    std::vector<float> shadowInstances_;
     // Multisampling: the scene is drawn into msaaFbo_ and resolved onto the window.
     unsigned sceneFbo_ = 0, msaaFbo_ = 0, msaaColor_ = 0, msaaDepth_ = 0;
     int msaaWidth_ = 0, msaaHeight_ = 0, msaaSamples_ = 0;
@@ -242,7 +243,11 @@ private:
     int oModel_ = -1, oViewProj_ = -1, oNormalMat_ = -1, oViewport_ = -1, oWidth_ = -1, oColor_ = -1,
         oCameraPos_ = -1, lViewProj_ = -1;
     unsigned whiteTexture_ = 0;
-    unsigned lineVao_ = 0, lineVbo_ = 0, instanceVbo_ = 0;
+    unsigned lineVao_ = 0, lineVbo_ = 0;
+    // This frame's objects placed in the world (kFloatsPerWorldVertex floats a vertex).
+    unsigned worldVao_ = 0, worldVbo_ = 0, worldEbo_ = 0;
+    std::vector<float> worldVertices_;
+    std::vector<uint32_t> worldIndices_;
     std::unordered_map<const platform::Mesh*, GpuMesh> meshes_;
     std::unordered_map<std::string, unsigned> textures_;
     std::unordered_set<std::string> missingTextures_;
@@ -270,7 +275,6 @@ private:
     std::vector<DrawItem> opaque_, transparent_;
     std::vector<PointLight> points_;
     std::vector<const platform::Light*> lights_;
-    std::vector<float> instances_;
     std::vector<const DrawItem*> outlinedItems_;
     struct OutlineFrame {
         platform::Matrix4x4 model;  // the unit cube onto the box

@@ -16,8 +16,7 @@ inline constexpr int kMaxDirectional = 2;
 inline constexpr int kMaxPoint = 4;
 inline constexpr int kFloatsPerVertex = 11;     // position, normal, uv, outline normal
 inline constexpr int kFloatsPerLineVertex = 7;  // position, colour
-inline constexpr int kFloatsPerInstance = 36;   // model, normal matrix, colour, emission, texture placement
-inline constexpr int kFirstInstanceAttribute = 4;
+inline constexpr int kFloatsPerWorldVertex = 15;  // position, normal, uv, colour, emission
 
 // A repeating, mipmapped RGBA texture; rows from the bottom up.
 unsigned MakeTexture(int width, int height, const uint8_t* rgba);

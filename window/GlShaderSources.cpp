@@ -9,15 +9,13 @@ namespace window {
 // off across a face, per pixel. Software rasterisers spend their time per pixel, so this keeps
 // the common case (sun only) close to a plain colour fill.
 const char* kLitVertex = R"(
+// Placed in the world already, with their object's colour and their place in the texture: the
+// objects of a batch come in one plain draw.
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
-// Per object: objects sharing a mesh and a shader are drawn in one instanced call.
-layout(location = 4) in mat4 aModel;
-layout(location = 8) in mat3 aNormalMat;
-layout(location = 11) in vec4 aColor;
-layout(location = 12) in vec3 aEmission;
-layout(location = 13) in vec4 aTexST;
+layout(location = 3) in vec4 aColor;
+layout(location = 4) in vec3 aEmission;
 uniform mat4 uViewProj;
 uniform vec3 uAmbient;
 uniform vec3 uCameraPos;
@@ -53,8 +51,8 @@ float Shine(vec3 n, vec3 l, vec3 v) {
 }
 
 void main() {
-    vec4 world = aModel * vec4(aPosition, 1.0);
-    vec3 n = normalize(aNormalMat * aNormal);
+    vec4 world = vec4(aPosition, 1.0);
+    vec3 n = normalize(aNormal);
     vec3 v = normalize(uCameraPos - world.xyz);
     vColor = aColor;
     vEmission = aEmission;
@@ -90,7 +88,7 @@ void main() {
     vNormal = n;
 #endif
 #if TEXTURED
-    vUv = aUv * aTexST.xy + aTexST.zw;
+    vUv = aUv;
 #endif
     gl_Position = uViewProj * world;
 }
@@ -224,12 +222,11 @@ out vec4 fragColor;
 void main() { fragColor = uColor; }
 )";
 
-// Depth only, from the shadow-casting light; the model matrix comes from the instance buffer.
+// Depth only, from the shadow-casting light, of vertices placed in the world already.
 const char* kShadowVertex = R"(#version 330 core
 layout(location = 0) in vec3 aPosition;
-layout(location = 4) in mat4 aModel;
 uniform mat4 uViewProj;
-void main() { gl_Position = uViewProj * (aModel * vec4(aPosition, 1.0)); }
+void main() { gl_Position = uViewProj * vec4(aPosition, 1.0); }
 )";
 
 const char* kShadowFragment = R"(#version 330 core

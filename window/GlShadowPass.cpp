@@ -98,24 +98,25 @@ bool GlRenderer::EnsureShadowMap(int size) {
 }
 
 void GlRenderer::DrawCasters(const DrawItem* casters, size_t count, const Matrix4x4& lightViewProj) {
-    shadowInstances_.resize(count * kFloatsPerInstance);
-    for (size_t i = 0; i < count; ++i)
-        std::copy_n(casters[i].model.Data(), 16, shadowInstances_.data() + i * kFloatsPerInstance);
+    // Placed in the world here and drawn in one call, as the lit pass does; only positions.
+    worldVertices_.clear();
+    worldIndices_.clear();
+    for (size_t i = 0; i < count; ++i) {
+        const Mesh& mesh = *casters[i].source;
+        const auto first = static_cast<uint32_t>(worldVertices_.size() / kFloatsPerWorldVertex);
+        for (Vector3 v : mesh.vertices) {
+            const Vector3 p = casters[i].model.MultiplyPoint(v);
+            const float vertex[kFloatsPerWorldVertex] = {p.x, p.y, p.z};
+            worldVertices_.insert(worldVertices_.end(), vertex, vertex + kFloatsPerWorldVertex);
+        }
+        for (uint32_t t : mesh.triangles) worldIndices_.push_back(first + t);
+    }
+    if (worldIndices_.empty()) return;
     glUseProgram(shadowProgram_);
     glUniformMatrix4fv(shadowViewProj_, 1, GL_FALSE, lightViewProj.Data());
-    glBindBuffer(GL_ARRAY_BUFFER, shadowInstanceVbo_);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(shadowInstances_.size() * sizeof(float)),
-                 shadowInstances_.data(), GL_STREAM_DRAW);
-    for (size_t i = 0; i < count;) {
-        size_t j = i + 1;
-        while (j < count && casters[j].mesh == casters[i].mesh) ++j;
-        glBindVertexArray(casters[i].mesh->vao);
-        glBindBuffer(GL_ARRAY_BUFFER, shadowInstanceVbo_);
-        PointInstanceAttributes(i * kFloatsPerInstance * sizeof(float));
-        glDrawElementsInstanced(GL_TRIANGLES, casters[i].mesh->indexCount, GL_UNSIGNED_INT, nullptr,
-                                static_cast<GLsizei>(j - i));
-        i = j;
-    }
+    UploadWorldVertices(worldVertices_, worldIndices_);
+    glBindVertexArray(worldVao_);
+    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(worldIndices_.size()), GL_UNSIGNED_INT, nullptr);
 }
 
 void GlRenderer::RenderShadowMap(Engine& engine) {
@@ -182,8 +183,10 @@ void GlRenderer::RenderShadowMap(Engine& engine) {
         item.texels[2] = texel(inMap.x, 1);
         item.texels[3] = texel(inMap.y, 1);
         // Its outline in the map needs no more triangles than its size in texels calls for.
-        item.mesh = MeshFor(Mesh::ForRadiusPixels(r->GetMesh(), radius * static_cast<float>(size) * 0.5f));
+        const auto& shape = Mesh::ForRadiusPixels(r->GetMesh(), radius * static_cast<float>(size) * 0.5f);
+        item.mesh = MeshFor(shape);
         if (!item.mesh) continue;
+        item.source = shape.get();
         item.renderer = r;
         casters_.push_back(item);
     }
@@ -191,18 +194,15 @@ void GlRenderer::RenderShadowMap(Engine& engine) {
     // walking customer does not make the whole store be drawn again. Casters join the still
     // ones together, every kJoinEvery frames, so the still map is not drawn once for each.
     ++shadowFrame_;
-    const bool mapMoved = std::memcmp(lightViewProj.Data(), shadowViewProjDrawn_.Data(), sizeof(float) * 16) != 0;
     const bool joinNow = shadowFrame_ % kJoinEvery == 0;
     for (DrawItem& item : casters_) {
         auto [it, first] = motion_.try_emplace(item.renderer);
         Motion& m = it->second;
+        item.isNew = first;
         if (first) {
-            // New in the map: straight among the still ones when their map is drawn anew
-            // anyway (the first frame, a new light or place), else among the moving ones, as
-            // a customer walking into the map would otherwise redraw it part by part.
             m.model = item.model;
             m.moved = shadowFrame_;
-            m.still = mapMoved;
+            m.still = false;
         } else if (std::memcmp(m.model.Data(), item.model.Data(), sizeof(float) * 16) != 0) {
             m.model = item.model;
             m.moved = shadowFrame_;
@@ -216,6 +216,30 @@ void GlRenderer::RenderShadowMap(Engine& engine) {
     if (shadowFrame_ % 600 == 0)
         for (auto it = motion_.begin(); it != motion_.end();)
             it = it->second.seen + 600 < shadowFrame_ ? motion_.erase(it) : std::next(it);
+    // The still casters in the same places under the same light: their map already holds them.
+    auto stillKey = [&] {
+        uint64_t key = 14695981039346656037ull;
+        Mix(key, lightViewProj.Data(), 16 * sizeof(float));
+        for (const DrawItem& item : casters_)
+            if (!item.moving) {
+                Mix(key, &item.mesh, sizeof item.mesh);
+                Mix(key, item.model.Data(), 16 * sizeof(float));
+            }
+        return key;
+    };
+    uint64_t key = stillKey();
+    // Casters new to the map join the still ones when that map is drawn anew anyway (the first
+    // frame, a new light, place or scene); else they start among the moving ones, as a customer
+    // walking into the map would otherwise have it drawn again part by part.
+    if (key != shadowKey_ &&
+        std::any_of(casters_.begin(), casters_.end(), [](const DrawItem& d) { return d.isNew; })) {
+        for (DrawItem& item : casters_)
+            if (item.isNew) {
+                item.moving = false;
+                motion_[item.renderer].still = true;
+            }
+        key = stillKey();
+    }
     std::stable_sort(casters_.begin(), casters_.end(), [](const DrawItem& a, const DrawItem& b) {
         if (a.moving != b.moving) return b.moving;
         return a.mesh < b.mesh;
@@ -223,13 +247,6 @@ void GlRenderer::RenderShadowMap(Engine& engine) {
     const auto firstMoving = static_cast<size_t>(
         std::find_if(casters_.begin(), casters_.end(), [](const DrawItem& d) { return d.moving; }) -
         casters_.begin());
-    // The still casters in the same places under the same light: their map already holds them.
-    uint64_t key = 14695981039346656037ull;
-    Mix(key, lightViewProj.Data(), 16 * sizeof(float));
-    for (size_t i = 0; i < firstMoving; ++i) {
-        Mix(key, &casters_[i].mesh, sizeof casters_[i].mesh);
-        Mix(key, casters_[i].model.Data(), 16 * sizeof(float));
-    }
     shadowLight_ = light;
     shadowQuality_ = soft ? 2 : 1;
 
@@ -245,7 +262,6 @@ void GlRenderer::RenderShadowMap(Engine& engine) {
     if (key != shadowKey_) {
         stats_.stillShadowsDrawn = true;
         shadowKey_ = key;
-        shadowViewProjDrawn_ = lightViewProj;
         movedCopyCurrent_ = false;
         glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_[0]);
         glClear(GL_DEPTH_BUFFER_BIT);

@@ -166,6 +166,22 @@ protected:
         sun.AddComponent<Light>().intensity = 0.8f;
     }
 
+    // The corner with the sun casting shadows, low from the left so the cube's shadow lies on the
+    // floor to its right, in view, on the High preset without multisampling.
+    Light* BuildShadowedCorner() {
+        BuildShopCorner();
+        outline->SetEnabled(false);
+        Light* sun = nullptr;
+        for (Light* l : Light::AllLive()) sun = l;
+        if (!sun) return nullptr;
+        sun->castShadows = true;
+        sun->gameObject().localRotation = Quaternion::Euler(45, 90, 0);
+        RenderSettings& rs = RenderSettings::Of(engine);
+        rs.SetQualityLevel(2);
+        rs.antiAliasing = 0;
+        return sun;
+    }
+
     Picture Draw() {
         engine.Frame(1.0f / 30);
         renderer_->Render(engine, kWidth, kHeight);
@@ -485,17 +501,9 @@ TEST_F(WindowTest, AWorldLabelBehindABoxIsHidden) {
 }
 
 TEST_F(WindowTest, TheMainLightCastsShadowsWhenTheQualityAndTheSettingAllow) {
-    BuildShopCorner();
-    outline->SetEnabled(false);
-    Light* sun = nullptr;
-    for (Light* l : Light::AllLive()) sun = l;
+    Light* sun = BuildShadowedCorner();
     ASSERT_NE(sun, nullptr);
-    sun->castShadows = true;
-    // Low from the left, so the cube's shadow lies on the floor to its right, in view.
-    sun->gameObject().localRotation = Quaternion::Euler(45, 90, 0);
     RenderSettings& rs = RenderSettings::Of(engine);
-    rs.SetQualityLevel(2);
-    rs.antiAliasing = 0;
     // Where the shadow of the middle of the cube's top falls.
     const Vector3 down = sun->gameObject().Forward();
     const Vector3 away = Vector3{0, 1, 0} + down * (1 / -down.y);
@@ -528,16 +536,9 @@ TEST_F(WindowTest, TheMainLightCastsShadowsWhenTheQualityAndTheSettingAllow) {
 }
 
 TEST_F(WindowTest, AWalkingShadowLeavesNoShadowWhereItWasTheFrameBefore) {
-    BuildShopCorner();
-    outline->SetEnabled(false);
-    Light* sun = nullptr;
-    for (Light* l : Light::AllLive()) sun = l;
+    Light* sun = BuildShadowedCorner();
     ASSERT_NE(sun, nullptr);
-    sun->castShadows = true;
-    sun->gameObject().localRotation = Quaternion::Euler(45, 90, 0);
     RenderSettings& rs = RenderSettings::Of(engine);
-    rs.SetQualityLevel(2);
-    rs.antiAliasing = 0;
     const Vector3 down = sun->gameObject().Forward();
     // The floor under the shadow of the middle of the cube's top.
     auto shadowOf = [&](const Picture& pic, float cubeZ) {
@@ -563,16 +564,8 @@ TEST_F(WindowTest, AWalkingShadowLeavesNoShadowWhereItWasTheFrameBefore) {
 }
 
 TEST_F(WindowTest, ACasterWalkingIntoTheLightLeavesTheStillShadowsAsTheyWere) {
-    BuildShopCorner();
-    outline->SetEnabled(false);
-    Light* sun = nullptr;
-    for (Light* l : Light::AllLive()) sun = l;
+    Light* sun = BuildShadowedCorner();
     ASSERT_NE(sun, nullptr);
-    sun->castShadows = true;
-    sun->gameObject().localRotation = Quaternion::Euler(45, 90, 0);
-    RenderSettings& rs = RenderSettings::Of(engine);
-    rs.SetQualityLevel(2);
-    rs.antiAliasing = 0;
     Draw();
     Draw();
     GameObject& walker = engine.CreateObject("Walker");
