@@ -324,7 +324,12 @@ void RackPlacementController::StoreChanged(Object sold) {
 
 Routine RackPlacementController::RecountStock(Object sold) {
     // A sold piece and its rows are gone only once the frame it was sold in has ended.
-    if (sold) co_await WaitUntil([sold] { return !sold; });
+    if (sold) {
+        // A named wait, not a temporary of the co_await: GCC 12 can destroy those twice, and
+        // this one holds a reference (see Routine.h).
+        WaitUntil gone([sold] { return !sold; });
+        co_await gone;
+    }
     if (customers::ShopStock* stock = customers::ShopStock::Find()) stock->CheckAvailableItemsInShop();
 }
 
