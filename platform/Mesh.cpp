@@ -135,7 +135,8 @@ constexpr int kSegments[] = {24, 12, 8};
 Mesh MakeSphere(int segments) {
     Builder b;
     std::vector<Ring> rings;
-    AddSphereRings(rings, 0.5f, 0, -kPi / 2, kPi / 2, segments * 2 / 3, 0, 1);
+    // An even number of latitude steps, so the equator is a ring and the sphere keeps its size.
+    AddSphereRings(rings, 0.5f, 0, -kPi / 2, kPi / 2, (segments * 2 / 3 + 1) / 2 * 2, 0, 1);
     AddRevolution(b, rings, segments);
     return std::move(b.mesh);
 }

@@ -285,7 +285,8 @@ class PrimitiveTest : public ::testing::TestWithParam<PrimitiveCase> {};
 
 TEST_P(PrimitiveTest, HasItsSizeAndFacesOutwards) {
     const PrimitiveCase c = GetParam();
-    auto mesh = Mesh::Primitive(c.type);
+    // Its coarser versions too: they stand in for it when it is small on screen.
+    for (auto mesh = Mesh::Primitive(c.type); mesh; mesh = mesh->coarser) {
     ASSERT_TRUE(mesh && mesh->Drawable()) << PrimitiveTypeName(c.type);
     ExpectNear(mesh->bounds.Size(), c.size, 1e-4f);
     ExpectNear(mesh->bounds.center, Vector3::Zero(), 1e-4f);
@@ -303,6 +304,28 @@ TEST_P(PrimitiveTest, HasItsSizeAndFacesOutwards) {
             EXPECT_GT(Dot(front, (a + b + d) / 3), 0) << PrimitiveTypeName(c.type) << " " << t / 3;
         }
     }
+    }
+}
+
+TEST(PrimitiveDetail, RoundShapesDrawnSmallTakeFewerTrianglesAndFlatOnesAlwaysTheirOwn) {
+    for (PrimitiveType type : {PrimitiveType::Sphere, PrimitiveType::Capsule, PrimitiveType::Cylinder}) {
+        const auto full = Mesh::Primitive(type);
+        int levels = 0;
+        for (auto m = full; m->coarser; m = m->coarser, ++levels) {
+            EXPECT_LT(m->coarser->TriangleCount(), m->TriangleCount()) << PrimitiveTypeName(type);
+            // Just below its size the coarser one is drawn, at it the finer one.
+            EXPECT_EQ(Mesh::ForRadiusPixels(m, m->coarserBelowPixels).get(), m.get());
+            EXPECT_NE(Mesh::ForRadiusPixels(m, m->coarserBelowPixels * 0.99f).get(), m.get());
+            if (m->coarser->coarser) {
+                EXPECT_LT(m->coarser->coarserBelowPixels, m->coarserBelowPixels);
+            }
+        }
+        EXPECT_EQ(levels, 2) << PrimitiveTypeName(type);
+        EXPECT_EQ(Mesh::ForRadiusPixels(full, 500).get(), full.get());
+        EXPECT_EQ(Mesh::ForRadiusPixels(full, 1)->coarser, nullptr) << "a dot takes the coarsest";
+    }
+    for (PrimitiveType type : {PrimitiveType::Cube, PrimitiveType::Plane, PrimitiveType::Quad})
+        EXPECT_EQ(Mesh::ForRadiusPixels(Mesh::Primitive(type), 1).get(), Mesh::Primitive(type).get());
 }
 
 INSTANTIATE_TEST_SUITE_P(Shapes, PrimitiveTest,

@@ -2,6 +2,7 @@
 
 #include <string>
 #include <vector>
+#include <tuple>
 
 #include "platform/Engine.h"
 #include "platform/Log.h"
@@ -220,6 +221,27 @@ TEST_F(SceneTest, TypeSearchesFollowComponentsAddedFreedAndSwitchedOff) {
     EXPECT_EQ(engine.FindObjectsOfType<Counter>(true), (std::vector<Counter*>{&onX}));
     Frame();
     EXPECT_EQ(engine.FindObjectsOfType<Counter>(true), (std::vector<Counter*>{&onX}));
+TEST_F(SceneTest, TheWorldPoseOfADeepObjectIsItsPositionRotationAndScale) {
+    GameObject* parent = nullptr;
+    // A shelf's unit sits several levels down, each turned and scaled its own way.
+    for (int level = 0; level < 5; ++level) {
+        auto& o = engine.CreateObject("Level" + std::to_string(level), parent);
+        o.localPosition = {1.5f * static_cast<float>(level), 0.3f, -0.7f};
+        o.localRotation = Quaternion::Euler(10.0f * static_cast<float>(level), 35, 5);
+        o.localScale = {1.1f, 0.9f, level % 2 ? -1.0f : 1.2f};
+        parent = &o;
+    }
+    const GameObject::WorldTransform w = parent->World();
+    const Vector3 p = parent->Position(), s = parent->LossyScale();
+    const Quaternion r = parent->Rotation();
+    // The very same numbers, so a renderer may take either.
+    EXPECT_EQ(std::make_tuple(w.position.x, w.position.y, w.position.z), std::make_tuple(p.x, p.y, p.z));
+    EXPECT_EQ(std::make_tuple(w.rotation.x, w.rotation.y, w.rotation.z, w.rotation.w),
+              std::make_tuple(r.x, r.y, r.z, r.w));
+    EXPECT_EQ(std::make_tuple(w.scale.x, w.scale.y, w.scale.z), std::make_tuple(s.x, s.y, s.z));
+    const Vector3 corner = parent->TransformPoint({0.5f, 0.5f, 0.5f});
+    const Vector3 expected = p + r * Scale(s, Vector3{0.5f, 0.5f, 0.5f});
+    EXPECT_NEAR(Distance(corner, expected), 0, 1e-5f);
 }
 
 TEST_F(SceneTest, FindersSeeOnlyActiveObjects) {
