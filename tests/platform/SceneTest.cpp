@@ -221,6 +221,8 @@ TEST_F(SceneTest, TypeSearchesFollowComponentsAddedFreedAndSwitchedOff) {
     EXPECT_EQ(engine.FindObjectsOfType<Counter>(true), (std::vector<Counter*>{&onX}));
     Frame();
     EXPECT_EQ(engine.FindObjectsOfType<Counter>(true), (std::vector<Counter*>{&onX}));
+}
+
 TEST_F(SceneTest, TheWorldPoseOfADeepObjectIsItsPositionRotationAndScale) {
     GameObject* parent = nullptr;
     // A shelf's unit sits several levels down, each turned and scaled its own way.
