@@ -3,7 +3,6 @@
 #include <cmath>
 
 #include "platform/GameObject.h"
-#include "platform/LiveList.h"
 
 namespace platform {
 
@@ -23,13 +22,6 @@ bool Canvas::IsShown() const {
         for (Canvas* outer : o->GetComponents<Canvas>())
             if (!outer->enabled()) return false;
     return true;
-}
-
-void Canvas::OnEnable() {
-    LiveList<Canvas>::Add(this);
-}
-void Canvas::OnDisable() {
-    LiveList<Canvas>::Remove(this);
 }
 
 }  // namespace platform

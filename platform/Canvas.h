@@ -28,9 +28,6 @@ public:
     bool IsShown() const;
     // Takes touches: shown and its ray caster on.
     bool TakesTouches() const { return IsShown() && raycasterEnabled; }
-
-    void OnEnable() override;
-    void OnDisable() override;
 };
 
 }  // namespace platform

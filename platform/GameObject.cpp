@@ -6,12 +6,8 @@
 
 namespace platform {
 
-namespace {
-uint64_t nextSerial = 0;
-}  // namespace
-
 GameObject::GameObject(Engine& engine, std::string name_)
-    : name(std::move(name_)), engine_(&engine), serial_(++nextSerial), token_(std::make_shared<const char>(0)) {}
+    : name(std::move(name_)), engine_(&engine), token_(std::make_shared<const char>(0)) {}
 
 GameObject::~GameObject() = default;
 

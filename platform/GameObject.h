@@ -116,9 +116,6 @@ public:
     const std::vector<std::unique_ptr<Component>>& Components() const { return components_; }
     // False when no component ever attached here overrides the hook, so there is no one to call.
     bool MayHandle(Component::Hook hook) const { return (componentHooks_ & hook) != 0; }
-    // Rises with every object made, so lists kept outside the scene can be put back in the
-    // order the scene holds its objects.
-    uint64_t CreationSerial() const { return serial_; }
 
 private:
     friend class Engine;
@@ -134,7 +131,6 @@ private:
     void UpdateActiveInHierarchy(bool parentActive);
 
     Engine* engine_;
-    uint64_t serial_;
     LifeToken token_;
     std::string sceneName_;
     GameObject* parent_ = nullptr;

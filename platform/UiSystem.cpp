@@ -10,7 +10,6 @@
 #include "platform/Input.h"
 #include "platform/InputField.h"
 #include "platform/Joystick.h"
-#include "platform/LiveList.h"
 #include "platform/Log.h"
 #include "platform/LookArea.h"
 #include "platform/ModalPanel.h"
@@ -43,13 +42,6 @@ int CanvasNesting(const Canvas& c) {
     for (const GameObject* o = c.gameObject().Parent(); o; o = o->Parent())
         if (o->GetComponent<Canvas>()) ++n;
     return n;
-}
-
-size_t ComponentIndex(const Component& c) {
-    const auto& all = c.gameObject().Components();
-    for (size_t i = 0; i < all.size(); ++i)
-        if (all[i].get() == &c) return i;
-    return all.size();
 }
 
 }  // namespace
@@ -126,21 +118,9 @@ std::optional<UiFrame> UiSystem::FrameOf(const GameObject& element) const {
 std::vector<Canvas*> UiSystem::Canvases(bool shownOnly) const {
     Engine* engine = Engine::Current();
     if (!engine) return {};
-    // Shown canvases are live ones, which their own list holds; walking every object for them
-    // several times a frame cost a crowded store a large share of its frame. That list runs in
-    // the order they came alive, so it is put back in the scene's order first.
-    std::vector<Canvas*> all;
-    if (shownOnly) {
-        all = LiveList<Canvas>::OfEngine(engine);
-        std::erase_if(all, [](Canvas* c) { return !c->IsShown(); });
-        std::sort(all.begin(), all.end(), [](Canvas* a, Canvas* b) {
-            if (&a->gameObject() != &b->gameObject())
-                return a->gameObject().CreationSerial() < b->gameObject().CreationSerial();
-            return ComponentIndex(*a) < ComponentIndex(*b);
-        });
-    } else {
-        all = engine->FindObjectsOfType<Canvas>();
-    }
+    // The engine's index by type keeps this search cheap, in the scene's order.
+    std::vector<Canvas*> all = engine->FindObjectsOfType<Canvas>();
+    if (shownOnly) std::erase_if(all, [](Canvas* c) { return !c->IsShown(); });
     // Back to front: sort order, then nested canvases over their outer one, then scene order.
     std::stable_sort(all.begin(), all.end(), [](Canvas* a, Canvas* b) {
         if (a->sortOrder != b->sortOrder) return a->sortOrder < b->sortOrder;
