@@ -6,9 +6,18 @@
 // the wait for the GL to finish. items_per_second is the frame rate. With TOYSTORE_BENCH_SHOTS
 // naming a folder, each case leaves a picture of its last frame there, to look at.
 #include <benchmark/benchmark.h>
+#if __has_include(<valgrind/callgrind.h>)
+#include <valgrind/callgrind.h>
+#else
+#define CALLGRIND_START_INSTRUMENTATION
+#define CALLGRIND_STOP_INSTRUMENTATION
+#endif
 
+#include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "bench/FullStore.h"
 #include "bench/OffscreenGl.h"
@@ -46,9 +55,13 @@ void BM_RenderFullStore(benchmark::State& state) {
         gl.win->Finish();
     };
     for (int i = 0; i < kWarmUpFrames; ++i) frame();
+    CALLGRIND_START_INSTRUMENTATION;
     int frames = 0, stillRedraws = 0;
+    std::vector<double> frameMs;
     for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
         frame();
+        frameMs.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
         stillRedraws += gl.renderer->LastFrame().stillShadowsDrawn ? 1 : 0;
         if (++frames % 600 == 0) {
             state.PauseTiming();
@@ -62,7 +75,13 @@ void BM_RenderFullStore(benchmark::State& state) {
                                     std::to_string(state.range(1)) + "_" + std::to_string(state.range(2)) + ".png",
                                 kWidth, kHeight);
     }
+    CALLGRIND_STOP_INSTRUMENTATION;
     state.SetItemsProcessed(state.iterations());
+    // The middle frame: steadier than the mean on a machine shared with other work.
+    if (!frameMs.empty()) {
+        std::nth_element(frameMs.begin(), frameMs.begin() + frameMs.size() / 2, frameMs.end());
+        state.counters["median_ms"] = frameMs[frameMs.size() / 2];
+    }
     state.counters["drawn"] = gl.renderer->LastFrame().drawn;
     state.counters["batches"] = gl.renderer->LastFrame().batches;
     state.counters["labels"] = gl.renderer->LastFrame().labels;
@@ -82,6 +101,13 @@ BENCHMARK(BM_RenderFullStore)
     ->Args({0, -1, 1})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
-    ->MinTime(2);
+    ->Apply([](benchmark::internal::Benchmark* b) {
+        // A fixed number of frames, for counting instructions under callgrind, which is steady
+        // where the clock is not.
+        if (const char* frames = std::getenv("TOYSTORE_BENCH_FRAMES"))
+            b->Iterations(std::max(1, std::atoi(frames)));
+        else
+            b->MinTime(2);
+    });
 
 }  // namespace

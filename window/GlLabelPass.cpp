@@ -105,17 +105,34 @@ std::optional<std::vector<Text*>> GlRenderer::TakeFrameWorldLabels() {
     return std::move(frameLabels_);
 }
 
+namespace {
+
+float ShareInFront(unsigned all, unsigned inFront) {
+    GLuint total = 0, seen = 0;
+    glGetQueryObjectuiv(all, GL_QUERY_RESULT, &total);
+    glGetQueryObjectuiv(inFront, GL_QUERY_RESULT, &seen);
+    return total > 0 ? static_cast<float>(seen) / static_cast<float>(total) : 1.0f;
+}
+
+}  // namespace
+
+void GlRenderer::KeepLastLabelResults() {
+    // Last frame is finished by now, so its answers cost no wait.
+    lastVisible_.clear();
+    for (LabelQuery& q : labels_) lastVisible_[q.text] = q.visible >= 0 ? q.visible : ShareInFront(q.all, q.inFront);
+    labels_.clear();
+}
+
 bool GlRenderer::WorldLabelHidden(const Text& text) {
     for (LabelQuery& q : labels_) {
         if (q.text != &text) continue;
-        if (q.visible < 0) {
-            GLuint total = 0, seen = 0;
-            glGetQueryObjectuiv(q.all, GL_QUERY_RESULT, &total);
-            glGetQueryObjectuiv(q.inFront, GL_QUERY_RESULT, &seen);
-            q.visible = total > 0 ? static_cast<float>(seen) / static_cast<float>(total) : 1.0f;
-        }
+        // A frame late where last frame tested it too; a tag new to the view waits for its test.
+        auto last = lastVisible_.find(&text);
+        const float visible = last != lastVisible_.end() ? last->second
+                              : q.visible >= 0           ? q.visible
+                                                         : (q.visible = ShareInFront(q.all, q.inFront));
         // Mostly covered is hidden: a tag half behind a box edge reads as behind it.
-        return q.visible < 0.5f;
+        return visible < 0.5f;
     }
     return false;
 }

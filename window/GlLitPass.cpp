@@ -203,10 +203,7 @@ void GlRenderer::DrawCamera(Engine& engine, const Camera& camera, int width, int
         if (item.outline) outlinedItems_.push_back(&item);
     // The stencil is only needed under highlighted objects, and costs every pixel while on.
     const bool stencil = !outlinedItems_.empty();
-    if (stencil)
-        glEnable(GL_STENCIL_TEST);
-    else
-        glDisable(GL_STENCIL_TEST);
+    glDisable(GL_STENCIL_TEST);
     auto sameBatch = [](const DrawItem& a, const DrawItem& b) {
         return a.variant == b.variant && a.texture == b.texture && a.mesh == b.mesh &&
                a.mirrored == b.mirrored && a.pointKey == b.pointKey && !a.outline && !b.outline;
@@ -216,10 +213,15 @@ void GlRenderer::DrawCamera(Engine& engine, const Camera& camera, int width, int
         while (j < opaque_.size() && sameBatch(opaque_[i], opaque_[j])) ++j;
         if (stencil) {
             // Highlighted objects mark their whole silhouette, hidden parts included, so the
-            // band drawn later never covers the object itself.
-            glStencilFunc(GL_ALWAYS, 1, 0xFF);
-            glStencilOp(GL_KEEP, GL_REPLACE, GL_REPLACE);
-            glStencilMask(opaque_[i].outline ? 0xFF : 0x00);
+            // band drawn later never covers the object itself. Only they pay for the stencil.
+            if (opaque_[i].outline) {
+                glEnable(GL_STENCIL_TEST);
+                glStencilFunc(GL_ALWAYS, 1, 0xFF);
+                glStencilOp(GL_KEEP, GL_REPLACE, GL_REPLACE);
+                glStencilMask(0xFF);
+            } else {
+                glDisable(GL_STENCIL_TEST);
+            }
         }
         Draw(&opaque_[i], static_cast<int>(j - i));
         i = j;

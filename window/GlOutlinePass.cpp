@@ -47,6 +47,7 @@ void GlRenderer::DrawOutlines(int width, int height) {
     glUniformMatrix4fv(oViewProj_, 1, GL_FALSE, pass_.viewProj.Data());
     glUniform2f(oViewport_, static_cast<float>(width), static_cast<float>(height));
     glUniform3f(oCameraPos_, pass_.eye.x, pass_.eye.y, pass_.eye.z);
+    glEnable(GL_STENCIL_TEST);
     glStencilFunc(GL_NOTEQUAL, 1, 0xFF);
     glStencilMask(0x00);
     glDepthMask(GL_FALSE);

@@ -131,7 +131,7 @@ void GlRenderer::Render(Engine& engine, int width, int height) {
     glDepthMask(GL_TRUE);
     glStencilMask(0xFF);
 
-    labels_.clear();
+    KeepLastLabelResults();
     frameLabels_.clear();
     frameLabelsFresh_ = true;
     CollectOutlined(engine);
@@ -154,6 +154,8 @@ void GlRenderer::Render(Engine& engine, int width, int height) {
         warnedNoCamera_ = false;
     }
     ResolveSceneTarget(width, height);
+    // The scene goes to the rasteriser now, and is drawn while the interface is laid out.
+    glFlush();
     glBindVertexArray(0);
     glUseProgram(0);
     glDisable(GL_STENCIL_TEST);

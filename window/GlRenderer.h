@@ -207,6 +207,7 @@ private:
                  platform::Color endColor, float startWidth, float endWidth, bool widthInPixels);
     void CollectOutlined(platform::Engine& engine);
     void QueryLabels(platform::Engine& engine, const platform::Camera& camera, int width, int height);
+    void KeepLastLabelResults();
 
     bool ready_ = false;
     std::vector<LitProgram> lit_;
@@ -291,6 +292,9 @@ private:
         float visible = -1;  // share of its pixels in front of the scene; -1 until read
     };
     std::vector<LabelQuery> labels_;
+    // What last frame's tests found, by label: read while this frame is drawn, so the interface
+    // need not wait for the scene to be finished to learn which tags it hides.
+    std::unordered_map<const platform::Text*, float> lastVisible_;
     std::vector<platform::Text*> frameLabels_;
     bool frameLabelsFresh_ = false;
     std::vector<unsigned> queries_;

@@ -27,7 +27,7 @@ out vec3 vLight;
 out vec3 vShine;
 #if SHADOW > 0
 uniform mat4 uShadowMatrix;
-out vec4 vShadowPos;
+out vec3 vShadowPos;
 out vec3 vSun;
 out vec3 vSunShine;
 #endif
@@ -62,7 +62,8 @@ void main() {
     // The shadow-casting light is kept apart, so each pixel can take it away where it is shadowed.
     vSun = vec3(0.0);
     vSunShine = vec3(0.0);
-    vShadowPos = uShadowMatrix * world;
+    // The light's projection is orthographic: no division by w.
+    vShadowPos = (uShadowMatrix * world).xyz;
 #endif
 #if DIR_COUNT > 0
     for (int i = 0; i < DIR_COUNT; ++i) {
@@ -98,7 +99,7 @@ const char* kLitFragment = R"(
 in vec3 vLight;
 in vec3 vShine;
 #if SHADOW > 0
-in vec4 vShadowPos;
+in vec3 vShadowPos;
 in vec3 vSun;
 in vec3 vSunShine;
 uniform sampler2D uShadow;
@@ -130,7 +131,7 @@ out vec4 fragColor;
 // compared here: software rasterisers fetch plain textures much faster than shadow samplers.
 // Soft shadows blend the test across the texel the pixel falls in.
 float SunLight() {
-    vec3 p = vShadowPos.xyz / vShadowPos.w;
+    vec3 p = vShadowPos;
     float z = min(p.z - 0.0008, 1.0);
 #if SHADOW == 2
     vec2 f = fract(p.xy * uShadowSize - 0.5);

@@ -72,11 +72,10 @@ bool GlRenderer::EnsureShadowMap(int size) {
         // Read as plain depths: the shader compares them itself.
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_BORDER);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_BORDER);
-        // Outside the map nothing is in shadow.
-        const float border[4] = {1, 1, 1, 1};
-        glTexParameterfv(GL_TEXTURE_2D, GL_TEXTURE_BORDER_COLOR, border);
+        // Outside the map nothing is in shadow: casters are kept off its outer ring of texels
+        // (DrawCasters), which the edge clamp repeats outwards; cheaper than a border colour.
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_NONE);
         glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_[i]);
         glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowTexture_[i], 0);
@@ -116,7 +115,11 @@ void GlRenderer::DrawCasters(const DrawItem* casters, size_t count, const Matrix
     glUniformMatrix4fv(shadowViewProj_, 1, GL_FALSE, lightViewProj.Data());
     UploadWorldVertices(worldVertices_, worldIndices_);
     glBindVertexArray(worldVao_);
+    // The map's outer ring of texels stays clear, so lookups clamped to the edge find light.
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(1, 1, shadowSize_ - 2, shadowSize_ - 2);
     glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(worldIndices_.size()), GL_UNSIGNED_INT, nullptr);
+    glDisable(GL_SCISSOR_TEST);
 }
 
 void GlRenderer::RenderShadowMap(Engine& engine) {

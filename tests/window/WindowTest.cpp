@@ -493,10 +493,14 @@ TEST_F(WindowTest, AWorldLabelBehindABoxIsHidden) {
     text.worldHeight = 0.3f;
     const int shown = Draw().Count(IsBlue);
     EXPECT_GT(shown, 30) << "the tag in open view";
+    // A tag learns what stands in front of it from the frame before (so the interface never
+    // waits for the scene): one frame late.
     cube->localPosition = {1.3f, 0.5f, -0.8f};
+    EXPECT_GT(Draw().Count(IsBlue), 30) << "still as last frame saw it";
     EXPECT_EQ(Draw().Count(IsBlue), 0) << "the tag behind the box";
     // Something behind the tag does not hide it.
     cube->localPosition = {1.3f, 0.5f, 1};
+    Draw();
     EXPECT_GT(Draw().Count(IsBlue), 30);
 }
 
