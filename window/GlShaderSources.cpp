@@ -6,8 +6,21 @@ namespace window {
 // POINT_COUNT (0 to 4) and SHADOW (0 none, 1 hard, 2 soft; the first directional light is the
 // one that casts them) in front of it. Ambient and directional light are worked out per vertex
 // (exact for the flat faces that most of the shop is made of); point lights, whose light falls
-// off across a face, per pixel. Software rasterisers spend their time per pixel, so this keeps
-// the common case (sun only) close to a plain colour fill.
+// off across a face, per pixel. Software rasterisers spend their time per pixel, and each value
+// handed from vertex to pixel costs every pixel, so the vertex hands over as little as the pixel
+// needs: what the texture is multiplied by, what is added on top, and the share of both that
+// only reaches the pixel when the sun does. An untextured object without lamps needs just its
+// colour in shadow and what the sun adds to it.
+namespace {
+const char* kLitCommon = R"(
+#if !TEXTURED && POINT_COUNT == 0
+#define FOLD 1
+#else
+#define FOLD 0
+#endif
+)";
+}  // namespace
+
 const char* kLitVertex = R"(
 // Placed in the world already, with their object's colour and their place in the texture: the
 // objects of a batch come in one plain draw.
@@ -23,21 +36,25 @@ uniform vec3 uCameraPos;
 uniform vec3 uDirDir[DIR_COUNT];
 uniform vec3 uDirColor[DIR_COUNT];
 #endif
-out vec3 vLight;
-out vec3 vShine;
+out vec3 vMul;  // the whole colour when FOLD
+#if !FOLD
+out vec3 vAdd;
+#endif
 #if SHADOW > 0
 uniform mat4 uShadowMatrix;
 out vec3 vShadowPos;
-out vec3 vSun;
-out vec3 vSunShine;
+out vec3 vSunMul;
+#if !FOLD
+out vec3 vSunAdd;
 #endif
-flat out vec4 vColor;
-flat out vec3 vEmission;
+#endif
+flat out float vAlpha;
+#if POINT_COUNT > 0
+flat out vec3 vAlbedo;
+out vec3 vNormal;
+#endif
 #if POINT_COUNT > 0 || FOG
 out vec3 vWorld;
-#endif
-#if POINT_COUNT > 0
-out vec3 vNormal;
 #endif
 #if TEXTURED
 out vec2 vUv;
@@ -54,14 +71,12 @@ void main() {
     vec4 world = vec4(aPosition, 1.0);
     vec3 n = normalize(aNormal);
     vec3 v = normalize(uCameraPos - world.xyz);
-    vColor = aColor;
-    vEmission = aEmission;
-    vLight = uAmbient;
-    vShine = vec3(0.0);
+    vec3 light = uAmbient;
+    vec3 shine = vec3(0.0);
 #if SHADOW > 0
     // The shadow-casting light is kept apart, so each pixel can take it away where it is shadowed.
-    vSun = vec3(0.0);
-    vSunShine = vec3(0.0);
+    vec3 sun = vec3(0.0);
+    vec3 sunShine = vec3(0.0);
     // The light's projection is orthographic: no division by w.
     vShadowPos = (uShadowMatrix * world).xyz;
 #endif
@@ -70,23 +85,45 @@ void main() {
         vec3 l = -uDirDir[i];
         float ndl = max(dot(n, l), 0.0);
         vec3 diffuse = uDirColor[i] * ndl;
-        vec3 shine = uDirColor[i] * (Shine(n, l, v) * step(1e-4, ndl));
+        vec3 highlight = uDirColor[i] * (Shine(n, l, v) * step(1e-4, ndl));
 #if SHADOW > 0
         if (i == 0) {
-            vSun = diffuse;
-            vSunShine = shine;
+            sun = diffuse;
+            sunShine = highlight;
             continue;
         }
 #endif
-        vLight += diffuse;
-        vShine += shine;
+        light += diffuse;
+        shine += highlight;
     }
+#endif
+#if SHADOW > 0
+    // Light bounced about the shop still reaches the shadows: 55% of the sun stays there.
+    light += sun * 0.55;
+    vec3 sunMul = aColor.rgb * (sun * 0.45);
+#endif
+    vec3 mul = aColor.rgb * light;
+    vec3 add = shine + aEmission;
+#if FOLD
+    vMul = mul + add;
+#if SHADOW > 0
+    vSunMul = sunMul + sunShine;
+#endif
+#else
+    vMul = mul;
+    vAdd = add;
+#if SHADOW > 0
+    vSunMul = sunMul;
+    vSunAdd = sunShine;
+#endif
+#endif
+    vAlpha = aColor.a;
+#if POINT_COUNT > 0
+    vAlbedo = aColor.rgb;
+    vNormal = n;
 #endif
 #if POINT_COUNT > 0 || FOG
     vWorld = world.xyz;
-#endif
-#if POINT_COUNT > 0
-    vNormal = n;
 #endif
 #if TEXTURED
     vUv = aUv;
@@ -96,24 +133,28 @@ void main() {
 )";
 
 const char* kLitFragment = R"(
-in vec3 vLight;
-in vec3 vShine;
+in vec3 vMul;
+#if !FOLD
+in vec3 vAdd;
+#endif
 #if SHADOW > 0
 in vec3 vShadowPos;
-in vec3 vSun;
-in vec3 vSunShine;
+in vec3 vSunMul;
+#if !FOLD
+in vec3 vSunAdd;
+#endif
 uniform sampler2D uShadow;
 uniform float uShadowSize;
 #endif
-flat in vec4 vColor;
-flat in vec3 vEmission;
-#if POINT_COUNT > 0 || FOG
-in vec3 vWorld;
-#endif
+flat in float vAlpha;
 #if POINT_COUNT > 0
+flat in vec3 vAlbedo;
 in vec3 vNormal;
 uniform vec4 uPointPos[POINT_COUNT];
 uniform vec3 uPointColor[POINT_COUNT];
+#endif
+#if POINT_COUNT > 0 || FOG
+in vec3 vWorld;
 #endif
 #if TEXTURED
 in vec2 vUv;
@@ -154,13 +195,13 @@ float SunLight() {
 #endif
 
 void main() {
-#if TEXTURED
-    vec4 albedo = texture(uTex, vUv) * vColor;
-#else
-    vec4 albedo = vColor;
+    vec3 mul = vMul;
+#if SHADOW > 0
+    float sun = SunLight();
+    mul += vSunMul * sun;
 #endif
-    vec3 light = vLight;
 #if POINT_COUNT > 0
+    vec3 lamps = vec3(0.0);
     vec3 n = normalize(vNormal);
     for (int i = 0; i < POINT_COUNT; ++i) {
         // w holds 1 / range, so the fall-off needs no division per pixel.
@@ -168,22 +209,32 @@ void main() {
         float dist2 = max(dot(d, d), 1e-10);
         float invDist = inversesqrt(dist2);
         float fade = clamp(1.0 - dist2 * invDist * uPointPos[i].w, 0.0, 1.0);
-        light += uPointColor[i] * (max(dot(n, d) * invDist, 0.0) * fade * fade);
+        lamps += uPointColor[i] * (max(dot(n, d) * invDist, 0.0) * fade * fade);
     }
+    mul += vAlbedo * lamps;
 #endif
-    vec3 shine = vShine;
+#if FOLD
+    vec3 color = mul;
+    float alpha = vAlpha;
+#else
+    vec3 add = vAdd;
 #if SHADOW > 0
-    float sun = SunLight();
-    // Light bounced about the shop still reaches the shadows.
-    light += vSun * mix(0.55, 1.0, sun);
-    shine += vSunShine * sun;
+    add += vSunAdd * sun;
 #endif
-    vec3 color = albedo.rgb * light + shine + vEmission;
+#if TEXTURED
+    vec4 texel = texture(uTex, vUv);
+    vec3 color = texel.rgb * mul + add;
+    float alpha = texel.a * vAlpha;
+#else
+    vec3 color = mul + add;
+    float alpha = vAlpha;
+#endif
+#endif
 #if FOG
     float eyeDistance = length(uCameraPos - vWorld);
     color = mix(uFogColor, color, clamp((uFog.y - eyeDistance) / max(uFog.y - uFog.x, 1e-3), 0.0, 1.0));
 #endif
-    fragColor = vec4(color, albedo.a);
+    fragColor = vec4(color, alpha);
 }
 )";
 
@@ -261,7 +312,7 @@ std::string VariantHeader(int variant) {
            std::to_string(variant & 1) + "\n#define FOG " + std::to_string((variant >> 1) & 1) +
            "\n#define DIR_COUNT " + std::to_string((variant >> 2) & 3) + "\n#define POINT_COUNT " +
            std::to_string((variant >> 4) & 7) + "\n#define SHADOW " + std::to_string((variant >> 7) & 3) +
-           "\n";
+           "\n" + kLitCommon;
 }
 
 }  // namespace window
