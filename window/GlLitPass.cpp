@@ -38,25 +38,39 @@ void NormalMatrix(Quaternion rotation, Vector3 scale, float out[9]) {
 void GlRenderer::AppendWorldVertices(DrawItem& item) {
     static const Material kDefault;
     const Material& m = item.renderer->material ? *item.renderer->material : kDefault;
-    const Mesh& mesh = *item.source;
     // A picture is a cell of the atlas: the material's placement is taken inside the cell.
     const float* c = item.cell;
-    const float st[4] = {m.textureScale.x * c[2], m.textureScale.y * c[3], c[0] + m.textureOffset.x * c[2],
-                         c[1] + m.textureOffset.y * c[3]};
+    // What the vertices are made from: where the object stands, its texture placement, colours.
+    float key[36];
+    std::copy_n(item.model.Data(), 16, key);
+    std::copy_n(item.normal, 9, key + 16);
+    float* st = key + 25;
+    st[0] = m.textureScale.x * c[2];
+    st[1] = m.textureScale.y * c[3];
+    st[2] = c[0] + m.textureOffset.x * c[2];
+    st[3] = c[1] + m.textureOffset.y * c[3];
+    const float colours[7] = {m.color.r, m.color.g, m.color.b, m.color.a, m.emission.r, m.emission.g, m.emission.b};
+    std::copy_n(colours, 7, key + 29);
+    float* out = nullptr;
+    item.firstIndex = litVertices_.Add(item.renderer, *item.shape, key, std::size(key), &out);
+    if (!out) return;
+    const Mesh& mesh = **item.shape;
     const float* n = item.normal;
-    const auto first = static_cast<uint32_t>(worldVertices_.size() / kFloatsPerWorldVertex);
-    for (size_t i = 0; i < mesh.vertices.size(); ++i) {
+    for (size_t i = 0; i < mesh.vertices.size(); ++i, out += kFloatsPerWorldVertex) {
         const Vector3 p = item.model.MultiplyPoint(mesh.vertices[i]);
         const Vector3 v = mesh.normals[i];
         const Vector2 uv = mesh.uv[i];
-        worldVertices_.insert(worldVertices_.end(),
-                              {p.x, p.y, p.z, n[0] * v.x + n[3] * v.y + n[6] * v.z,
-                               n[1] * v.x + n[4] * v.y + n[7] * v.z, n[2] * v.x + n[5] * v.y + n[8] * v.z,
-                               uv.x * st[0] + st[2], uv.y * st[1] + st[3], m.color.r, m.color.g, m.color.b,
-                               m.color.a, m.emission.r, m.emission.g, m.emission.b});
+        const float vertex[8] = {p.x,
+                                 p.y,
+                                 p.z,
+                                 n[0] * v.x + n[3] * v.y + n[6] * v.z,
+                                 n[1] * v.x + n[4] * v.y + n[7] * v.z,
+                                 n[2] * v.x + n[5] * v.y + n[8] * v.z,
+                                 uv.x * st[0] + st[2],
+                                 uv.y * st[1] + st[3]};
+        std::copy_n(vertex, 8, out);
+        std::copy_n(colours, 7, out + 8);
     }
-    item.firstIndex = static_cast<int>(worldIndices_.size());
-    for (uint32_t t : mesh.triangles) worldIndices_.push_back(first + t);
 }
 
 void GlRenderer::Draw(const DrawItem* items, int count) {
@@ -79,7 +93,7 @@ void GlRenderer::Draw(const DrawItem* items, int count) {
         glUniform3fv(p->pointColor, item.pointCount, color);
     }
     if (item.texture) glBindTexture(GL_TEXTURE_2D, item.texture);
-    glBindVertexArray(worldVao_);
+    litVertices_.Bind();
     // The batch's objects lie one after the other in the index buffer.
     const DrawItem& last = items[count - 1];
     const int indices = last.firstIndex + last.mesh->indexCount - item.firstIndex;
@@ -152,7 +166,7 @@ void GlRenderer::DrawCamera(Engine& engine, const Camera& camera, int width, int
         const auto& shape = Mesh::ForRadiusPixels(r->GetMesh(), pixels);
         item.mesh = MeshFor(shape);
         if (!item.mesh) continue;
-        item.source = shape.get();
+        item.shape = &shape;
         item.renderer = r;
         NormalMatrix(p.rotation, p.scale, item.normal);
         item.mirrored = p.scale.x * p.scale.y * p.scale.z < 0;
@@ -186,11 +200,10 @@ void GlRenderer::DrawCamera(Engine& engine, const Camera& camera, int width, int
     // Every object's vertices go up placed in the world, in drawing order, so a batch is one
     // plain draw: llvmpipe sets up each instance of an instanced draw anew, which cost the full
     // store more than all its vertices.
-    worldVertices_.clear();
-    worldIndices_.clear();
+    litVertices_.Begin();
     for (auto* list : {&opaque_, &transparent_})
         for (DrawItem& item : *list) AppendWorldVertices(item);
-    UploadWorldVertices(worldVertices_, worldIndices_);
+    litVertices_.Upload();
 
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);

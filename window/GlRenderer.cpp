@@ -28,9 +28,8 @@ GlRenderer::~GlRenderer() {
     for (auto& [name, tex] : surfaces_) glDeleteTextures(1, &tex);
     glDeleteVertexArrays(1, &lineVao_);
     glDeleteBuffers(1, &lineVbo_);
-    glDeleteVertexArrays(1, &worldVao_);
-    glDeleteBuffers(1, &worldVbo_);
-    glDeleteBuffers(1, &worldEbo_);
+    litVertices_.Release();
+    casterVertices_.Release();
     for (LitProgram& p : lit_)
         if (p.program) glDeleteProgram(p.program);
     if (!queries_.empty()) glDeleteQueries(static_cast<GLsizei>(queries_.size()), queries_.data());
@@ -70,18 +69,8 @@ bool GlRenderer::Init(std::string* error) {
     const uint8_t white[4] = {255, 255, 255, 255};
     whiteTexture_ = MakeTexture(1, 1, white);
 
-    glGenVertexArrays(1, &worldVao_);
-    glGenBuffers(1, &worldVbo_);
-    glGenBuffers(1, &worldEbo_);
-    glBindVertexArray(worldVao_);
-    glBindBuffer(GL_ARRAY_BUFFER, worldVbo_);
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, worldEbo_);
-    const int worldSizes[5] = {3, 3, 2, 4, 3};  // position, normal, uv, colour, emission
-    for (GLuint a = 0, offset = 0; a < 5; offset += static_cast<GLuint>(worldSizes[a]), ++a) {
-        glEnableVertexAttribArray(a);
-        glVertexAttribPointer(a, worldSizes[a], GL_FLOAT, GL_FALSE, kFloatsPerWorldVertex * sizeof(float),
-                              reinterpret_cast<const void*>(static_cast<size_t>(offset) * sizeof(float)));
-    }
+    litVertices_.Init();
+    casterVertices_.Init();
     glGenVertexArrays(1, &lineVao_);
     glGenBuffers(1, &lineVbo_);
     glBindVertexArray(lineVao_);
@@ -106,15 +95,6 @@ bool GlRenderer::Init(std::string* error) {
     }
     glUseProgram(0);
     return true;
-}
-
-void GlRenderer::UploadWorldVertices(const std::vector<float>& vertices, const std::vector<uint32_t>& indices) {
-    glBindVertexArray(worldVao_);
-    glBindBuffer(GL_ARRAY_BUFFER, worldVbo_);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(float)), vertices.data(),
-                 GL_STREAM_DRAW);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(uint32_t)),
-                 indices.data(), GL_STREAM_DRAW);
 }
 
 // ---- frame ----

@@ -19,6 +19,7 @@
 #include "platform/Math.h"
 #include "platform/Matrix4x4.h"
 #include "platform/PictureSource.h"
+#include "window/GlWorldVertices.h"
 #include "window/PictureAtlas.h"
 
 namespace platform {
@@ -146,7 +147,7 @@ private:
     struct DrawItem {
         const platform::MeshRenderer* renderer;
         const GpuMesh* mesh;
-        const platform::Mesh* source;  // the shape drawn (a coarser one when it is small)
+        const std::shared_ptr<const platform::Mesh>* shape;  // drawn (a coarser one when it is small)
         platform::Matrix4x4 model;
         float normal[9];
         bool mirrored;
@@ -157,7 +158,7 @@ private:
         int pointCount;
         uint8_t points[4];  // indices into points_, nearest first
         uint32_t pointKey;  // the same for objects lit by the same lamps
-        int firstIndex;     // where its triangles start in worldIndices_
+        int firstIndex;     // where its triangles start in the pass's index list
         float cell[4];      // the texture's part: u, v of its corner, then its width and height
         bool moving;        // a shadow caster that moved lately
         bool isNew;         // a shadow caster the map has not seen before
@@ -184,10 +185,9 @@ private:
     void ComputePass(platform::Engine& engine, const platform::Camera& camera, int width, int height);
     bool Visible(platform::Vector3 center, float radius) const;
     void ChoosePointLights(DrawItem& item, platform::Vector3 center, float radius) const;
-    // Adds the item's vertices, placed in the world with its colour and texture placement, to
-    // worldVertices_ and its triangles to worldIndices_ (item.firstIndex says where).
+    // Adds the item's triangles to litVertices_ (item.firstIndex says where), its vertices
+    // placed in the world with its colour and texture placement unless they are there already.
     void AppendWorldVertices(DrawItem& item);
-    void UploadWorldVertices(const std::vector<float>& vertices, const std::vector<uint32_t>& indices);
     const platform::Light* ShadowLight(platform::Engine& engine) const;
     bool EnsureShadowMap(int size);
     void RenderShadowMap(platform::Engine& engine);
@@ -245,10 +245,10 @@ private:
         oCameraPos_ = -1, lViewProj_ = -1;
     unsigned whiteTexture_ = 0;
     unsigned lineVao_ = 0, lineVbo_ = 0;
-    // This frame's objects placed in the world (kFloatsPerWorldVertex floats a vertex).
-    unsigned worldVao_ = 0, worldVbo_ = 0, worldEbo_ = 0;
-    std::vector<float> worldVertices_;
-    std::vector<uint32_t> worldIndices_;
+    // The objects placed in the world: position, normal, uv, colour, emission for the cameras,
+    // only positions for the shadow map.
+    GlWorldVertices litVertices_{{3, 3, 2, 4, 3}};
+    GlWorldVertices casterVertices_{{3}};
     std::unordered_map<const platform::Mesh*, GpuMesh> meshes_;
     std::unordered_map<std::string, unsigned> textures_;
     std::unordered_set<std::string> missingTextures_;

@@ -98,27 +98,27 @@ bool GlRenderer::EnsureShadowMap(int size) {
 
 void GlRenderer::DrawCasters(const DrawItem* casters, size_t count, const Matrix4x4& lightViewProj) {
     // Placed in the world here and drawn in one call, as the lit pass does; only positions.
-    worldVertices_.clear();
-    worldIndices_.clear();
+    casterVertices_.Begin();
     for (size_t i = 0; i < count; ++i) {
-        const Mesh& mesh = *casters[i].source;
-        const auto first = static_cast<uint32_t>(worldVertices_.size() / kFloatsPerWorldVertex);
-        for (Vector3 v : mesh.vertices) {
-            const Vector3 p = casters[i].model.MultiplyPoint(v);
-            const float vertex[kFloatsPerWorldVertex] = {p.x, p.y, p.z};
-            worldVertices_.insert(worldVertices_.end(), vertex, vertex + kFloatsPerWorldVertex);
+        const DrawItem& caster = casters[i];
+        float* out = nullptr;
+        casterVertices_.Add(caster.renderer, *caster.shape, caster.model.Data(), 16, &out);
+        if (!out) continue;
+        for (Vector3 v : (*caster.shape)->vertices) {
+            const Vector3 p = caster.model.MultiplyPoint(v);
+            *out++ = p.x;
+            *out++ = p.y;
+            *out++ = p.z;
         }
-        for (uint32_t t : mesh.triangles) worldIndices_.push_back(first + t);
     }
-    if (worldIndices_.empty()) return;
+    if (casterVertices_.IndexCount() == 0) return;
     glUseProgram(shadowProgram_);
     glUniformMatrix4fv(shadowViewProj_, 1, GL_FALSE, lightViewProj.Data());
-    UploadWorldVertices(worldVertices_, worldIndices_);
-    glBindVertexArray(worldVao_);
+    casterVertices_.Upload();
     // The map's outer ring of texels stays clear, so lookups clamped to the edge find light.
     glEnable(GL_SCISSOR_TEST);
     glScissor(1, 1, shadowSize_ - 2, shadowSize_ - 2);
-    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(worldIndices_.size()), GL_UNSIGNED_INT, nullptr);
+    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(casterVertices_.IndexCount()), GL_UNSIGNED_INT, nullptr);
     glDisable(GL_SCISSOR_TEST);
 }
 
@@ -189,7 +189,7 @@ void GlRenderer::RenderShadowMap(Engine& engine) {
         const auto& shape = Mesh::ForRadiusPixels(r->GetMesh(), radius * static_cast<float>(size) * 0.5f);
         item.mesh = MeshFor(shape);
         if (!item.mesh) continue;
-        item.source = shape.get();
+        item.shape = &shape;
         item.renderer = r;
         casters_.push_back(item);
     }
