@@ -130,7 +130,7 @@ void AddSphereRings(std::vector<Ring>& rings, float radius, float centerY, float
 
 // Segments around a round shape: the full one, then the coarser ones a renderer may draw when
 // the shape is small on screen.
-constexpr int kSegments[] = {24, 12, 8};
+constexpr int kSegments[] = {24, 16, 12, 8};
 
 Mesh MakeSphere(int segments) {
     Builder b;

@@ -29,7 +29,7 @@ struct Mesh {
     Bounds bounds;                    // in the mesh's own space
     // The same shape with fewer triangles, which a renderer may draw instead while the shape's
     // bounding radius covers fewer than coarserBelowPixels pixels on screen (its outline then
-    // differs by less than a pixel). Null when there is none; the round primitives have two.
+    // differs by less than a pixel). Null when there is none; the round primitives have three.
     std::shared_ptr<const Mesh> coarser;
     float coarserBelowPixels = 0;
 

@@ -320,7 +320,7 @@ TEST(PrimitiveDetail, RoundShapesDrawnSmallTakeFewerTrianglesAndFlatOnesAlwaysTh
                 EXPECT_LT(m->coarser->coarserBelowPixels, m->coarserBelowPixels);
             }
         }
-        EXPECT_EQ(levels, 2) << PrimitiveTypeName(type);
+        EXPECT_EQ(levels, 3) << PrimitiveTypeName(type);
         EXPECT_EQ(Mesh::ForRadiusPixels(full, 500).get(), full.get());
         EXPECT_EQ(Mesh::ForRadiusPixels(full, 1)->coarser, nullptr) << "a dot takes the coarsest";
     }
