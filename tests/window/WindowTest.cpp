@@ -279,6 +279,28 @@ TEST_F(WindowTest, OnlyRenderersOnLiveObjectsAndDrawnLayersShow) {
     EXPECT_GT(renderer_->LastFrame().drawn, 1);
 }
 
+// The renderer keeps a still object's placed vertices from frame to frame: one that changes
+// colour or moves must be drawn as it is now, and nothing of it left where it was.
+TEST_F(WindowTest, AnObjectRecolouredOrMovedIsDrawnAsItIsNow) {
+    BuildShopCorner();
+    outline->SetEnabled(false);
+    const Vector2 before = CubeCentreOnScreen();
+    const int bx = static_cast<int>(before.x), by = static_cast<int>(before.y);
+    ASSERT_TRUE(IsRed(Draw().At(bx, by)));
+    ASSERT_TRUE(IsRed(Draw().At(bx, by))) << "a frame drawn from what was kept";
+
+    cube->GetComponent<MeshRenderer>()->material->color = Color::Green();
+    Picture green = Draw();
+    EXPECT_TRUE(IsGreen(green.At(bx, by))) << Describe(green.At(bx, by));
+    EXPECT_EQ(green.Count(IsRed), 0);
+
+    cube->localPosition.x += 1.5f;
+    Picture moved = Draw();
+    const Vector2 after = CubeCentreOnScreen();
+    EXPECT_TRUE(IsGreen(moved.At(static_cast<int>(after.x), static_cast<int>(after.y))));
+    EXPECT_FALSE(IsGreen(moved.At(bx, by))) << Describe(moved.At(bx, by));
+}
+
 TEST_F(WindowTest, BadMeshesAndMissingTexturesAreLoggedAndTheFrameGoesOn) {
     BuildShopCorner();
     LogCapture capture;
