@@ -33,6 +33,10 @@ void NormalMatrix(Quaternion rotation, Vector3 scale, float out[9]) {
     }
 }
 
+// The scene goes to the rasteriser in parts of about this many objects: llvmpipe's threads
+// shade the first part while the main thread sends the next.
+constexpr size_t kObjectsPerFlush = 200;
+
 }  // namespace
 
 void GlRenderer::AppendWorldVertices(DrawItem& item) {
@@ -237,6 +241,8 @@ void GlRenderer::DrawCamera(Engine& engine, const Camera& camera, int width, int
             }
         }
         Draw(&opaque_[i], static_cast<int>(j - i));
+        // A software rasteriser starts on what it was handed while the rest is still sent.
+        if (j / kObjectsPerFlush != i / kObjectsPerFlush) glFlush();
         i = j;
     }
     if (stencil) DrawOutlines(width, height);

@@ -1,5 +1,6 @@
 #include "window/UiRenderer.h"
 
+#include <GL/gl.h>
 #include <backends/imgui_impl_opengl3.h>
 #include <imgui.h>
 
@@ -110,6 +111,7 @@ UiRenderer::~UiRenderer() {
     ImGuiContext* previous = ImGui::GetCurrentContext();
     ImGui::SetCurrentContext(context_);
     if (ready_) ImGui_ImplOpenGL3_Shutdown();
+    if (solidTexture_) glDeleteTextures(1, &solidTexture_);
     ImGui::DestroyContext(context_);
     ImGui::SetCurrentContext(previous == context_ ? nullptr : previous);
 }
@@ -146,6 +148,15 @@ bool UiRenderer::Init(std::string* error) {
         fonts_.clear();
         return false;
     }
+    const uint8_t white[4] = {255, 255, 255, 255};
+    GLint bound = 0;
+    glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
+    glGenTextures(1, &solidTexture_);
+    glBindTexture(GL_TEXTURE_2D, solidTexture_);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(bound));
     ready_ = true;
     return true;
 }
@@ -223,33 +234,30 @@ void UiRenderer::DrawElement(ImDrawList& list, const UiElementInfo& e, const UiS
                           sprite.v0 + p.y * (sprite.v1 - sprite.v0));
         };
         ImU32 col = ToImColor(e.color);
+        // A missing sprite draws as its colour.
+        const auto drawn = reinterpret_cast<ImTextureID>(static_cast<intptr_t>(tex ? tex : solidTexture_));
         bool filled = e.imageType == ImageType::Filled;
         if (!filled || e.fill >= 1) {
             ImVec2 a = screen({r.min.x, r.max.y}), b = screen({r.max.x, r.min.y});
             // Textures count rows from the bottom, so the top of the picture is v = 1.
-            if (tex)
-                list.AddImage(reinterpret_cast<ImTextureID>(static_cast<intptr_t>(tex)), a, b, uv({0, 1}),
-                              uv({1, 0}), col);
-            else
-                list.AddRectFilled(a, b, col);
+            list.AddImage(drawn, a, b, uv({0, 1}), uv({1, 0}), col);
         } else {
             std::vector<Vector2> poly = FillPolygon(e.fillMethod, e.fillOrigin, e.fillClockwise, e.fill);
             if (poly.size() >= 3) {
-                if (tex) list.PushTextureID(reinterpret_cast<ImTextureID>(static_cast<intptr_t>(tex)));
-                ImVec2 white = ImGui::GetFontTexUvWhitePixel();
+                list.PushTextureID(drawn);
                 const int n = static_cast<int>(poly.size());
                 list.PrimReserve((n - 2) * 3, n);
                 const auto base = static_cast<ImDrawIdx>(list._VtxCurrentIdx);
                 for (Vector2 p : poly) {
                     Vector2 px{r.min.x + p.x * r.Width(), r.min.y + p.y * r.Height()};
-                    list.PrimWriteVtx(screen(px), tex ? uv(p) : white, col);
+                    list.PrimWriteVtx(screen(px), uv(p), col);
                 }
                 for (int i = 1; i + 1 < n; ++i) {
                     list.PrimWriteIdx(base);
                     list.PrimWriteIdx(static_cast<ImDrawIdx>(base + i));
                     list.PrimWriteIdx(static_cast<ImDrawIdx>(base + i + 1));
                 }
-                if (tex) list.PopTextureID();
+                list.PopTextureID();
             }
         }
     }

@@ -59,6 +59,9 @@ private:
     // Each renderer keeps its own back-end state, so two windows (or tests) never share one.
     ImGuiContext* context_ = nullptr;
     std::vector<ImFont*> fonts_;  // smallest first
+    // One white texel, unfiltered, for the plain-coloured rectangles: the font's white texel is
+    // filtered, which a software rasteriser pays on every pixel of a panel.
+    unsigned solidTexture_ = 0;
     int lastElements_ = 0;
 };
 
