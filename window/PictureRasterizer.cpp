@@ -29,7 +29,7 @@ int Margin(int size) {
 }
 
 uint8_t Byte(float v) {
-    return static_cast<uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255));
+    return static_cast<uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255 + 0.5f);
 }
 
 // Lays `coverage` of a colour over a pixel (straight alpha).
@@ -71,36 +71,75 @@ void Fill(int size, uint8_t* out, int stride, Color color, Distance distance) {
         }
 }
 
+// The source pixels one target pixel covers along an axis: from `first`, `count` of them,
+// each with its covered share in the weights list from `weights` on.
+struct Span {
+    int first = 0;
+    int count = 0;
+    size_t weights = 0;
+    float total = 0;
+};
+
+std::vector<Span> Spans(int source, int target, std::vector<float>& weights) {
+    const float scale = static_cast<float>(source) / static_cast<float>(target);
+    std::vector<Span> spans(static_cast<size_t>(target));
+    for (int t = 0; t < target; ++t) {
+        const float a = static_cast<float>(t) * scale, b = a + scale;
+        Span& span = spans[static_cast<size_t>(t)];
+        span.first = static_cast<int>(a);
+        span.weights = weights.size();
+        for (int i = span.first; i < source && static_cast<float>(i) < b; ++i) {
+            const float w = std::min(b, static_cast<float>(i + 1)) - std::max(a, static_cast<float>(i));
+            weights.push_back(w);
+            span.total += w;
+            ++span.count;
+        }
+    }
+    return spans;
+}
+
 // Averages the source pixels each target pixel covers (premultiplied, so transparent pixels
-// lend no colour), then stores straight alpha.
-void Resample(const std::vector<float>& src, int sw, int sh, uint8_t* out, int stride, int ox, int oy, int dw,
+// lend no colour), then stores straight alpha. The average is taken across each source row
+// first and then down the columns: each source pixel is read once.
+// `src` is FreeType's colour bitmap: blue, green, red, alpha, premultiplied, `pitch` bytes a row.
+void Resample(const uint8_t* src, int pitch, int sw, int sh, uint8_t* out, int stride, int ox, int oy, int dw,
               int dh) {
-    const float sx = static_cast<float>(sw) / static_cast<float>(dw);
-    const float sy = static_cast<float>(sh) / static_cast<float>(dh);
-    for (int dy = 0; dy < dh; ++dy) {
-        const float y0 = static_cast<float>(dy) * sy, y1 = y0 + sy;
-        for (int dx = 0; dx < dw; ++dx) {
-            const float x0 = static_cast<float>(dx) * sx, x1 = x0 + sx;
+    constexpr int kRgbaFromBgra[4] = {2, 1, 0, 3};
+    std::vector<float> wx, wy;
+    const std::vector<Span> columns = Spans(sw, dw, wx), rows = Spans(sh, dh, wy);
+    const size_t rowFloats = static_cast<size_t>(dw) * 4;
+    std::vector<float> across(static_cast<size_t>(sh) * rowFloats);
+    for (int y = 0; y < sh; ++y) {
+        const uint8_t* row = src + static_cast<std::ptrdiff_t>(y) * pitch;
+        float* o = &across[static_cast<size_t>(y) * rowFloats];
+        for (const Span& c : columns) {
             float sum[4] = {0, 0, 0, 0};
-            float weight = 0;
-            for (int y = static_cast<int>(y0); y < sh && static_cast<float>(y) < y1; ++y) {
-                const float wy =
-                    std::min(y1, static_cast<float>(y + 1)) - std::max(y0, static_cast<float>(y));
-                for (int x = static_cast<int>(x0); x < sw && static_cast<float>(x) < x1; ++x) {
-                    const float w =
-                        wy * (std::min(x1, static_cast<float>(x + 1)) - std::max(x0, static_cast<float>(x)));
-                    const float* p =
-                        &src[(static_cast<size_t>(y) * static_cast<size_t>(sw) + static_cast<size_t>(x)) * 4];
-                    for (int i = 0; i < 4; ++i) sum[i] += p[i] * w;
-                    weight += w;
-                }
+            for (int k = 0; k < c.count; ++k) {
+                const float w = wx[c.weights + static_cast<size_t>(k)];
+                const uint8_t* p = row + static_cast<std::ptrdiff_t>(c.first + k) * 4;
+                for (int i = 0; i < 4; ++i) sum[i] += static_cast<float>(p[kRgbaFromBgra[i]]) * w;
             }
+            std::copy_n(sum, 4, o);
+            o += 4;
+        }
+    }
+    for (int dy = 0; dy < dh; ++dy) {
+        const Span& r = rows[static_cast<size_t>(dy)];
+        uint8_t* line = out + static_cast<std::ptrdiff_t>(oy + dy) * stride + ox * 4;
+        for (int dx = 0; dx < dw; ++dx) {
+            float sum[4] = {0, 0, 0, 0};
+            for (int k = 0; k < r.count; ++k) {
+                const float w = wy[r.weights + static_cast<size_t>(k)];
+                const float* p = &across[static_cast<size_t>(r.first + k) * rowFloats + static_cast<size_t>(dx) * 4];
+                for (int i = 0; i < 4; ++i) sum[i] += p[i] * w;
+            }
+            const float weight = r.total * columns[static_cast<size_t>(dx)].total;
             if (weight <= 0) continue;
-            uint8_t* p = out + static_cast<std::ptrdiff_t>(oy + dy) * stride + (ox + dx) * 4;
-            const float a = sum[3] / weight;
-            if (a <= 1.0f / 512) continue;
+            const float a = sum[3] / weight;  // 0 to 255
+            if (a <= 0.5f) continue;
+            uint8_t* p = line + dx * 4;
             for (int i = 0; i < 3; ++i) p[i] = Byte(sum[i] / weight / a);
-            p[3] = Byte(a);
+            p[3] = Byte(a / 255);
         }
     }
 }
@@ -200,24 +239,12 @@ bool PictureRasterizer::DrawEmoji(const std::u32string& codePoints, int size, ui
     const FT_Bitmap& bitmap = emoji_->glyph->bitmap;
     if (bitmap.pixel_mode != FT_PIXEL_MODE_BGRA || bitmap.width == 0 || bitmap.rows == 0) return false;
     const int sw = static_cast<int>(bitmap.width), sh = static_cast<int>(bitmap.rows);
-    // FreeType hands colour bitmaps over premultiplied, blue first.
-    std::vector<float> src(static_cast<size_t>(sw) * static_cast<size_t>(sh) * 4);
-    for (int y = 0; y < sh; ++y) {
-        const uint8_t* row = bitmap.buffer + static_cast<std::ptrdiff_t>(y) * bitmap.pitch;
-        for (int x = 0; x < sw; ++x) {
-            float* p = &src[(static_cast<size_t>(y) * static_cast<size_t>(sw) + static_cast<size_t>(x)) * 4];
-            p[0] = row[x * 4 + 2] / 255.0f;
-            p[1] = row[x * 4 + 1] / 255.0f;
-            p[2] = row[x * 4 + 0] / 255.0f;
-            p[3] = row[x * 4 + 3] / 255.0f;
-        }
-    }
     const int inner = size - 2 * Margin(size);
     const float fit = std::min(static_cast<float>(inner) / static_cast<float>(sw),
                                static_cast<float>(inner) / static_cast<float>(sh));
     const int dw = std::max(1, static_cast<int>(std::lround(static_cast<float>(sw) * fit)));
     const int dh = std::max(1, static_cast<int>(std::lround(static_cast<float>(sh) * fit)));
-    Resample(src, sw, sh, out, stride, (size - dw) / 2, (size - dh) / 2, dw, dh);
+    Resample(bitmap.buffer, bitmap.pitch, sw, sh, out, stride, (size - dw) / 2, (size - dh) / 2, dw, dh);
     return true;
 }
 
