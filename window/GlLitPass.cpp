@@ -33,8 +33,8 @@ void NormalMatrix(Quaternion rotation, Vector3 scale, float out[9]) {
     }
 }
 
-// The scene goes to the rasteriser in parts of about this many objects: llvmpipe's threads
-// shade the first part while the main thread sends the next.
+// The scene goes to the rasteriser after each batch that takes the objects sent past a multiple
+// of this many: llvmpipe's threads shade what they have while the main thread sends the rest.
 constexpr size_t kObjectsPerFlush = 200;
 
 }  // namespace
