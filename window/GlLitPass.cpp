@@ -33,9 +33,15 @@ void NormalMatrix(Quaternion rotation, Vector3 scale, float out[9]) {
     }
 }
 
-// The scene goes to the rasteriser after each batch that takes the objects sent past a multiple
-// of this many: llvmpipe's threads shade what they have while the main thread sends the rest.
-constexpr size_t kObjectsPerFlush = 200;
+// The scene goes to the rasteriser in parts, so llvmpipe's threads shade what they have while
+// the main thread sends the rest: a small first part, so they start early, then parts of this
+// many objects. A batch is cut where a part ends.
+constexpr size_t kFirstPart = 40;
+constexpr size_t kObjectsPerPart = 200;
+
+size_t PartEnd(size_t object) {
+    return object < kFirstPart ? kFirstPart : (object / kObjectsPerPart + 1) * kObjectsPerPart;
+}
 
 }  // namespace
 
@@ -240,9 +246,12 @@ void GlRenderer::DrawCamera(Engine& engine, const Camera& camera, int width, int
                 glDisable(GL_STENCIL_TEST);
             }
         }
-        Draw(&opaque_[i], static_cast<int>(j - i));
-        // A software rasteriser starts on what it was handed while the rest is still sent.
-        if (j / kObjectsPerFlush != i / kObjectsPerFlush) glFlush();
+        for (size_t k = i; k < j;) {
+            const size_t cut = PartEnd(k), end = std::min(j, cut);
+            Draw(&opaque_[k], static_cast<int>(end - k));
+            if (end == cut) glFlush();
+            k = end;
+        }
         i = j;
     }
     if (stencil) DrawOutlines(width, height);
