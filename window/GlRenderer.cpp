@@ -23,7 +23,6 @@ GlRenderer::~GlRenderer() {
     for (auto& [mesh, gpu] : meshes_) ReleaseMesh(gpu);
     for (auto& [name, tex] : textures_)
         if (tex) glDeleteTextures(1, &tex);
-    glDeleteTextures(1, &whiteTexture_);
     if (atlasTexture_) glDeleteTextures(1, &atlasTexture_);
     for (auto& [name, tex] : surfaces_) glDeleteTextures(1, &tex);
     glDeleteVertexArrays(1, &lineVao_);
@@ -65,9 +64,6 @@ bool GlRenderer::Init(std::string* error) {
         shadowViewProj_ = glGetUniformLocation(shadowProgram_, "uViewProj");
     else
         Log::Warning("No shadows: {}", shadowError);
-
-    const uint8_t white[4] = {255, 255, 255, 255};
-    whiteTexture_ = MakeTexture(1, 1, white);
 
     litVertices_.Init();
     casterVertices_.Init();

@@ -243,7 +243,6 @@ private:
     bool msaaFailed_ = false;
     int oModel_ = -1, oViewProj_ = -1, oNormalMat_ = -1, oViewport_ = -1, oWidth_ = -1, oColor_ = -1,
         oCameraPos_ = -1, lViewProj_ = -1;
-    unsigned whiteTexture_ = 0;
     unsigned lineVao_ = 0, lineVbo_ = 0;
     // The objects placed in the world: position, normal, uv, colour, emission for the cameras,
     // only positions for the shadow map.

@@ -1,6 +1,5 @@
 #include "window/UiRenderer.h"
 
-#include <GL/gl.h>
 #include <backends/imgui_impl_opengl3.h>
 #include <imgui.h>
 
@@ -17,6 +16,7 @@
 #include "platform/Text.h"
 #include "platform/UiSystem.h"
 #include "window/GlRenderer.h"
+#include "window/GlRendererInternal.h"
 
 namespace window {
 
@@ -149,14 +149,9 @@ bool UiRenderer::Init(std::string* error) {
         return false;
     }
     const uint8_t white[4] = {255, 255, 255, 255};
-    GLint bound = 0;
-    glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
-    glGenTextures(1, &solidTexture_);
-    glBindTexture(GL_TEXTURE_2D, solidTexture_);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
+    solidTexture_ = MakeTexture(1, 1, white);  // left bound
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-    glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(bound));
     ready_ = true;
     return true;
 }
