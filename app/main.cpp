@@ -42,14 +42,14 @@ int main(int argc, char** argv) {
         std::fputs(runner::Usage(), stdout);
         return 0;
     }
-    // The days demo is played headless: its bot steps the game itself, faster than a window's frames.
-    if (!options->headless && !options->days && (options->screenshot || HasDisplay())) {
+    // The demo is played headless: its bot steps the game itself, faster than a window's frames.
+    if (!options->headless && !options->demo && (options->screenshot || HasDisplay())) {
         int code = RunWindowed(*options);
         // A screenshot without a window cannot be made headless: say so through the exit code.
         if (code != window::kNoWindowExitCode || options->screenshot) return code;
         platform::Log::Warning("No window could be opened; playing headless instead");
     }
     // Without a display the game command plays the demo, so a person still sees what happens.
-    if (!options->headless && !options->script) options->demo = true;
+    if (!options->headless && !options->script && !options->screenshot) options->demo = true;
     return runner::RunHeadless(*options);
 }

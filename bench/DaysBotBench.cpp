@@ -1,8 +1,9 @@
-// A whole working day played headless by the days bot at the default 1/30 s frame time, from
-// the morning's opening of the store to the day-end report's continue: the customers coming in
-// and shopping, every one served at the counter through the interface (taps on the goods and
-// the money, the drawer's and the terminal's keys), 9 PM, the store emptying, the report. The
-// first morning's stocking is set up outside the timing. The counters give the game time played
+// A whole working day played headless by the player bot at the default 1/30 s frame time, from
+// the morning (shelving, an order on the laptop when a row is bare, the store opened) to the
+// day-end report's continue: the customers coming in and shopping, every one served at the
+// counter through the interface (taps on the goods and the money, the drawer's and the
+// terminal's keys), 9 PM, the store emptying, the report. The first day, the tutorial's, is
+// played outside the timing. The counters give the game time played
 // and how many times faster than play the day ran.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
@@ -13,7 +14,7 @@
 
 #include "platform/Log.h"
 #include "platform/WorldState.h"
-#include "runner/DayBot.h"
+#include "runner/PlayerBot.h"
 #include "runner/Harness.h"
 #include "startup/GameScenes.h"
 
@@ -36,13 +37,13 @@ void BM_DayPlayedByBot(benchmark::State& state) {
         startup::RegisterGameScenes(harness->engine());
         harness->engine().LoadScene(startup::FirstSceneName());
         harness->Step();
-        runner::DayBot bot(*harness);
-        if (bot.PlayFirstMorning() != 0) state.SkipWithError("the first morning failed");
+        runner::PlayerBot bot(*harness);
+        if (bot.PlayDays(1) != 0) state.SkipWithError("the tutorial's day failed");
         const double from = harness->engine().time.gameTime;
         const auto start = std::chrono::steady_clock::now();
         state.ResumeTiming();
 
-        if (bot.PlayDay(false) != 0) state.SkipWithError("the day failed");
+        if (bot.PlayDays(1) != 0) state.SkipWithError("the day failed");
 
         state.PauseTiming();
         wallSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();

@@ -32,14 +32,17 @@ WorldState::Json CounterSection(Engine&) {
     WorldState::Json payment = nullptr;
     if (checkout->PaymentOfferedNow()) payment = checkout->OfferedMethod() == PaymentMethod::Cash ? "cash" : "card";
     const ChangeDrawer* drawer = checkout->changeDrawer.Get();
+    const auto* lm = shopfloor::LevelManager::Instance.Get();
     return {{"customer", customer ? WorldState::Json(customer->gameObject().name) : WorldState::Json(nullptr)},
             {"onCounter", checkout->itemsInTray},
             {"scanned", checkout->ScannedCount()},
             {"bill", PaymentRules::FromCents(checkout->BillCents())},
             {"payment", payment},
+            {"paid", checkout->SaleCompleting()},
             {"drawerOpen", drawer && drawer->IsOpen()},
             {"given", drawer ? PaymentRules::FromCents(drawer->givingChange) : 0.0f},
-            {"due", drawer ? PaymentRules::FromCents(drawer->cashBack) : 0.0f}};
+            {"due", drawer ? PaymentRules::FromCents(drawer->cashBack) : 0.0f},
+            {"playerAtCounter", lm && lm->inCheckout}};
 }
 
 [[maybe_unused]] const bool kCounterReported = WorldState::Add("counter", CounterSection);

@@ -220,6 +220,7 @@ void CheckoutManager::CommitSale(Cents excessChange) {
     totalProfitOneDay = AddToStored("totalProfitOneDay", pendingProfitCents_);
     totalProfitAllTime = AddToStored("totalProfitAllTime", pendingProfitCents_);
     day::DayLog::UnitsSold(scannedCount_);
+    if (CounterCustomer* customer = npc.Get()) customer->GoodsPaidFor();
     prefs.Flush();
     Log::Info("Sale: {} items, bill {}, change over due {}, day's other costs {}", scannedCount_,
               Money::Format(PaymentRules::FromCents(billCents_)),

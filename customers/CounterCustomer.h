@@ -31,6 +31,8 @@ public:
     virtual void SetHandMoney(bool on) = 0;
     virtual void ShowEmote(CustomerEmote emote) = 0;
     virtual void PlayState(std::string_view state) = 0;
+    // The sale is accepted: what it carries is sold from this moment on.
+    virtual void GoodsPaidFor() = 0;
     // Paid: it heads for the bag point and out of the store, leaves the shop's lists and lets
     // the queue move up (the queue's after-sale step runs from here).
     virtual void LeaveCounter(platform::Vector3 bagPickPoint) = 0;

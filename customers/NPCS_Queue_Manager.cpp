@@ -273,6 +273,8 @@ void NPCS_Queue_Manager::CheckMissingNPCS() {
 
 void NPCS_Queue_Manager::CleanupNPC(NPC_Controller* npc) {
     if (!npc) return;
+    if (npc->UnpaidUnits() > 0)
+        Log::Warning("Customer {} goes with {} goods it has not paid for", npc->gameObject().name, npc->UnpaidUnits());
     LeaveShop(*npc);
     std::erase_if(npcsList, [npc](const auto& ref) { return ref.Get() == npc; });
     ReturnNPCToPool(npc);

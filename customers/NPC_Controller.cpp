@@ -22,6 +22,7 @@
 namespace customers {
 
 using platform::GameObject;
+using platform::Log;
 using platform::Vector3;
 
 const char* CustomerPhaseName(CustomerPhase phase) {
@@ -91,10 +92,11 @@ void NPC_Controller::ResetVisit() {
     if (CheckOutPosition && CheckOutPosition->HeldBy(*this)) CheckOutPosition->Release();
     CheckOutPosition.Reset();
     currentPickupIndex = maxItems = totalUnits = c = waitTime = carriedUnits = 0;
-    idleTime = 0;
+    idleTime = stillFor_ = crowdedFor_ = 0;
+    toldStuck_ = false;
     isIdle = getOut = isInShop = isInCart = isSaveed = isPriceHigh = isDecision = isItemPlaced = false;
     canPickupItem = onlyOnce = canCheckOut = reachedCart = isPicking = isCheckOutpoint = once = false;
-    isGiveCash = isPatrolPoint1 = false;
+    isGiveCash = isPatrolPoint1 = paid_ = false;
     savedIndex = 0;
     pickupItemforgrab.Reset();
     _shelfDetails.Reset();
@@ -163,6 +165,8 @@ bool NPC_Controller::WalkTo(Vector3 target) {
     // Asked every frame while leaving: only a new target costs a path search.
     if (agent->HasPath() && Flat(agent->Destination(), target) < 0.05f) return true;
     crowdedFor_ = 0;
+    stillFor_ = 0;
+    stillAnchor_ = gameObject().Position();
     return agent->SetDestination(target);
 }
 
@@ -170,13 +174,31 @@ bool NPC_Controller::AgentArrived() const {
     if (!agent || !agent->IsActiveAndEnabled() || !agent->IsOnNavMesh() || agent->PathPending()) return false;
     // Customers at one shelf cannot all stand on their own spot: one held still by the others
     // close to where it wants to be has arrived too, or the shelf would hold them all forever.
-    return agent->RemainingDistance() < kArrivedDistance || crowdedFor_ >= kCrowdedSeconds;
+    if (agent->RemainingDistance() < kArrivedDistance || crowdedFor_ >= kCrowdedSeconds) return true;
+    if (stillFor_ < kGivesUpWalkAfter || !agent->HasPath()) return false;
+    if (!toldStuck_) {
+        toldStuck_ = true;
+        Log::Info("Customer {} cannot get closer to where it walks ({:.2f} m left); it goes on from there",
+                  gameObject().name, agent->RemainingDistance());
+    }
+    return true;
+}
+
+bool NPC_Controller::Standing() const {
+    return SpeedParameter() == 0 || stillFor_ >= kStandingAfter;
 }
 
 void NPC_Controller::TrackCrowding() {
     const bool blocked = agent && agent->HasPath() && agent->Velocity().Magnitude() < 0.1f &&
                          agent->RemainingDistance() < kCrowdedDistance;
     crowdedFor_ = blocked ? crowdedFor_ + platform::Time::DeltaTime() : 0;
+    const Vector3 here = gameObject().Position();
+    if (Flat(here, stillAnchor_) > kStillRadius) {
+        stillAnchor_ = here;
+        stillFor_ = 0;
+    } else {
+        stillFor_ += platform::Time::DeltaTime();
+    }
 }
 
 bool NPC_Controller::HasReachedDestination() const {
@@ -239,7 +261,7 @@ void NPC_Controller::AdvanceIdle(bool standing, bool resetWhenMoving) {
 }
 
 void NPC_Controller::RunPatience() {
-    const bool standing = SpeedParameter() == 0;
+    const bool standing = Standing();
     const bool active = isInShop && !getOut;
     NPCS_Queue_Manager* queue = Queue();
     const float counterYaw = queue ? queue->counterYaw : 0;
@@ -266,8 +288,9 @@ void NPC_Controller::RunPatience() {
             SetSpeedParameter(0);
         }
     }
-    // 4. Shopping patience: standing 3 s, it goes to pay what it has, or gives up.
-    if (!canCheckOut && active) {
+    // 4. Shopping patience: standing 3 s, it goes to pay what it has, or gives up. Reaching
+    // into a shelf is not standing about.
+    if (!canCheckOut && active && !isPicking) {
         AdvanceIdle(standing, true);
         if (idleTime >= kShoppingPatience) IdleRule();
     }

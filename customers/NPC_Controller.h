@@ -44,6 +44,12 @@ public:
     // Others standing where it wants to be: this close, held still this long, it has arrived.
     static constexpr float kCrowdedDistance = 0.9f;
     static constexpr float kCrowdedSeconds = 0.6f;
+    // A customer that has not left a small circle for a while stands, whatever its walk says:
+    // every patience rule sees it standing, and a walk it cannot finish (others in the way,
+    // its spot taken or out of reach) counts as done from where it stands.
+    static constexpr float kStillRadius = 0.2f;
+    static constexpr float kStandingAfter = 1.5f;
+    static constexpr float kGivesUpWalkAfter = 4;
     static constexpr float kReachedDistance = 0.2f;
     static constexpr float kShelfScatter = 0.3f;
     static constexpr float kShoppingPatience = 3;
@@ -108,6 +114,8 @@ public:
     Ref<GameObject> pickedObject;
     // Units taken from shelves and carried in the bag, entry by entry (the bill's goods).
     int carriedUnits = 0;
+    // What it carries and has not paid for yet: the store's goods until the sale is accepted.
+    int UnpaidUnits() const { return paid_ ? 0 : carriedUnits; }
 
     // ---- at the counter, as the checkout asks ----
     std::vector<CounterGoods> GoodsToPay() const override;
@@ -117,6 +125,7 @@ public:
     void SetHandMoney(bool on) override;
     void ShowEmote(CustomerEmote emote) override;
     void PlayState(std::string_view state) override;
+    void GoodsPaidFor() override { paid_ = true; }
     void LeaveCounter(platform::Vector3 bagPickPoint) override;
     void ShowBagInHand() override;
 
@@ -154,6 +163,7 @@ public:
     void OnTriggerEnter(platform::Collider& other) override;
 
 private:
+    bool paid_ = false;
     void SetSpeedParameter(float speed);
     float SpeedParameter() const;
     bool WalkTo(Vector3 target);
@@ -182,9 +192,13 @@ private:
     platform::Routine ReachForMoney();
 
     void TrackCrowding();
+    bool Standing() const;
     float crowdedFor_ = 0;
+    float stillFor_ = 0;           // seconds within kStillRadius of stillAnchor_
+    Vector3 stillAnchor_;
+    mutable bool toldStuck_ = false;  // the log has said once that a walk could not be finished
     std::optional<Vector3> bagPoint_;  // paid: where it takes its bag before it walks out
-    const CheckOutPoint* claimed_ = nullptr;  // the place last told in the log  // seconds held still short of its destination
+    const CheckOutPoint* claimed_ = nullptr;  // the place last told in the log
     std::optional<core::itemsName> pickingProduct_;  // the entry the walk to a shelf is for
     bool pickTookNothing_ = false;                   // the shelf was bare when the hand got there
 };

@@ -16,8 +16,9 @@ using platform::UiFactory;
 
 std::vector<CounterGoods> NPC_Controller::GoodsToPay() const {
     std::vector<CounterGoods> goods;
+    // Only what it took: an entry whose shelf it never reached is not in its bag.
     for (const itemsToBuy& entry : itemToBuy)
-        if (entry.unitCount > 0) goods.push_back({entry.itemName, entry.unitCount});
+        if (entry.picked && entry.unitCount > 0) goods.push_back({entry.itemName, entry.unitCount});
     return goods;
 }
 

@@ -274,9 +274,10 @@ void NPC_Controller::HoldItem() {
     pickTookNothing_ = taken == 0;
     // The bill holds what was taken; an entry the shelf could not serve at all is dropped.
     if (wanted != itemToBuy.end()) {
-        if (taken > 0)
+        if (taken > 0) {
             wanted->unitCount = taken;
-        else
+            wanted->picked = true;
+        } else
             itemToBuy.erase(wanted);
     }
     std::erase_if(tempItemToBuy, [product](const tempItemsToBuy& e) { return e.itemName == product; });
@@ -288,6 +289,12 @@ void NPC_Controller::HoldItem() {
     Log::Info("Customer {} takes {} x {} from {}", gameObject().name, taken, core::ItemsNameText(product),
               shelf->gameObject().name);
     pickingProduct_.reset();
+    if (getOut && taken > 0 && isInShop) {
+        // Sent on its way while its hand was in the shelf: what it took is paid for first.
+        getOut = false;
+        GoToCheckout();
+        return;
+    }
     if (!tempItemToBuy.empty()) return;
     if (itemToBuy.empty()) {
         // Every shelf it wanted was bare by the time it got there: it leaves with nothing.
@@ -323,7 +330,7 @@ void NPC_Controller::DestoyObjInHand() {
 void NPC_Controller::BeginCheckout() {
     once = true;
     FalseWait();
-    if (itemToBuy.empty()) {
+    if (GoodsToPay().empty()) {
         // Nothing to pay for: standing at the counter would only hold up the queue.
         LeaveUnpaid();
         return;

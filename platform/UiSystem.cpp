@@ -301,6 +301,23 @@ GameObject* UiSystem::Resolve(std::string_view name, const char* action) const {
 
 // ---- script actions ----
 
+bool UiSystem::IsShown(std::string_view name) const {
+    const GameObject* o = FindElement(name);
+    const Canvas* canvas = o ? CanvasOf(*o) : nullptr;
+    return canvas && canvas->IsShown();
+}
+
+bool UiSystem::CanPress(std::string_view name) const {
+    const GameObject* o = FindElement(name);
+    const Canvas* canvas = o ? CanvasOf(*o) : nullptr;
+    if (!canvas || !canvas->IsShown() || !canvas->raycasterEnabled || BehindModal(*o)) return false;
+    if (const Button* b = Enabled<Button>(*o)) return b->IsInteractable();
+    if (const Toggle* t = Enabled<Toggle>(*o)) return t->IsInteractable();
+    if (const TouchButton* tb = Enabled<TouchButton>(*o)) return tb->IsInteractable();
+    if (const InputField* f = Enabled<InputField>(*o)) return f->IsInteractable();
+    return false;
+}
+
 bool UiSystem::Press(std::string_view name) {
     GameObject* o = Resolve(name, "Press");
     if (!o) return false;

@@ -119,6 +119,11 @@ public:
     // Everything drawn now, back to front.
     std::vector<UiElementInfo> VisibleElements() const;
 
+    // What a player sees of a control without touching it: the element is drawn now (active,
+    // its canvas shown), and a press of it would act (also not behind an open modal panel).
+    bool IsShown(std::string_view nameOrPath) const;
+    bool CanPress(std::string_view nameOrPath) const;
+
     // Script actions, as a player's tap would do them. Each logs an error and returns false
     // for an unknown, inactive, hidden or non-interactable element, or one without the control.
     // Press clicks a button, flips a toggle, taps a touch button or focuses an input field.

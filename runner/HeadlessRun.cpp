@@ -5,7 +5,7 @@
 #include "platform/ContentFolder.h"
 #include "platform/DataFolder.h"
 #include "platform/Log.h"
-#include "runner/DayBot.h"
+#include "runner/PlayerBot.h"
 #include "sandbox/SandboxScene.h"
 #include "startup/GameScenes.h"
 #include "startup/ShelfReport.h"
@@ -24,26 +24,15 @@ std::string DefaultScene() {
     return startup::FirstSceneName();
 }
 
-// The bot plays the run the save calls for: a first run, or a returning player's once the
-// first run has marked the save ("StartGame"). Its scripts are content, read like the rest.
-std::optional<Script> DemoBotScript(const std::string& scene, const platform::Prefs& prefs) {
+// The sandbox's demo is a script of its own; the game's is the player bot.
+std::optional<Script> SandboxDemoScript() {
     ScriptError error{};
-    if (scene == sandbox::kSceneName) {
-        auto script = Script::Parse(sandbox::DemoBotScript(), &error);
-        if (!script) Log::Error("sandbox bot script line {}: {}", error.line, error.message);
-        return script;
-    }
-    const std::string path = platform::ContentFolder::File(BotScriptFileFor(prefs)).string();
-    auto script = Script::Load(path, &error);
-    if (!script) Log::Error("{}:{}: {}", path, error.line, error.message);
+    auto script = Script::Parse(sandbox::DemoBotScript(), &error);
+    if (!script) Log::Error("sandbox bot script line {}: {}", error.line, error.message);
     return script;
 }
 
 }  // namespace
-
-const char* BotScriptFileFor(const platform::Prefs& prefs) {
-    return prefs.GetInt("StartGame") == 1 ? kReturningBotFile : kFirstRunBotFile;
-}
 
 std::unique_ptr<Harness> StartGame(const Options& options, std::optional<Script>& script, int& exitCode) {
     const std::string first = options.scene.value_or(DefaultScene());
@@ -75,7 +64,7 @@ std::unique_ptr<Harness> StartGame(const Options& options, std::optional<Script>
                        harness->prefs().File().string());
         return nullptr;
     }
-    if (!options.script && options.demo && !options.days && !(script = DemoBotScript(first, harness->prefs()))) return nullptr;
+    if (!options.script && options.demo && first == sandbox::kSceneName && !(script = SandboxDemoScript())) return nullptr;
     RegisterScenes(harness->engine());
     if (!harness->engine().HasScene(first)) {
         Log::Error("No scene named '{}'", first);
@@ -97,20 +86,17 @@ int RunHeadless(const Options& options) {
 
     int failures = 0;
     std::vector<std::string> daySummaries;
-    // A first run's demo plays the tutorial by script; the day it began is then served to its
-    // end by the days bot, as a player would go on.
-    const bool tutorialDemo = options.demo && !options.days && !options.script && !options.scene &&
-                              BotScriptFileFor(harness->prefs()) == std::string(kFirstRunBotFile);
     if (script) failures = harness->Play(*script);
-    const bool tutorialDone = tutorialDemo && failures == 0 && harness->prefs().GetInt("StartGame") == 1;
-    if (options.demo && (options.days || tutorialDone)) {
-        DayBot bot(*harness);
-        failures += options.days ? bot.PlayDays(*options.days) : bot.FinishDay();
+    // The game's demo: the player bot plays on from wherever the save stands, until the day
+    // under way has ended (--demo) or that many days have (--days N).
+    if (options.demo && !script) {
+        PlayerBot bot(*harness);
+        failures += bot.PlayDays(options.days.value_or(1));
         daySummaries = bot.Summaries();
     }
     if (options.seconds)
         harness->StepFor(*options.seconds);
-    else if (!script && !options.days)
+    else if (!script && !options.demo)
         harness->StepFor(10);
 
     const auto& time = harness->engine().time;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <numbers>
 
+#include "day/DayLog.h"
 #include "platform/BoxCollider.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
@@ -211,6 +212,8 @@ platform::Routine InteractableObject::TrashFlight(Vector3 trashPoint) {
     self.SetPosition(trashPoint);
     self.localScale = Vector3::Zero();
     if (tutorial::Tutorial* guide = tutorial::Tutorial::Insatnce.Get()) guide->TrashFlightEnded();
+    if (const ObjectCountinBox* goods = objectCountinBox.Get(); goods && !isFurniture)
+        day::DayLog::UnitsDiscarded(goods->itemCount);
     engine().Destroy(&self);
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/ItemRacktype.h"
 #include "core/ItemsName.h"
 #include "platform/Log.h"
 #include "platform/Money.h"
@@ -37,6 +38,8 @@ Json ShelvesSection(platform::Engine& engine) {
     for (const shopfloor::ShelfDetails* shelf : shelves) {
         const core::ItemData* product = shelf->IsEmpty() ? nullptr : shelf->Product();
         rows.push_back({{"key", shelf->myUniqueId},
+                        {"name", shelf->gameObject().name},
+                        {"kind", std::string(core::ItemRacktypeText(shelf->itemRackType))},
                         {"product", ProductName(product)},
                         {"count", std::max(0, shelf->shelfData.ItemCount)},
                         {"price", product ? Cents(product->price) : Json(nullptr)}});
@@ -52,8 +55,10 @@ Json BoxesSection(platform::Engine& engine) {
     for (const auto* box : engine.FindObjectsOfType<shopfloor::InteractableObject>(true)) {
         if (box->isFurniture || box->gameObject().IsDestroyed()) continue;
         const shopfloor::ObjectCountinBox* goods = box->objectCountinBox.Get();
+        const core::ItemData* product = goods ? goods->itemDataList : nullptr;
         boxes.push_back({{"name", box->gameObject().name},
-                         {"product", ProductName(goods ? goods->itemDataList : nullptr)},
+                         {"product", ProductName(product)},
+                         {"kind", product ? Json(std::string(core::ItemRacktypeText(product->itemRackType))) : Json()},
                          {"count", goods ? goods->itemCount : 0},
                          {"held", box == held}});
     }

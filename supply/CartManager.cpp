@@ -5,6 +5,7 @@
 
 #include "core/GameManager.h"
 #include "core/StoredValue.h"
+#include "day/DayLog.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
 #include "platform/Money.h"
@@ -410,6 +411,12 @@ int CartManager::SpawnItem(core::itemsName myname, int count, bool isFurniture, 
         Log::Error("CartManager: no game manager to find {} in", core::ItemsNameText(myname));
     }
     if (boxes.empty()) return 0;
+    if (!isFurniture) {
+        int units = 0;
+        for (const auto& box : boxes)
+            if (const auto* goods = box->GetComponentInChildren<shopfloor::ObjectCountinBox>(true)) units += goods->itemCount;
+        day::DayLog::UnitsDelivered(units);
+    }
     // Every box exists from this frame on, so the order can be completed and the boxes saved at
     // once: a quit while they come out neither loses them nor delivers them twice.
     auto* placed = shopfloor::PlacedItemManager::Instance.Get();

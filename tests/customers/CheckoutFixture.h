@@ -44,7 +44,7 @@ inline constexpr float kFrame = 1.0f / 30.0f;
 struct TestCustomer : customers::CounterCustomer {
     std::vector<CounterGoods> goods;
     PaymentMethod pays = PaymentMethod::Card;
-    bool male = true, placed = false, offeredPayment = false, left = false, bag = false;
+    bool male = true, placed = false, offeredPayment = false, paidFor = false, left = false, bag = false;
     std::vector<CustomerEmote> emotes;
     std::vector<std::string> states;
     std::vector<CounterGoods> GoodsToPay() const override { return goods; }
@@ -57,6 +57,7 @@ struct TestCustomer : customers::CounterCustomer {
     void SetHandMoney(bool) override {}
     void ShowEmote(CustomerEmote emote) override { emotes.push_back(emote); }
     void PlayState(std::string_view state) override { states.emplace_back(state); }
+    void GoodsPaidFor() override { paidFor = true; }
     void LeaveCounter(platform::Vector3) override {
         left = true;
         if (queue) --queue->inside;
