@@ -175,7 +175,10 @@ bool NPC_Controller::AgentArrived() const {
     // Customers at one shelf cannot all stand on their own spot: one held still by the others
     // close to where it wants to be has arrived too, or the shelf would hold them all forever.
     if (agent->RemainingDistance() < kArrivedDistance || crowdedFor_ >= kCrowdedSeconds) return true;
-    if (stillFor_ < kGivesUpWalkAfter || !agent->HasPath()) return false;
+    // Held still close to its spot it has arrived; far from it, only after a long while (a
+    // jam at the door clears by itself, a spot out of reach never does).
+    const float still = agent->RemainingDistance() <= kStillArrivedDistance ? kGivesUpWalkAfter : kGivesUpFarWalkAfter;
+    if (stillFor_ < still || !agent->HasPath()) return false;
     if (!toldStuck_) {
         toldStuck_ = true;
         Log::Info("Customer {} cannot get closer to where it walks ({:.2f} m left); it goes on from there",
@@ -394,6 +397,11 @@ void NPC_Controller::StealingRule() {
 
 void NPC_Controller::ExitRule() {
     if (!isInShop) return;
+    if (UnpaidUnits() > 0) {
+        // Goods not paid for never walk out of the door: it shops on, or goes to pay.
+        if (!canCheckOut && !EntriesLeft()) GoToCheckout();
+        return;
+    }
     getOut = true;
     if (NPCS_Queue_Manager* queue = Queue()) queue->LeaveShop(*this);
 }

@@ -50,6 +50,8 @@ public:
     static constexpr float kStillRadius = 0.2f;
     static constexpr float kStandingAfter = 1.5f;
     static constexpr float kGivesUpWalkAfter = 4;
+    static constexpr float kStillArrivedDistance = 1.5f;
+    static constexpr float kGivesUpFarWalkAfter = 20;
     static constexpr float kReachedDistance = 0.2f;
     static constexpr float kShelfScatter = 0.3f;
     static constexpr float kShoppingPatience = 3;

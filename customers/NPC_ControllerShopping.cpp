@@ -199,6 +199,12 @@ void NPC_Controller::SetDestinationforPickup() {
 }
 
 void NPC_Controller::GoToCheckout() {
+    // It pays for what it has: the entries it has not picked (bar the one in its hand now)
+    // are given up, so it neither picks on from the queue nor is billed for them.
+    const auto inHand = isPicking ? pickingProduct_ : std::nullopt;
+    std::erase_if(itemToBuy, [&](const itemsToBuy& e) { return !e.picked && e.itemName != inHand; });
+    std::erase_if(tempItemToBuy, [&](const tempItemsToBuy& e) { return e.itemName != inHand; });
+    if (!isPicking) pickingProduct_.reset();
     canCheckOut = true;
     canPickupItem = false;
     if (!onlyOnce) {
@@ -290,7 +296,8 @@ void NPC_Controller::HoldItem() {
               shelf->gameObject().name);
     pickingProduct_.reset();
     if (getOut && taken > 0 && isInShop) {
-        // Sent on its way while its hand was in the shelf: what it took is paid for first.
+        // Sent on its way while its hand was in the shelf: what it took is paid for first,
+        // and nothing more is picked.
         getOut = false;
         GoToCheckout();
         return;
