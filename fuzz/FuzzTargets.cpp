@@ -164,8 +164,7 @@ bool RunScript(std::string_view input) {
 }
 
 std::vector<std::string> ScriptSeeds() {
-    return {Shipped("bots/first_run.txt"), Shipped("bots/returning.txt"),     Shipped("bots/day.txt"),
-            Shipped("bots/days.txt"),      Shipped("bots/days_restock.txt"), Shipped("bots/days_morning.txt")};
+    return {Shipped("bots/day.txt")};
 }
 
 }  // namespace

@@ -216,7 +216,7 @@ TEST_F(CheckoutTest, DaysProfitStartsFromTheStoredValueAfterTheDayStartDeletesIt
 TEST_F(CheckoutTest, MoneyIsConservedOverADayOfSalesAndPurchases) {
     GameObject& logObject = engine.CreateObject("DayLog");
     auto& log = logObject.AddComponent<day::DayLog>();
-    Run(0.1);
+    Run(day::DayLog::kOpenDelay + 0.1);  // the day opens with the cash there is
     prefs.SetInt("ChangeTutorial", 0);
     Price(itemsName::Balls, 3.35f, 2.1f);
     Price(itemsName::Aqua_Men, 7.99f, 4);

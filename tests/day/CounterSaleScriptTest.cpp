@@ -11,7 +11,7 @@
 #include "platform/ContentFolder.h"
 #include "platform/Log.h"
 #include "platform/WorldState.h"
-#include "runner/DayBot.h"
+#include "runner/PlayerBot.h"
 #include "runner/Script.h"
 #include "startup/GameScenes.h"
 #include "tests/support/GameWorld.h"
@@ -80,8 +80,7 @@ TEST_F(CounterSaleScriptTest, CustomersPayByCashAndCardThroughTheCounterViewToTh
     platform::LogCapture log;
     engine().LoadScene(startup::FirstSceneName());
     Step();
-    ASSERT_EQ(PlayFile(runner::kDaysBotFile), 0);
-    ASSERT_EQ(PlayFile(runner::kDaysMorningBotFile), 0);
+    ASSERT_EQ(Play(TestScript("stocked_morning.txt")), 0);
     EXPECT_TRUE(Shown("LeaveCheckoutBtn") || !Shown("CheckoutBtn")) << "the counter view is on";
 
     int cashSales = 0, cardSales = 0;
@@ -131,7 +130,7 @@ TEST_F(CounterSaleScriptTest, CustomersPayByCashAndCardThroughTheCounterViewToTh
             // The first cash customer gets a dollar too many: accepted, and the dollar is the
             // day's other cost.
             excess = cashSales == 0 ? 100 : 0;
-            ASSERT_EQ(Play(Press(runner::DayBot::ChangePresses(static_cast<int>(due + excess)))), 0);
+            ASSERT_EQ(Play(Press(runner::PlayerBot::ChangePresses(static_cast<int>(due + excess)))), 0);
             EXPECT_EQ(Cents(Section("counter")["given"].get<double>()), due + excess);
             ASSERT_EQ(Play("press CashConfirm\n"), 0);
             ++cashSales;
@@ -139,9 +138,9 @@ TEST_F(CounterSaleScriptTest, CustomersPayByCashAndCardThroughTheCounterViewToTh
             ASSERT_EQ(Play("tap-object CustomerCard\nwait 0.2\n"), 0);
             ASSERT_TRUE(Shown("CardTerminal"));
             // A cent too much is refused; the typed bill is accepted.
-            ASSERT_EQ(Play(Press(runner::DayBot::CardPresses(static_cast<int>(bill + 1))) + "press KeyOk\nwait 0.3\n"), 0);
+            ASSERT_EQ(Play(Press(runner::PlayerBot::CardPresses(static_cast<int>(bill + 1))) + "press KeyOk\nwait 0.3\n"), 0);
             EXPECT_EQ(Stored("cash"), cash);
-            ASSERT_EQ(Play("press KeyClear\n" + Press(runner::DayBot::CardPresses(static_cast<int>(bill))) +
+            ASSERT_EQ(Play("press KeyClear\n" + Press(runner::PlayerBot::CardPresses(static_cast<int>(bill))) +
                            "press KeyOk\n"),
                       0);
             ++cardSales;
@@ -166,19 +165,6 @@ TEST_F(CounterSaleScriptTest, CustomersPayByCashAndCardThroughTheCounterViewToTh
     EXPECT_GT(cashSales, 0);
     EXPECT_GT(cardSales, 0);
     EXPECT_EQ(log.Count(platform::LogLevel::Error), 0u);
-}
-
-TEST_F(CounterSaleScriptTest, TheBotRestocksOnlyAMorningThatFindsTheRowBare) {
-    engine().LoadScene(startup::FirstSceneName());
-    Step();
-    runner::DayBot bot(*harness);
-    const std::string morning = BotScript(runner::kDaysBotFile);
-    const size_t stocking = morning.find("log The bot stocks the metal rack");
-    ASSERT_NE(stocking, std::string::npos);
-    ASSERT_EQ(Play(morning.substr(0, stocking)), 0);
-    EXPECT_TRUE(bot.RestockedRowBare()) << "a new store's metal rack is empty";
-    ASSERT_EQ(Play(morning.substr(stocking)), 0);
-    EXPECT_FALSE(bot.RestockedRowBare()) << "the starter box's twelve stand on the row";
 }
 
 }  // namespace

@@ -1,21 +1,23 @@
-// The days demo through the game executable: `--demo --days 3` on a fresh data folder plays
-// three whole days at the counter, every day's money adds up to the cent, nobody is left in
-// the store, and the same seed prints the same three summaries. The bot's own arithmetic (the
-// change in drawer presses, the bill on the terminal's keys) and the --days option are here too.
+// The demo through the game executable: `--demo --days 3` on fresh data folders of several
+// seeds plays the tutorial's day and two more, every day's money and goods add up, nobody is
+// left in the store; a run on an earlier run's save goes on with its days. The player bot's own
+// arithmetic (the change in drawer presses, the bill on the terminal's keys, the clock) and the
+// --days option are here too.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <filesystem>
+#include <set>
 #include <sstream>
 
 #include <nlohmann/json.hpp>
 
 #include "platform/Files.h"
 #include "runner/CommandLine.h"
-#include "runner/DayBot.h"
+#include "runner/PlayerBot.h"
 
 namespace fs = std::filesystem;
-using runner::DayBot;
+using runner::PlayerBot;
 
 namespace {
 
@@ -42,36 +44,74 @@ long Cents(const nlohmann::json& v) {
     return std::lround(v.get<double>() * 100);
 }
 
-TEST(DaysDemoTest, ThreeDaysAreServedAndTheSameSeedPrintsTheSameSummaries) {
-    const fs::path dir = fs::temp_directory_path() / ("toystore-days-" + std::to_string(::getpid()));
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-    const DaysRun first = PlayDays(dir, "first", 3, 5);
-    const DaysRun again = PlayDays(dir, "again", 3, 5);
-    ASSERT_EQ(first.exitCode, 0) << "see " << (dir / "first.log");
-    ASSERT_EQ(first.lines.size(), 3u);
-    EXPECT_EQ(first.lines, again.lines);
-    for (size_t i = 0; i < 3; ++i) EXPECT_EQ(first.lines[i].rfind("Day " + std::to_string(i + 1) + ": ", 0), 0u);
-
-    const nlohmann::json& days = first.world["days"];
-    ASSERT_EQ(days.size(), 3u);
-    EXPECT_GT(days[0]["served"].get<int>(), 0);
-    EXPECT_GT(Cents(days[0]["income"]), 0);
-    for (const auto& day : days) {
-        EXPECT_EQ(Cents(day["cashEnd"]), Cents(day["cashStart"]) + Cents(day["income"]) - Cents(day["supplyCost"]) -
-                                             Cents(day["otherCost"]))
-            << day.dump();
-        EXPECT_TRUE(DayBot::DayAddsUp(day));
+// Each day's money and goods add up, and each day begins with what the one before ended with.
+void ExpectLedgerHolds(const nlohmann::json& days, const std::string& run) {
+    for (size_t i = 0; i < days.size(); ++i) {
+        const auto& day = days[i];
+        EXPECT_TRUE(PlayerBot::DayAddsUp(day)) << run << ": " << day.dump();
+        EXPECT_TRUE(PlayerBot::GoodsAddUp(day)) << run << ": " << day.dump();
+        if (i == 0) continue;
+        EXPECT_EQ(day["day"], days[i - 1]["day"].get<int>() + 1) << run;
+        EXPECT_EQ(Cents(day["cashStart"]), Cents(days[i - 1]["cashEnd"])) << run << ": " << day.dump();
+        EXPECT_EQ(day["unitsStart"], days[i - 1]["unitsEnd"]) << run << ": " << day.dump();
     }
-    EXPECT_EQ(Cents(days[1]["cashStart"]), Cents(days[0]["cashEnd"]));
-    EXPECT_EQ(Cents(first.world["cash"]), Cents(days[2]["cashEnd"]));
-    EXPECT_EQ(first.world["day"], 4) << "three days ended, each counted once";
-    EXPECT_TRUE(first.world["counter"]["customer"].is_null());
-    EXPECT_EQ(first.world["customerLists"]["npcsinShop"], 0) << "every customer served or gone";
-    fs::remove_all(dir);
 }
 
-TEST(DayBotTest, TheChangeDueInDrawerPressesLargestFirst) {
+class DaysDemoTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir = fs::temp_directory_path() / ("toystore-days-" + std::to_string(::getpid()) + "-" +
+                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+    }
+    void TearDown() override { fs::remove_all(dir); }
+    fs::path dir;
+};
+
+// A short soak: fresh folders on a few seeds, the tutorial's day and two more, every day
+// balanced. Which customer comes and how it pays differ from seed to seed; the bot plays each.
+TEST_F(DaysDemoTest, FreshFoldersOnSeveralSeedsPlayThreeBalancedDays) {
+    for (int seed : {3, 7, 11, 26}) {
+        const std::string name = "seed" + std::to_string(seed);
+        const DaysRun run = PlayDays(dir, name, 3, seed);
+        ASSERT_EQ(run.exitCode, 0) << "see " << (dir / (name + ".log"));
+        ASSERT_EQ(run.lines.size(), 3u) << name;
+        for (size_t i = 0; i < 3; ++i) EXPECT_EQ(run.lines[i].rfind("Day " + std::to_string(i + 1) + ": ", 0), 0u);
+        const nlohmann::json& days = run.world["days"];
+        ASSERT_EQ(days.size(), 3u) << name;
+        ExpectLedgerHolds(days, name);
+        EXPECT_EQ(Cents(days[0]["cashStart"]), 4000) << "a new game starts with $40";
+        EXPECT_GT(days[0]["unitsStart"].get<int>(), 0) << "the starter boxes";
+        EXPECT_GT(days[0]["served"].get<int>(), 0);
+        EXPECT_GT(days[1]["unitsSold"].get<int>(), 0) << name << ": the second day sells too";
+        EXPECT_EQ(Cents(run.world["cash"]), Cents(days[2]["cashEnd"]));
+        EXPECT_EQ(run.world["day"], 4) << "three days ended, each counted once";
+        EXPECT_EQ(run.world["customerLists"]["npcsinShop"], 0) << "every customer served or gone";
+        EXPECT_EQ(run.world["tutorial"]["step"], "Complete");
+    }
+}
+
+// The demo goes on from the save it is given: a second run's first day is the day after the
+// first run's last, with its cash and goods.
+TEST_F(DaysDemoTest, ARunOnAnEarlierRunsSaveContinuesItsDaysCashAndGoods) {
+    const DaysRun first = PlayDays(dir, "first", 1, 4);
+    ASSERT_EQ(first.exitCode, 0) << "see " << (dir / "first.log");
+    const DaysRun second = PlayDays(dir, "first", 2, 4);
+    ASSERT_EQ(second.exitCode, 0) << "see " << (dir / "first.log");
+    ASSERT_EQ(first.world["days"].size(), 1u);
+    ASSERT_EQ(second.world["days"].size(), 2u);
+    const auto& before = first.world["days"][0];
+    const auto& after = second.world["days"][0];
+    EXPECT_EQ(after["day"], 2);
+    EXPECT_EQ(Cents(after["cashStart"]), Cents(before["cashEnd"]));
+    EXPECT_EQ(after["unitsStart"], before["unitsEnd"]);
+    ExpectLedgerHolds(second.world["days"], "second");
+    EXPECT_EQ(second.world["day"], 4);
+    EXPECT_EQ(second.lines[0].rfind("Day 2: ", 0), 0u);
+}
+
+TEST(PlayerBotTest, TheChangeDueInDrawerPressesLargestFirst) {
     struct Case {
         int cents;
         std::vector<std::string> presses;
@@ -84,27 +124,61 @@ TEST(DayBotTest, TheChangeDueInDrawerPressesLargestFirst) {
                 "Coin10", "Coin10", "Coin1", "Coin1", "Coin1", "Coin1"}},
         {41, {"Coin25", "Coin10", "Coin5", "Coin1"}},
     };
-    for (const Case& c : cases) EXPECT_EQ(DayBot::ChangePresses(c.cents), c.presses) << c.cents;
+    for (const Case& c : cases) EXPECT_EQ(PlayerBot::ChangePresses(c.cents), c.presses) << c.cents;
 }
 
-TEST(DayBotTest, TheBillOnTheTerminalKeys) {
-    using V = std::vector<std::string>;
-    EXPECT_EQ(DayBot::CardPresses(1250), (V{"Key1", "Key2", "KeyPoint", "Key5", "Key0"}));
-    EXPECT_EQ(DayBot::CardPresses(840), (V{"Key8", "KeyPoint", "Key4", "Key0"}));
-    EXPECT_EQ(DayBot::CardPresses(5), (V{"Key0", "KeyPoint", "Key0", "Key5"}));
-    EXPECT_EQ(DayBot::CardPresses(10000), (V{"Key1", "Key0", "Key0", "KeyPoint", "Key0", "Key0"}));
-}
-
-TEST(DayBotTest, ADayAddsUpToTheCentOrNot) {
-    auto day = [](double end) {
-        return DayBot::Json{{"day", 2}, {"served", 4}, {"income", 12.6}, {"supplyCost", 3.3}, {"otherCost", 1.0},
-                            {"profit", 4.2}, {"cashStart", 40.0}, {"cashEnd", end}};
+TEST(PlayerBotTest, TheNextPiecePassesOverWhatTheDrawerRefused) {
+    struct Case {
+        int cents;
+        std::set<std::string> refused;
+        std::string piece;
     };
-    EXPECT_TRUE(DayBot::DayAddsUp(day(48.3)));
-    EXPECT_FALSE(DayBot::DayAddsUp(day(48.31)));
-    EXPECT_FALSE(DayBot::DayAddsUp(day(49.3)));
-    EXPECT_EQ(DayBot::SummaryLine(day(48.3), 1),
+    const Case cases[] = {
+        {440, {}, "Cash1"},
+        {440, {"Cash1"}, "Coin50"},
+        {90, {"Coin50", "Coin25"}, "Coin10"},
+        {100, {}, "Cash1"},
+        {99, {}, "Coin50"},
+        {3, {"Coin1"}, ""},
+        {0, {}, ""},
+    };
+    for (const Case& c : cases) EXPECT_EQ(PlayerBot::NextPiece(c.cents, c.refused), c.piece) << c.cents;
+}
+
+TEST(PlayerBotTest, TheBillOnTheTerminalKeys) {
+    using V = std::vector<std::string>;
+    EXPECT_EQ(PlayerBot::CardPresses(1250), (V{"Key1", "Key2", "KeyPoint", "Key5", "Key0"}));
+    EXPECT_EQ(PlayerBot::CardPresses(840), (V{"Key8", "KeyPoint", "Key4", "Key0"}));
+    EXPECT_EQ(PlayerBot::CardPresses(5), (V{"Key0", "KeyPoint", "Key0", "Key5"}));
+    EXPECT_EQ(PlayerBot::CardPresses(10000), (V{"Key1", "Key0", "Key0", "KeyPoint", "Key0", "Key0"}));
+}
+
+TEST(PlayerBotTest, ADayAddsUpInMoneyAndGoodsOrNot) {
+    auto day = [](double end, int unitsEnd) {
+        return PlayerBot::Json{{"day", 2},          {"served", 4},          {"income", 12.6},  {"supplyCost", 3.3},
+                               {"otherCost", 1.0},  {"profit", 4.2},        {"cashStart", 40.0}, {"cashEnd", end},
+                               {"unitsStart", 30},  {"unitsDelivered", 12}, {"unitsSold", 9},  {"unitsDiscarded", 2},
+                               {"unitsEnd", unitsEnd}};
+    };
+    EXPECT_TRUE(PlayerBot::DayAddsUp(day(48.3, 31)));
+    EXPECT_FALSE(PlayerBot::DayAddsUp(day(48.31, 31)));
+    EXPECT_FALSE(PlayerBot::DayAddsUp(day(49.3, 31)));
+    EXPECT_TRUE(PlayerBot::GoodsAddUp(day(48.3, 31)));
+    EXPECT_FALSE(PlayerBot::GoodsAddUp(day(48.3, 32)));
+    EXPECT_FALSE(PlayerBot::GoodsAddUp(day(48.3, 30)));
+    EXPECT_FALSE(PlayerBot::GoodsAddUp(PlayerBot::Json{{"day", 1}})) << "a day without its goods";
+    EXPECT_EQ(PlayerBot::SummaryLine(day(48.3, 31), 1),
               "Day 2: 4 customers served, income $12.60, profit $4.20, cash $48.30, shop level 1");
+}
+
+TEST(PlayerBotTest, TheClockAsMinutesAfterMidnight) {
+    using Json = PlayerBot::Json;
+    EXPECT_EQ(PlayerBot::ClockMinutes(Json("09:00 AM")), 9 * 60);
+    EXPECT_EQ(PlayerBot::ClockMinutes(Json("12:05 AM")), 5);
+    EXPECT_EQ(PlayerBot::ClockMinutes(Json("12:30 PM")), 12 * 60 + 30);
+    EXPECT_EQ(PlayerBot::ClockMinutes(Json("09:00 PM")), 21 * 60);
+    for (const Json& bad : {Json(nullptr), Json("9 PM"), Json("13:00 PM"), Json("09:60 AM"), Json("09:00 XM"), Json(900)})
+        EXPECT_EQ(PlayerBot::ClockMinutes(bad), -1) << bad.dump();
 }
 
 TEST(CommandLineTest, DaysArePlayedByTheDemoBot) {

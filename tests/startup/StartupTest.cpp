@@ -346,7 +346,7 @@ TEST_F(DemoBotTest, PlaysTheFirstRunWithoutAFailedStepAndReachesTheShop) {
     h.engine().LoadScene(startup::FirstSceneName());
     h.Step();
     runner::ScriptError error{};
-    auto script = runner::Script::Parse(BotScript(runner::kFirstRunBotFile), &error);
+    auto script = runner::Script::Parse(FirstRunScript(), &error);
     ASSERT_TRUE(script) << error.message;
     EXPECT_EQ(h.Play(*script), 0);
     auto state = h.DumpState();

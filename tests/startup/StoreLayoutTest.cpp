@@ -402,7 +402,7 @@ wait 0.5
 // The same on a first run, by the first-run bot's own lines up to its first unit: the tutorial
 // leads the way there.
 std::string ToTheMetalRackOnAFirstRun() {
-    const std::string bot = Files::ReadAllText(platform::ContentFolder::File(runner::kFirstRunBotFile)).value_or("");
+    const std::string bot = testworld::GameWorld::FirstRunScript();
     return bot.substr(0, bot.find("repeat 12"));
 }
 
@@ -485,10 +485,10 @@ TEST_F(StoreLayoutTest, ARunThatNeverFinishedTheTutorialStartsAfreshWithFullBoxe
 }
 
 TEST_F(StoreLayoutTest, TheBotStocksTheMetalRackAndARestartShowsItsShelfAndNoUsedBox) {
-    ASSERT_STREQ(runner::BotScriptFileFor(Prefs()), runner::kFirstRunBotFile);
+    ASSERT_FALSE(Prefs().HasKey("StartGame")) << "a first run";
     {
         LogCapture log;
-        EXPECT_EQ(PlayFromTheFirstScene(BotScript(runner::BotScriptFileFor(Prefs()))), 0);
+        EXPECT_EQ(PlayFromTheFirstScene(FirstRunScript()), 0);
         ShelfDetails* shelf = Row("MetalRackRow3");
         ASSERT_NE(shelf, nullptr);
         // Twelve stocked, all taken by the tutorial day's customers, ten of the delivered box put
@@ -521,9 +521,8 @@ TEST_F(StoreLayoutTest, TheBotStocksTheMetalRackAndARestartShowsItsShelfAndNoUse
         EXPECT_TRUE(log.Contains("Shelf 2243 (MetalRackRow3): 10 x Aqua_Men at $3.30"));
     }
 
-    // The next start is a returning player's: the shelves come back as the tutorial left them
-    // (the returning bot itself expects the day the demo served after it).
-    ASSERT_STREQ(runner::BotScriptFileFor(Prefs()), runner::kReturningBotFile);
+    // The next start is a returning player's: the shelves come back as the tutorial left them.
+    ASSERT_EQ(Prefs().GetInt("StartGame"), 1);
     LogCapture log;
     EXPECT_EQ(PlayFromTheFirstScene("wait 15\n"), 0);
     ShelfDetails* shelf = Row("MetalRackRow3");

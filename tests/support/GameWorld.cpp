@@ -97,6 +97,17 @@ std::string GameWorld::BotScript(const char* file) {
     return text.value_or("");
 }
 
+std::string GameWorld::FirstRunScript() {
+    return TestScript("first_run.txt");
+}
+
+std::string GameWorld::TestScript(const std::string& name) {
+    const std::string file = std::string(TOYSTORE_TEST_SCRIPTS_DIR) + "/" + name;
+    auto text = platform::Files::ReadAllText(file);
+    EXPECT_TRUE(text) << file;
+    return text.value_or("");
+}
+
 bool GameWorld::Press(const std::string& name) {
     return platform::UiSystem::Current()->Press(name);
 }

@@ -66,6 +66,14 @@ protected:
     // The text of one of the demo bot's scripts in the content folder.
     static std::string BotScript(const char* file);
 
+public:
+    // Scripts of the tests in tests/scripts/; the first run is played for the test world's
+    // fixed seed.
+    static std::string FirstRunScript();
+    static std::string TestScript(const std::string& name);
+
+protected:
+
     // The interface as a player sees it.
     bool Press(const std::string& name);
     platform::GameObject* Element(const std::string& name);
