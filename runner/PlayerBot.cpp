@@ -119,8 +119,8 @@ PlayerBot::Json PlayerBot::Section(const char* name) const {
     return platform::WorldState::SectionOf(harness_.engine(), name);
 }
 
-PlayerBot::Json PlayerBot::World() const {
-    return WorldDump::Build(harness_.engine(), harness_.prefs());
+PlayerBot::Json PlayerBot::WorldField(const char* name) const {
+    return WorldDump::Field(harness_.engine(), harness_.prefs(), name);
 }
 
 bool PlayerBot::Shown(const std::string& element) const {
@@ -192,7 +192,7 @@ int PlayerBot::PlayDays(int days) {
         if (harness_.engine().time.gameTime - dayStarted_ > kMaxDaySeconds) {
             const Json lists = Section("customerLists");
             Stuck(fmt::format("the day did not end within {} game seconds (clock {}, customers {})", kMaxDaySeconds,
-                              World()["clock"].dump(), lists.dump()));
+                              WorldField("clock").dump(), lists.dump()));
             break;
         }
         Step();
@@ -201,6 +201,15 @@ int PlayerBot::PlayDays(int days) {
 }
 
 void PlayerBot::Step() {
+    // Waiting at the counter for the next customer, the bot watches the counter and looks
+    // around the store only now and then.
+    const Json counter = Section("counter");
+    const double now = harness_.engine().time.gameTime;
+    if (Flag(counter, "playerAtCounter") && Field(counter, "customer").is_null() && now - lastLook_ < kQuietLookSeconds) {
+        Idle();
+        return;
+    }
+    lastLook_ = now;
     if (ClosePanels()) return;
     if (TutorialRuns()) {
         if (!TutorialStep()) Idle();

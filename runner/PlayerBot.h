@@ -23,6 +23,7 @@ public:
     // How long the bot looks away when there is nothing to do, and the longest a day may take
     // before the bot gives up on it (a day is about seven minutes of game time).
     static constexpr double kLookSeconds = 0.1;
+    static constexpr double kQuietLookSeconds = 0.5;
     static constexpr double kMaxDaySeconds = 1500;
     // The first scene and the splash take about 7.5 s, the shop's start-up 4 s more.
     static constexpr double kMaxStartSeconds = 30;
@@ -59,7 +60,8 @@ public:
 private:
     // --- eyes ---
     Json Section(const char* name) const;
-    Json World() const;
+    // A fixed field of the world section ("cash", "clock", "shopOpen") or a section.
+    Json WorldField(const char* name) const;
     bool Shown(const std::string& element) const;
     bool CanPress(const std::string& element) const;
     bool InScene(const std::string& object) const;
@@ -110,6 +112,7 @@ private:
     std::string servedCustomer_;        // the customer the refusals were collected for
     std::set<std::string> fullRows_;    // rows that refused the held box's product
     double dayStarted_ = 0;
+    double lastLook_ = -1e9;            // the last full look around
     std::set<std::string> unreachable_;  // boxes the player could not get to this day
     double lastOrderAttempt_ = -1e9;
     bool orderableSeen_ = true;         // the last laptop visit found something it could buy

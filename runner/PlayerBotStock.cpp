@@ -215,7 +215,7 @@ bool PlayerBot::OrderForBareRows(bool storeEmpty) {
     std::sort(cards.begin(), cards.end(), [](const Card& a, const Card& b) {
         return a.boxCents != b.boxCents ? a.boxCents < b.boxCents : a.product < b.product;
     });
-    const int cash = Cents(World()["cash"]);
+    const int cash = Cents(WorldField("cash"));
     // What is kept back to order again: the cheapest box, unless the store has nothing to sell.
     const int reserve = storeEmpty || cards.empty() ? 0 : cards.front().boxCents;
     int budget = cash - reserve, spent = 0;
@@ -249,24 +249,23 @@ bool PlayerBot::OrderForBareRows(bool storeEmpty) {
 // --- the morning ---
 
 bool PlayerBot::Morning() {
-    const Json world = World();
-    if (Flag(world, "shopOpen")) return OrderForBareRows(false);
-    const int minutes = ClockMinutes(Field(world, "clock"));
+    if (WorldField("shopOpen") == true) return OrderForBareRows(false);
+    const int minutes = ClockMinutes(WorldField("clock"));
     // From 9 PM the store stays closed until the next day.
     if (minutes >= 21 * 60 || minutes < 0) return false;
     bool anythingToSell = false;
-    for (const Json& row : Field(world, "shelves"))
+    for (const Json& row : Section("shelves"))
         if (Number(row, "count", 0) > 0 && Field(row, "kind") != "Cart") anythingToSell = true;
     if (OrderForBareRows(!anythingToSell)) return true;
     if (!anythingToSell) {
         int coming = 0;
-        for (const Json& order : Field(world, "orders")) coming += Number(order, "boxes", 0);
+        for (const Json& order : Section("orders")) coming += Number(order, "boxes", 0);
         bool boxWithGoods = false;
-        for (const Json& box : Field(world, "boxes"))
+        for (const Json& box : Section("boxes"))
             if (Number(box, "count", 0) > 0 && !unreachable_.count(Text(box, "name"))) boxWithGoods = true;
         if (coming == 0 && !boxWithGoods && !orderableSeen_) {
             Stuck(fmt::format("no goods on the shelves, none in boxes or on order, and {} buys nothing on the laptop",
-                              platform::Money::Format(Cents(Field(world, "cash")) / 100.0f)));
+                              platform::Money::Format(Cents(WorldField("cash")) / 100.0f)));
             return true;
         }
         if (coming > 0 || boxWithGoods) {

@@ -59,18 +59,32 @@ const Json* Step(const Json& node, std::string_view segment) {
     return &node[index];
 }
 
+// The six fields every dump has, whatever parts the scene holds.
+Json FixedField(platform::Engine& engine, const platform::Prefs& prefs, std::string_view name) {
+    if (name == "scene") return engine.ActiveScene();
+    if (name == "day") return static_cast<int64_t>(prefs.GetInt(kDaysKey)) + 1;
+    if (name == "clock") return Clock();
+    if (name == "shopOpen") return prefs.GetInt(kShopOpenKey) == 1;
+    // To the cent, as the HUD shows it; a balance never stored reads null.
+    if (name == "cash")
+        return prefs.HasKey("cash") ? Json(platform::Money::RoundToCents(prefs.GetFloat("cash"))) : Json();
+    if (name == "energy") return prefs.HasKey("energy") ? Json(prefs.GetInt("energy")) : Json();
+    return nullptr;
+}
+
 }  // namespace
 
 Json WorldDump::Build(platform::Engine& engine, const platform::Prefs& prefs) {
     Json world = Json::object();
-    world["scene"] = engine.ActiveScene();
-    world["day"] = static_cast<int64_t>(prefs.GetInt(kDaysKey)) + 1;
-    world["clock"] = Clock();
-    world["shopOpen"] = prefs.GetInt(kShopOpenKey) == 1;
-    // To the cent, as the HUD shows it; a balance never stored reads null.
-    world["cash"] = prefs.HasKey("cash") ? Json(platform::Money::RoundToCents(prefs.GetFloat("cash"))) : Json();
-    world["energy"] = prefs.HasKey("energy") ? Json(prefs.GetInt("energy")) : Json();
+    for (const char* name : {"scene", "day", "clock", "shopOpen", "cash", "energy"})
+        world[name] = FixedField(engine, prefs, name);
     return platform::WorldState::Report(engine, std::move(world));
+}
+
+Json WorldDump::Field(platform::Engine& engine, const platform::Prefs& prefs, const std::string& name) {
+    // A section named like a fixed field gives that field's value in its place.
+    Json section = platform::WorldState::SectionOf(engine, name);
+    return section.is_null() ? FixedField(engine, prefs, name) : section;
 }
 
 const Json* WorldDump::Find(const Json& world, std::string_view path) {

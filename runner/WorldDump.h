@@ -16,6 +16,8 @@ public:
     using Json = nlohmann::ordered_json;
 
     static Json Build(platform::Engine& engine, const platform::Prefs& prefs);
+    // One field of it, fixed or a section, made alone (the whole dump walks every section).
+    static Json Field(platform::Engine& engine, const platform::Prefs& prefs, const std::string& name);
 
     // The value at a dotted path: "cash", "shelves.0.count", or "shelves.key=2243.count", where
     // FIELD=VALUE picks the first array entry whose field holds that value. Null when absent.
