@@ -7,6 +7,7 @@
 #include <set>
 
 #include "core/CurrencyManager.h"
+#include "customers/CheckoutManager.h"
 #include "customers/CustomerLooks.h"
 #include "platform/DeviceInfo.h"
 #include "platform/Log.h"
@@ -62,7 +63,8 @@ protected:
         Queue().npcsList.emplace_back(npc);
         Queue().JoinShop(*npc);
         npc->isInShop = true;
-        npc->itemToBuy = {{core::itemsName::Balls, 1}};
+        npc->itemToBuy = {{core::itemsName::Balls, 1, true}};
+        npc->carriedUnits = 1;
         npc->currentPickupIndex = 1;
         return *npc;
     }
@@ -154,6 +156,45 @@ TEST_F(CustomerTest, AShelfEmptiedBeforeTheCustomerGetsThereCostsItWhatIsMissing
             EXPECT_FALSE(Queue().Contains(Queue().npcsInQueue, npc));
         }
     }
+}
+
+// Sent to pay before it reached its second row (the idle rule), a customer is billed for what it
+// carries: the entry it never picked is given up, and nothing more is picked from the queue.
+TEST_F(CustomerTest, ACustomerSentToPayIsBilledOnlyForWhatItCarries) {
+    StartDay();
+    NPC_Controller& npc = Shopper(1);
+    npc.itemToBuy = {{core::itemsName::Balls, 2, true}, {core::itemsName::Aqua_Men, 3, false}};
+    npc.tempItemToBuy = {{core::itemsName::Aqua_Men, 3}};
+    npc.carriedUnits = 2;
+    ASSERT_EQ(npc.GoodsToPay().size(), 1u) << "the unpicked entry is not on the bill";
+    EXPECT_EQ(npc.GoodsToPay()[0].product, core::itemsName::Balls);
+    EXPECT_EQ(npc.GoodsToPay()[0].unitCount, 2);
+    npc.GoToCheckout();
+    EXPECT_TRUE(npc.canCheckOut);
+    ASSERT_EQ(npc.itemToBuy.size(), 1u);
+    EXPECT_TRUE(npc.tempItemToBuy.empty()) << "nothing is left to pick on the way to the queue";
+    EXPECT_FALSE(npc.EntriesLeft());
+    EXPECT_EQ(npc.UnpaidUnits(), 2);
+    npc.GoodsPaidFor();
+    EXPECT_EQ(npc.UnpaidUnits(), 0) << "paid for, its goods are no longer the store's";
+}
+
+// Held where it stands on its way to the counter (others in the way), a customer still counts as
+// standing for its patience and hands its goods over; the day never waits on it for good.
+TEST_F(CustomerTest, ACustomerHeldShortOfTheCounterStillHandsItsGoodsOver) {
+    StartDay();
+    NPC_Controller& npc = Shopper(1);
+    npc.GoToCheckout();
+    ASSERT_TRUE(npc.isCheckOutpoint) << "the queue is empty: it goes to the counter";
+    StepFor(0.5);
+    ASSERT_TRUE(npc.agent);
+    npc.agent->isStopped = true;  // it keeps its walk and its walking speed, but cannot move
+    const auto* checkout = customers::CheckoutManager::Instance.Get();
+    ASSERT_NE(checkout, nullptr);
+    const double start = engine().time.gameTime;
+    ASSERT_TRUE(StepUntil([&] { return checkout->npc.Get() == &npc; }, 30)) << "it never reached the counter";
+    EXPECT_LT(engine().time.gameTime - start, NPC_Controller::kCounterPatience + 5);
+    EXPECT_EQ(npc.GoodsToPay().size(), 1u);
 }
 
 TEST_F(CustomerTest, TheQueueClosesUpBehindWhoeverLeavesAndTheLastInLineWaitsForAPlace) {
