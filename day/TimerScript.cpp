@@ -15,6 +15,7 @@
 #include "platform/Log.h"
 #include "platform/Prefs.h"
 #include "platform/RenderSettings.h"
+#include "platform/Time.h"
 #include "platform/UiFactory.h"
 #include "platform/WallClock.h"
 #include "presentation/SoundManager.h"
@@ -220,6 +221,9 @@ void TimerScript::StartTimer() {
 
 platform::Routine TimerScript::TimeRuner() {
     if (isCoroutineRunning || LoadBoolean(kDayTimeOutKey)) co_return;
+    // Only the run's first start of the clock waits for the sky and light to catch up; a store
+    // opened again later goes on from its minute.
+    const bool waitForSky = !skyWaited_;
     if (!isruning) {
         isruning = true;
         if (!sky_.IsRunning()) {
@@ -227,17 +231,26 @@ platform::Routine TimerScript::TimeRuner() {
             sky_ = StartRoutine(SkyboxLightChange());
         }
     }
-    co_await platform::WaitUntil([this] { return skyPassDone_ || !sky_.IsRunning(); });
+    if (waitForSky) co_await platform::WaitUntil([this] { return skyPassDone_ || !sky_.IsRunning(); });
     // Only one runner ticks, however often the clock was started while this one waited.
     if (!isTimerRunning || isCoroutineRunning) co_return;
     isCoroutineRunning = true;
+    skyWaited_ = true;
     Log::Info("Day clock runs from {} {}", ClockText(currentTime), Designator(currentTime));
-    while (isTimerRunning) {
-        currentTime = currentTime.AddMinutes(1);
-        UpdateTimeDisplay();
-        CalculateTimeProgression();
-        if (CheckAndHandleDayEnd()) break;
-        co_await platform::WaitSeconds(kMinuteSeconds);
+    // Minutes fall due on game time itself, not on whole frames, so the day takes the same six
+    // minutes whatever the frame time.
+    double due = platform::Time::GameTime() + (waitForSky ? 0.0 : kMinuteSeconds);
+    bool ended = false;
+    while (isTimerRunning && !ended) {
+        co_await platform::WaitUntil([&] { return !isTimerRunning || platform::Time::GameTime() >= due - kTickSlack; });
+        while (isTimerRunning && platform::Time::GameTime() >= due - kTickSlack) {
+            // 9:00 PM holds while the tutorial keeps the day open; the day then ends as any other.
+            if (currentMinutes < totalMinutesInDay) currentTime = currentTime.AddMinutes(1);
+            UpdateTimeDisplay();
+            CalculateTimeProgression();
+            due += kMinuteSeconds;
+            if ((ended = CheckAndHandleDayEnd())) break;
+        }
     }
     isCoroutineRunning = false;
 }
@@ -308,7 +321,8 @@ void TimerScript::HandleUnfinishedCustomers() {
 }
 
 void TimerScript::StoreEmptiedAfterDayEnd() {
-    if (!dayTimeOut || InTutorial() || CustomersInside() > 0) return;
+    // Once the report is open the control stays away, whoever leaves the street meanwhile.
+    if (!dayTimeOut || InTutorial() || CustomersInside() > 0 || reportAsked_) return;
     if (endDayBtn && endDayBtn->ActiveSelf()) return;
     Log::Info("Day clock: the last customer has left; the day can be ended");
     HandleSuccessfulDayEnd();
@@ -381,6 +395,7 @@ void TimerScript::UpdateShopTags(bool isOpen) {
 
 void TimerScript::EndDayPressed() {
     if (!LoadBoolean(kDayTimeOutKey)) return;
+    reportAsked_ = true;
     UiFactory::Show(endDayBtn, false);
     UiFactory::Show(handonDayEnd, false);
     // The report's panel waits hidden, so it has not published itself yet: it is looked up.
@@ -419,6 +434,7 @@ void TimerScript::DayEnd() {
     if (AMPMText) AMPMText->text = "AM";
     Prefs::Current().DeleteKey(kDayTimeOutKey);
     dayTimeOut = false;
+    reportAsked_ = false;
     StartDay();
     if (day_Count <= 1) ShowBoardArrow(true);
     const auto* shop = customers::Shop_Items_Manger::Instance.Get();

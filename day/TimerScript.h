@@ -43,6 +43,9 @@ public:
     static constexpr int kClosingHour = 21;
     static constexpr int kNightHour = 18;  // the night look from 6 PM on
     static constexpr float kMinuteSeconds = 0.5f;
+    // A minute due within this much of a frame's time counts as come: float frame times add up
+    // a hair short of the half second.
+    static constexpr double kTickSlack = 1e-4;
     static constexpr float kCoolSeconds = 1;
     static constexpr float kCreationDelay = 1;
     static constexpr float kSkyLightDelay = 1;
@@ -153,6 +156,8 @@ private:
 
     platform::RoutineHandle runner_, sky_, cool_;
     bool skyPassDone_ = false;
+    bool reportAsked_ = false;
+    bool skyWaited_ = false;  // the clock has ticked once in this run, after the sky caught up  // the end-day control opened the report; the next day clears it
 };
 
 }  // namespace day

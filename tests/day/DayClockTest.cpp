@@ -137,6 +137,46 @@ TEST_F(DayClockTest, TheTutorialsDayNeverEnds) {
     EXPECT_TRUE(Clock().isTimerRunning);
     EXPECT_EQ(Prefs().GetInt(TimerScript::kShopOpenKey), 1);
     EXPECT_FALSE(Prefs().HasKey(TimerScript::kDayTimeOutKey));
+    // It holds at 9:00 PM however long the lessons take: no run past midnight into a new morning.
+    StepFor(450);
+    EXPECT_EQ(ClockShown(), "09:00 PM");
+    EXPECT_EQ(Clock().currentTime.Hour(), 21);
+    EXPECT_EQ(Clock().currentTime.Minute(), 0);
+    // A tutorial finished after 9 PM leads into the day's normal end.
+    shopfloor::LevelManager::Instance->isTutorail = false;
+    StepFor(1);
+    EXPECT_TRUE(Clock().dayTimeOut);
+    EXPECT_EQ(Prefs().GetInt(TimerScript::kShopOpenKey), 0);
+    EXPECT_EQ(ClockShown(), "09:00 PM");
+}
+
+// At 0.02 s a frame, half a second is 25 frames that add up a hair either side of it: minutes
+// that waited for whole frames fell behind by one frame in every 25.
+TEST_F(DayClockTest, TheDayLastsSixMinutesWhateverTheFrameTime) {
+    options.frameTime = 0.02f;
+    StartDay();
+    OpenStore();
+    ASSERT_GT(SecondsUntilShown("09:01 AM", 10), 0);
+    StepFor(359.1);  // 718 minutes more at half a second each
+    EXPECT_EQ(ClockShown(), "08:59 PM");
+    StepFor(0.5);
+    EXPECT_EQ(ClockShown(), "09:00 PM");
+    EXPECT_TRUE(Clock().dayTimeOut);
+}
+
+TEST_F(DayClockTest, TheEndDayControlStaysAwayOnceTheReportIsOpen) {
+    StartDay();
+    OpenStore();
+    ASSERT_GT(SecondsUntilShown("09:01 AM", 10), 0);
+    Clock().currentTime = Today(20, 59);
+    ASSERT_TRUE(StepUntil([&] { return Shown("EndDayBtn"); }, 5));
+    ASSERT_TRUE(Press("EndDayBtn"));
+    StepFor(0.1);
+    ASSERT_TRUE(Shown("DayEndPanel"));
+    Clock().UpdateEndDayControls(true);  // what a street customer going home tells the clock
+    EXPECT_FALSE(Shown("EndDayBtn")) << "the control came back behind the report";
+    ASSERT_TRUE(Press("DayEndContinueBtn"));
+    EXPECT_FALSE(Shown("EndDayBtn"));
 }
 
 TEST_F(DayClockTest, TheNextDayComesOnceHoweverOftenItIsAskedFor) {
@@ -165,10 +205,11 @@ TEST_F(DayClockTest, TheNextDayComesOnceHoweverOftenItIsAskedFor) {
     EXPECT_EQ(Prefs().GetInt(TimerScript::kDayCountKey), 1);
     EXPECT_EQ(TextOf("DayCountTxt"), "2");
 
-    // The new day runs from 9:00 AM again once the store opens.
+    // The new day runs from 9:00 AM again once the store opens; the sky caught up on the first
+    // day, so its first minute takes half a second, as every other.
     StepFor(1.1);
     OpenStore();
-    EXPECT_GT(SecondsUntilShown("09:01 AM", 10), 5.5);
+    EXPECT_NEAR(SecondsUntilShown("09:01 AM", 10), TimerScript::kMinuteSeconds, 0.05);
 }
 
 TEST(DayClockFormats, TwelveHourTextTicksAndTheEveningLight) {
