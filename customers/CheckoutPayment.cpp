@@ -8,6 +8,7 @@
 #include "core/PublishedPart.h"
 #include "customers/CheckoutManager.h"
 #include "customers/CustomerQueue.h"
+#include "customers/NPCS_Queue_Manager.h"
 #include "day/DayLog.h"
 #include "day/StoreClock.h"
 #include "platform/Engine.h"
@@ -221,6 +222,9 @@ void CheckoutManager::CommitSale(Cents excessChange) {
     totalProfitAllTime = AddToStored("totalProfitAllTime", pendingProfitCents_);
     day::DayLog::UnitsSold(scannedCount_);
     if (CounterCustomer* customer = npc.Get()) customer->GoodsPaidFor();
+    // Served, counted and levelled in the same step as the money: a quit right after the sale
+    // keeps all of it.
+    if (auto* queue = NPCS_Queue_Manager::Instance.Get()) queue->CountServed();
     prefs.Flush();
     Log::Info("Sale: {} items, bill {}, change over due {}, day's other costs {}", scannedCount_,
               Money::Format(PaymentRules::FromCents(billCents_)),

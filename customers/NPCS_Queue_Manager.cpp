@@ -376,12 +376,17 @@ void NPCS_Queue_Manager::MoveQueueUp() {
     }
 }
 
-void NPCS_Queue_Manager::UpdateQueList() {
+void NPCS_Queue_Manager::CountServed() {
     Prefs& prefs = Prefs::Current();
     totalCustomersEntertained = prefs.GetInt(kServedTodayKey) + 1;
     totalCustomersEntertainedforLevel = prefs.GetInt(kServedForLevelKey) + 1;
     prefs.SetInt(kServedTodayKey, totalCustomersEntertained);
     prefs.SetInt(kServedForLevelKey, totalCustomersEntertainedforLevel);
+    UpdateLevelBar();
+    if (core::GameManager* game = gameManager.Get()) game->CheckLevelupGradation(totalCustomersEntertainedforLevel);
+}
+
+void NPCS_Queue_Manager::UpdateQueList() {
     Prune(npcsInQueue);
     day::TimerScript* clock = Clock();
     // The prompt waits for the whole store to empty, not just the queue: someone still shopping
@@ -391,8 +396,6 @@ void NPCS_Queue_Manager::UpdateQueList() {
         if (clock) clock->StoreEmptiedAfterDayEnd();
     }
     MoveQueueUp();
-    UpdateLevelBar();
-    if (core::GameManager* game = gameManager.Get()) game->CheckLevelupGradation(totalCustomersEntertainedforLevel);
 }
 
 void NPCS_Queue_Manager::UpdateLevelBar() {

@@ -117,6 +117,9 @@ public:
     int PlaceIndex(const CheckOutPoint& place) const;
     // Every place is given back and the queue claims again in order, so it moves up.
     void MoveQueueUp();
+    // A sale was accepted: the served counters and the level's progress rise with its money.
+    void CountServed();
+    // The served customer has left the counter: the queue moves up.
     void UpdateQueList();
     void UpdateLevelBar();
     static bool LoadBoolean(std::string_view key);

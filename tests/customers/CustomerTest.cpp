@@ -41,9 +41,12 @@ protected:
             if (npc) out.push_back(npc.Get());
         return out;
     }
-    // What the checkout tells a customer that has paid: it leaves the shop's lists, the served
-    // counters rise, the queue moves up, and it walks out.
-    void Serve(NPC_Controller& npc) { npc.LeaveCounter(npc.gameObject().Position()); }
+    // What the checkout does for a customer that has paid: the served counters rise with the
+    // sale; then it leaves the shop's lists, the queue moves up, and it walks out.
+    void Serve(NPC_Controller& npc) {
+        Queue().CountServed();
+        npc.LeaveCounter(npc.gameObject().Position());
+    }
     // Every held place is held by a customer still in the queue, and no two hold one place.
     void ExpectPlacesHeldByTheQueue() {
         std::set<NPC_Controller*> holders;

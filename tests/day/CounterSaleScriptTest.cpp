@@ -91,6 +91,7 @@ TEST_F(CounterSaleScriptTest, CustomersPayByCashAndCardThroughTheCounterViewToTh
         const auto [bill, profit] = Expected(customer);
         const long cash = Stored("cash"), income = Stored("oneDayIncome"), dayProfit = Stored("totalProfitOneDay"),
                    allTime = Stored("totalProfitAllTime"), other = Stored("othercost");
+        const int servedBefore = Prefs().GetInt("totalCustomersEntertained");
 
         std::string next;  // the first in the queue behind the counter
         for (const Json& c : Section("customers"))
@@ -151,6 +152,8 @@ TEST_F(CounterSaleScriptTest, CustomersPayByCashAndCardThroughTheCounterViewToTh
         EXPECT_EQ(Stored("totalProfitOneDay"), dayProfit + profit);
         EXPECT_EQ(Stored("totalProfitAllTime"), allTime + profit);
         EXPECT_EQ(Stored("othercost"), other + excess);
+        EXPECT_EQ(Prefs().GetInt("totalCustomersEntertained"), servedBefore + 1)
+            << "served in the same step as the money: a quit now loses neither";
 
         // The customer leaves with its bag and the next in the queue moves up to the counter.
         ASSERT_TRUE(StepUntil([&] { return Section("counter")["customer"] != name; }, 6)) << name << " stays";

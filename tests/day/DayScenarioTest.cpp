@@ -27,10 +27,11 @@ protected:
         EXPECT_EQ(stockedUnits - UnitsOnShelves(), UnitsCarried() + carriedAway)
             << "goods are never made or lost";
     }
-    // What the checkout tells a customer that has paid.
+    // What the checkout does for a customer that has paid: counted with the sale, then out.
     void Serve(NPC_Controller& npc) {
         carriedAway += npc.carriedUnits;
         ++served;
+        Queue().CountServed();
         npc.LeaveCounter(npc.gameObject().Position());
     }
     void ToNinePM() {
