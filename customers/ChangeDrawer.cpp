@@ -27,11 +27,17 @@ const std::array<ChangeDrawer::Denomination, 10> ChangeDrawer::kDenominations{{
 
 namespace {
 constexpr int kCoinFifty = 9, kCoinTen = 7, kNoteOne = 0;
-// The lesson hands over a dollar, fifty cents, then ten-cent coins: the change it can teach.
-constexpr Cents kLessonStart = 100 + 50, kLessonStep = 10;
 
-bool LessonCanGive(Cents change) {
-    return change >= kLessonStart && (change - kLessonStart) % kLessonStep == 0;
+// The piece the lesson hands over next: the largest that still fits the change left, so any
+// change is taught in as few presses as it can be made of.
+int LessonPiece(Cents left) {
+    int best = -1;
+    for (size_t i = 0; i < ChangeDrawer::kDenominations.size(); ++i) {
+        const Cents cents = ChangeDrawer::kDenominations[i].cents;
+        if (cents <= left && (best < 0 || cents > ChangeDrawer::kDenominations[static_cast<size_t>(best)].cents))
+            best = static_cast<int>(i);
+    }
+    return best;
 }
 const Color kMatched{0, 1, 0, 1};
 
@@ -63,9 +69,7 @@ bool ChangeDrawer::IsOpen() const {
 void ChangeDrawer::Open(Cents cash, Cents bill, bool guided, bool cashierServes) {
     cashAmount = cash;
     cashBack = cash - bill;
-    // Change the lesson's pieces cannot make would leave no button to finish the sale with:
-    // such a payment opens the whole drawer.
-    guidedLesson = guided && LessonCanGive(cashBack);
+    guidedLesson = guided && cashBack > 0;
     if (receivedText) receivedText->text = Money::Format(PaymentRules::FromCents(cashAmount));
     if (changeText) changeText->text = Money::Format(PaymentRules::FromCents(cashBack));
     if (totalPriceTxt1) totalPriceTxt1->text = Money::Format(PaymentRules::FromCents(bill));
@@ -74,12 +78,31 @@ void ChangeDrawer::Open(Cents cash, Cents bill, bool guided, bool cashierServes)
     if (!cashierServes) Show(CashCanvas, true);
     // Only the lesson narrows the drawer to the piece it teaches next; every other payment,
     // a first-run player's included, may use the whole drawer.
-    if (guidedLesson) {
-        SetOnlyUsable(kNoteOne);
-        Show(handOnCash1, true);
-    } else {
+    if (guidedLesson)
+        GuideNextPiece();
+    else
         SetButtonsUsable(true);
+}
+
+void ChangeDrawer::GuideNextPiece() {
+    for (auto* hand : {&handOnCash1, &handOnCoin5, &handOnCoin1, &handOnCashOKBtn}) Show(*hand, false);
+    const Cents left = cashBack - givingChange;
+    if (left <= 0) {
+        Show(handOnCashOKBtn, true);
+        SetOnlyUsable(kConfirmButton);
+        return;
     }
+    const int piece = LessonPiece(left);
+    SetOnlyUsable(piece);
+    // The pieces with a pointing hand of their own show it; the others pulse.
+    if (piece == kNoteOne)
+        Show(handOnCash1, true);
+    else if (piece == kCoinFifty)
+        Show(handOnCoin5, true);
+    else if (piece == kCoinTen)
+        Show(handOnCoin1, true);
+    else
+        PulseButton(piece);
 }
 
 void ChangeDrawer::Close() {
@@ -144,20 +167,7 @@ void ChangeDrawer::CashGiving(Cents amount) {
     SoundManager::Play(d.coin ? &SoundManager::coinPlace : &SoundManager::currencyPlace);
     PulseButton(index);
 
-    if (guidedLesson) {
-        if (index == kNoteOne) {
-            SetOnlyUsable(kCoinFifty);
-            Show(handOnCash1, false);
-            Show(handOnCoin5, true);
-        } else if (index == kCoinFifty) {
-            SetOnlyUsable(kCoinTen);
-            Show(handOnCash1, false);
-            Show(handOnCoin5, false);
-            Show(handOnCoin1, true);
-        }
-        if (index == kCoinTen)
-            for (auto* hand : {&handOnCash1, &handOnCoin5, &handOnCoin1}) Show(*hand, false);
-    } else {
+    if (!guidedLesson) {
         // One piece at a time: the drawer waits until this one has landed.
         SetButtonsUsable(false);
     }
@@ -169,15 +179,10 @@ void ChangeDrawer::CashGiving(Cents amount) {
         SetButtonsUsable(true);
     }
     ShowGiving();
-    if (givingChange == cashBack) {
-        if (guidedLesson) {
-            Show(handOnCashOKBtn, true);
-            SetOnlyUsable(kConfirmButton);
-            for (auto* hand : {&handOnCash1, &handOnCoin5, &handOnCoin1}) Show(*hand, false);
-        }
-    } else {
+    if (guidedLesson)
+        GuideNextPiece();
+    else if (givingChange != cashBack)
         Show(handOnCashOKBtn, false);
-    }
 }
 
 GameObject* ChangeDrawer::TakePiece(const char* model) {

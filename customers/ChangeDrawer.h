@@ -57,6 +57,9 @@ public:
     void Open(Cents cash, Cents bill, bool guided, bool cashierServes);
     void Close();
     bool IsOpen() const;
+    // The lesson leaves only the next piece of the change usable (or Confirm, once it is all
+    // given) and points at it.
+    void GuideNextPiece();
 
     void CashGiving(Cents amount);
     // The denomination button at this index (0 to 9).

@@ -196,7 +196,10 @@ void CheckoutManager::LayOut(core::ItemData& product) {
         default:
             unit->localScale = Vector3::One();
     }
-    if (CheckoutLessonRuns() && detail->highlightEffect) detail->highlightEffect->SetEnabled(true);
+    // The lesson outlines every good it lays out and points at the first.
+    const bool lesson = CheckoutLessonRuns();
+    if (detail->highlightEffect) detail->highlightEffect->SetEnabled(lesson);
+    UiFactory::Show(detail->handAnim, lesson && itemsInCounter.empty());
     itemsInCounter.emplace_back(unit);
 }
 
@@ -225,6 +228,10 @@ GameObject* CheckoutManager::TakeFromPool(const std::string& model, GameObject& 
 
 void CheckoutManager::ReturnToPool(GameObject* item) {
     if (!item) return;
+    if (auto* detail = item->GetComponent<shopfloor::ItemDetail>()) {
+        if (detail->highlightEffect) detail->highlightEffect->SetEnabled(false);
+        UiFactory::Show(detail->handAnim, false);
+    }
     item->SetActive(false);
     item->SetParent(poolParent_.Get(), false);
     const std::string& name = item->name;

@@ -199,6 +199,8 @@ bool CheckoutManager::CollectObject(GameObject& item) {
     if (totalPriceTxt) totalPriceTxt->text = "$ " + PaymentRules::BillText(billCents_);
     if (cardTerminal) cardTerminal->givingAmountStringforCard = PaymentRules::BillText(billCents_);
 
+    if (detail->highlightEffect) detail->highlightEffect->SetEnabled(false);
+    UiFactory::Show(detail->handAnim, false);
     StartRoutine(FlyToBag(&item));
     LayOutWaiting();
     if (itemsInTray == 0) OfferPaymentWhenScanned();

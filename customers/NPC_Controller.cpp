@@ -291,9 +291,9 @@ void NPC_Controller::RunPatience() {
             SetSpeedParameter(0);
         }
     }
-    // 4. Shopping patience: standing 3 s, it goes to pay what it has, or gives up. Reaching
-    // into a shelf is not standing about.
-    if (!canCheckOut && active && !isPicking) {
+    // 4. Shopping patience: standing 3 s, it goes to pay what it has, or gives up (what a pick
+    // under way then takes is paid for: see HoldItem).
+    if (!canCheckOut && active) {
         AdvanceIdle(standing, true);
         if (idleTime >= kShoppingPatience) IdleRule();
     }

@@ -11,6 +11,7 @@
 #include "platform/Log.h"
 #include "platform/Material.h"
 #include "platform/MeshRenderer.h"
+#include "platform/Outline.h"
 #include "platform/NavMeshSource.h"
 #include "platform/PictureLibrary.h"
 #include "platform/RenderSettings.h"
@@ -37,6 +38,7 @@ using platform::GameObject;
 using platform::Log;
 using platform::Material;
 using platform::MeshRenderer;
+using platform::Outline;
 using platform::PrimitiveType;
 using platform::Quaternion;
 using platform::Vector3;
@@ -305,7 +307,18 @@ shopfloor::InteractableObject& MakeProductBox(GameObject& root, size_t index, in
 void BuildUnit(GameObject& unit, const core::ItemData& product, const std::shared_ptr<Material>& body,
                const std::shared_ptr<Material>& picture) {
     Engine& engine = unit.engine();
-    unit.AddComponent<shopfloor::ItemDetail>();
+    auto& detail = unit.AddComponent<shopfloor::ItemDetail>();
+    // The checkout lesson outlines the goods it teaches with and points at the first of them.
+    auto& outline = unit.AddComponent<Outline>();
+    outline.SetEnabled(false);
+    detail.highlightEffect = &outline;
+    GameObject& hand = engine.CreateObject("PointingHand", &unit);
+    hand.localPosition = {0, kUnitSize * 2.2f, 0};
+    hand.localRotation = Quaternion::Euler(180, 0, 0);
+    hand.localScale = {kUnitSize * 0.35f, kUnitSize * 0.5f, kUnitSize * 0.35f};
+    hand.AddComponent<MeshRenderer>(PrimitiveType::Capsule, Material::Create("PointingHand", {1, 0.85f, 0.2f}));
+    hand.SetActive(false);
+    detail.handAnim = &hand;
     GameObject& mesh = engine.CreateObject("UnitMesh", &unit);
     switch (product.unitShape) {
         case core::UnitShape::Sphere:

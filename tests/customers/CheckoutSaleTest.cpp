@@ -132,13 +132,7 @@ TEST_F(CheckoutTest, AFirstRunPlayerOutsideTheLessonMayUseTheWholeDrawer) {
     ScanAll();
     checkout->CollectCash();
     for (int i = 0; i < customers::ChangeDrawer::kButtonCount; ++i) EXPECT_TRUE(drawer->ButtonUsable(i)) << i;
-    // In the lesson, change its pieces (a dollar, fifty cents, ten-cent coins) cannot make
-    // leaves the whole drawer too.
-    checkout->isTutorial = true;
-    checkout->CollectCash();
-    EXPECT_NE((drawer->cashBack - 150) % 10, 0);
     EXPECT_FALSE(drawer->guidedLesson);
-    EXPECT_TRUE(drawer->ButtonUsable(9));
 }
 
 TEST_F(CheckoutTest, UndoTakesTheLastPieceAndClearTakesThemAll) {
@@ -250,7 +244,7 @@ struct LessonCase {
     const char* name;
     int units;
     Cents due;
-    bool guided;
+    std::vector<Cents> pieces;  // the pieces the lesson points at, in order
 };
 
 class ChangeLessonTest : public CheckoutTest, public ::testing::WithParamInterface<LessonCase> {
@@ -269,23 +263,36 @@ protected:
     }
 };
 
-TEST_P(ChangeLessonTest, TheLessonNarrowsTheDrawerOnlyToChangeItsPiecesCanMake) {
+// The lesson guides whatever change is due piece by piece, largest first: one piece usable at
+// a time, then Confirm, in as few presses as the change is made of.
+TEST_P(ChangeLessonTest, TheLessonGuidesAnyChangePieceByPiece) {
     const LessonCase& c = GetParam();
     StartLesson();
     Arrive({{itemsName::Teddy_Bears, c.units}}, PaymentMethod::Cash);
     ScanAll();
     checkout->CollectCash();
     EXPECT_EQ(drawer->cashBack, c.due);
-    EXPECT_EQ(drawer->guidedLesson, c.guided);
-    EXPECT_EQ(WholeDrawer(), !c.guided);
-    EXPECT_EQ(drawer->ButtonUsable(0), true) << "the dollar is always there";
+    ASSERT_TRUE(drawer->guidedLesson);
+    std::vector<Cents> given;
+    for (int press = 0; press < 20 && !drawer->ButtonUsable(customers::ChangeDrawer::kConfirmButton); ++press) {
+        std::vector<int> usable;
+        for (int i = 0; i < customers::ChangeDrawer::kButtonCount; ++i)
+            if (drawer->ButtonUsable(i)) usable.push_back(i);
+        ASSERT_EQ(usable.size(), 1u) << "one piece at a time";
+        given.push_back(customers::ChangeDrawer::kDenominations[static_cast<size_t>(usable[0])].cents);
+        drawer->GiveDenomination(usable[0]);
+        Run(0.15);
+    }
+    EXPECT_EQ(given, c.pieces) << c.name;
+    EXPECT_EQ(drawer->givingChange, c.due);
+    EXPECT_FALSE(drawer->ButtonUsable(0)) << "only Confirm is left";
 }
 
 INSTANTIATE_TEST_SUITE_P(Bills, ChangeLessonTest,
-                         ::testing::Values(LessonCase{"OneUnit", 1, 220, true},
-                                           LessonCase{"ThreeUnits", 3, 160, true},
-                                           LessonCase{"SevenUnits", 7, 40, false},
-                                           LessonCase{"FiveUnits", 5, 600, true}),
+                         ::testing::Values(LessonCase{"OneUnit", 1, 220, {100, 100, 10, 10}},
+                                           LessonCase{"ThreeUnits", 3, 160, {100, 50, 10}},
+                                           LessonCase{"SevenUnits", 7, 40, {25, 10, 5}},
+                                           LessonCase{"FiveUnits", 5, 600, {500, 100}}),
                          [](const auto& param) { return std::string(param.param.name); });
 
 TEST_F(ChangeLessonTest, TheDrawerRestrictionEndsWithTheLesson) {

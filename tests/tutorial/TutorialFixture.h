@@ -85,19 +85,13 @@ public:
         if (Play("tap-object CustomerCash\nwait 0.3\n") != 0) return false;
         return Play(ChangePresses(*checkout.changeDrawer) + "press CashConfirm\nwait 4\n") == 0;
     }
-    // The presses that give the change due: the lesson's pieces while it teaches, else the
-    // largest pieces first.
+    // The presses that give the change due, largest pieces first, as the lesson guides them too.
     static std::string ChangePresses(const customers::ChangeDrawer& drawer) {
         static const std::pair<customers::Cents, const char*> kPieces[] = {
             {5000, "Cash50"}, {2000, "Cash20"}, {1000, "Cash10"}, {500, "Cash5"}, {100, "Cash1"},
             {50, "Coin50"},   {25, "Coin25"},   {10, "Coin10"},   {5, "Coin5"},   {1, "Coin1"}};
         std::string presses;
         customers::Cents left = drawer.cashBack;
-        if (drawer.guidedLesson) {
-            presses = "press Cash1\nwait 0.15\npress Coin50\nwait 0.15\n";
-            for (left -= 150; left > 0; left -= 10) presses += "press Coin10\nwait 0.15\n";
-            return presses;
-        }
         for (const auto& [cents, name] : kPieces)
             for (; left >= cents; left -= cents) presses += std::string("press ") + name + "\nwait 0.15\n";
         return presses;
