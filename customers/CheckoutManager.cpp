@@ -124,9 +124,11 @@ void CheckoutManager::BeginCheckout(CounterCustomer& customer) {
 void CheckoutManager::GetBoughtItems() {
     CounterCustomer* customer = npc.Get();
     if (!customer) return;
-    rewards::AdsManager::LogEventIfRunning(
-        CheckoutLessonRuns() ? "npc_" + std::to_string(countfortutoril) + "_checks_counter_tutorial"
-                             : "npc_checks_counter");
+    // The lesson names its first customers only; later ones in it send nothing.
+    if (!CheckoutLessonRuns())
+        rewards::AdsManager::LogEventIfRunning("npc_checks_counter");
+    else if (countfortutoril <= kLastNamedCheckCustomer)
+        rewards::AdsManager::LogEventIfRunning("npc_" + std::to_string(countfortutoril) + "_checks_counter_tutorial");
     UiFactory::Show(bagEmptyCounter, true);
     UiFactory::Show(bagFullCounter, false);
     for (auto& item : itemsInCounter) ReturnToPool(item.Get());

@@ -56,6 +56,8 @@ public:
     static constexpr int kCustomersPerInterstitial = 5;  // the one after this many brings an ad
     static constexpr int kAutoCompletionEnergy = 1;
     static constexpr int kTutorialCheckouts = 3;
+    // The lesson's analytics name its customers by number up to these.
+    static constexpr int kLastNamedCheckCustomer = 1, kLastNamedCheckoutCustomer = 2;
 
     // --- scene references ---
     Ref<platform::Camera> mainCamera;

@@ -269,9 +269,10 @@ Routine CheckoutManager::WaitForPaymentComplete(bool extra) {
         }
     }
     if (!extra) co_await WaitSeconds(1);
-    rewards::AdsManager::LogEventIfRunning(
-        CheckoutLessonRuns() ? "npc_" + std::to_string(countfortutoril) + "_checkout_counter_tutorial"
-                             : "npc_checkout_counter");
+    if (!CheckoutLessonRuns())
+        rewards::AdsManager::LogEventIfRunning("npc_checkout_counter");
+    else if (countfortutoril <= kLastNamedCheckoutCustomer)
+        rewards::AdsManager::LogEventIfRunning("npc_" + std::to_string(countfortutoril) + "_checkout_counter_tutorial");
     co_await WaitSeconds(1);
     AfterPaymentSuccess();
     co_await WaitSeconds(1);

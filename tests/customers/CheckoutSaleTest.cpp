@@ -295,6 +295,32 @@ INSTANTIATE_TEST_SUITE_P(Bills, ChangeLessonTest,
                                            LessonCase{"FiveUnits", 5, 600, {500, 100}}),
                          [](const auto& param) { return std::string(param.param.name); });
 
+// The lesson's analytics number its first customers only: the checks as 0 and 1, the checkouts
+// (counted once the payment is taken) as 1 and 2; the third customer and any after it in the
+// lesson send neither.
+TEST_F(ChangeLessonTest, TheLessonsAnalyticsNameOnlyItsFirstCustomers) {
+    platform::LogCapture log;
+    StartLesson();
+    for (int n = 0; n < 5; ++n) {
+        Arrive({{itemsName::Teddy_Bears, 1}}, PaymentMethod::Card);
+        ScanAll();
+        checkout->CollectCard();
+        Type(terminal->givingAmountStringforCard);
+        checkout->OnEnterButtonPressed();
+        Run(4);
+    }
+    for (int n = 0; n <= 4; ++n) {
+        const std::string number = std::to_string(n);
+        EXPECT_EQ(log.Contains("[analytics] npc_" + number + "_checks_counter_tutorial"),
+                  n <= customers::CheckoutManager::kLastNamedCheckCustomer)
+            << n;
+        EXPECT_EQ(log.Contains("[analytics] npc_" + number + "_checkout_counter_tutorial"),
+                  n >= 1 && n <= customers::CheckoutManager::kLastNamedCheckoutCustomer)
+            << n;
+    }
+    EXPECT_FALSE(log.Contains("[analytics] npc_checks_counter")) << "the lesson's customers are the lesson's";
+}
+
 TEST_F(ChangeLessonTest, TheDrawerRestrictionEndsWithTheLesson) {
     StartLesson();
     Arrive({{itemsName::Teddy_Bears, 3}}, PaymentMethod::Cash);
