@@ -21,6 +21,7 @@
 #include "presentation/Vibration.h"
 #include "rewards/AdsManager.h"
 #include "shopfloor/LevelManager.h"
+#include "supply/Order_Manager.h"
 #include "shopfloor/ShelfDetails.h"
 #include "tutorial/TutorialProgress.h"
 
@@ -301,7 +302,8 @@ void CheckoutManager::UpdateEndDayControls() {
     const auto* queue = CustomerQueue::Find();
     const bool nobodyInside = !queue || queue->CustomersInside() == 0;
     if (auto* clock = day::StoreClock::Find()) clock->UpdateEndDayControls(nobodyInside);
-    if (!nobodyInside) return;
+    // Nothing left to sell and nothing on its way: the player is told to order.
+    if (!nobodyInside || supply::Order_Manager::DeliveryOnItsWay()) return;
     for (const auto* shelf : gameObject().engine().FindObjectsOfType<shopfloor::ShelfDetails>())
         if (!shelf->IsEmpty()) return;
     ShowNoGoodsNotice();

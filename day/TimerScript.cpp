@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "core/GameManager.h"
+#include "customers/CheckoutCounter.h"
 #include "customers/NPCS_Queue_Manager.h"
 #include "customers/Shop_Items_Manger.h"
 #include "day/AbsentPart.h"
@@ -22,6 +23,7 @@
 #include "rewards/AdsManager.h"
 #include "shopfloor/GrabItem.h"
 #include "shopfloor/LevelManager.h"
+#include "supply/Order_Manager.h"
 #include "tutorial/Tutorial.h"
 
 namespace day {
@@ -464,6 +466,10 @@ void TimerScript::StartDay() {
     currentTime = Today(kOpeningHour);
     CalculateTimeProgression();
     Log::Info("Day {} begins; the store is closed", day_Count + 1);
+    // A morning with bare shelves and nothing ordered: the player is told to order.
+    const auto* shop = customers::Shop_Items_Manger::Instance.Get();
+    if (shop && !shop->AnyGoods() && !supply::Order_Manager::DeliveryOnItsWay())
+        if (auto* checkout = customers::CheckoutCounter::Find()) checkout->ShowNoGoodsNotice();
 }
 
 void TimerScript::LogDayEnd() {

@@ -45,6 +45,8 @@ public:
 
     std::string soFolderPath;
     std::vector<OrderDetailSo> orderDetailSo;  // the queue; index 0 is the front order
+    // Some order is bought and not yet delivered (false without an order queue in the scene).
+    static bool DeliveryOnItsWay() { return Instance && !Instance->orderDetailSo.empty(); }
     std::vector<std::string> orderDataJsonS;   // each queued order's file, index-aligned
     float remainingTime = 0;
     platform::Ref<platform::Text> timeText, speedUpText;

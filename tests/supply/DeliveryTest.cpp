@@ -2,6 +2,8 @@
 // quit and restart, and order files read back whatever state they are in.
 #include <filesystem>
 
+#include "customers/CheckoutManager.h"
+#include "day/TimerScript.h"
 #include "platform/Log.h"
 #include "platform/Prefs.h"
 #include "rewards/AdsManager.h"
@@ -22,6 +24,20 @@ TEST(OrderTimesTest, TheSkipPriceFollowsTheRemainingTimeInMinuteBands) {
     EXPECT_EQ(Order_Manager::TimeText(420), "07:00");
     const std::pair<int, float> times[] = {{1, 59}, {2, 79}, {3, 99}, {5, 149}, {9, 351}, {10, 420}};
     for (const auto& [boxes, seconds] : times) EXPECT_EQ(Order_Manager::DeliverySeconds(boxes), seconds) << boxes;
+}
+
+// Bare shelves with nothing ordered: a new day says to order on the laptop; with an order on its
+// way it says nothing.
+TEST_F(SupplyTest, TheNothingToSellNoticeWaitsWhileAnOrderIsOnItsWay) {
+    Start(100);
+    day::TimerScript& clock = *day::TimerScript::instance;
+    clock.StartDay();
+    EXPECT_TRUE(Shown("NoItemsAvailable")) << "bare shelves and nothing ordered";
+    StepFor(customers::CheckoutManager::kNoticeSeconds + 0.5);
+    ASSERT_FALSE(Shown("NoItemsAvailable"));
+    ASSERT_TRUE(Buy(itemsName::Aqua_Men, 1));
+    clock.StartDay();
+    EXPECT_FALSE(Shown("NoItemsAvailable")) << "an order is on its way";
 }
 
 TEST_F(SupplyTest, TheTimerBoxShowsTheSkipPriceAtTheBandBorders) {
