@@ -11,7 +11,9 @@
 #include "platform/Log.h"
 #include "platform/Prefs.h"
 #include "platform/Random.h"
+#include "platform/UiFactory.h"
 #include "shopfloor/LevelManager.h"
+#include "tutorial/Tutorial.h"
 
 namespace customers {
 
@@ -392,7 +394,14 @@ void NPCS_Queue_Manager::UpdateQueList() {
     // The prompt waits for the whole store to empty, not just the queue: someone still shopping
     // would otherwise be shut in with the day already over.
     if (npcsInQueue.empty() && CustomersInside() == 0 && LoadBoolean(day::TimerScript::kDayTimeOutKey)) {
-        if (!InTutorial() && dayEndDay) dayEndDay->SetActive(true);
+        if (!InTutorial()) {
+            if (dayEndDay) dayEndDay->SetActive(true);
+            // The day's hints follow: the licence hint goes, the end-day hint comes.
+            if (tutorial::Tutorial* guide = tutorial::Tutorial::Insatnce.Get()) {
+                platform::UiFactory::Show(guide->buyNewLicense, false);
+                platform::UiFactory::Show(guide->dayEndBtnObj, true);
+            }
+        }
         if (clock) clock->StoreEmptiedAfterDayEnd();
     }
     MoveQueueUp();

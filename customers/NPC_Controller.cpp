@@ -17,12 +17,15 @@
 #include "platform/Prefs.h"
 #include "platform/Random.h"
 #include "platform/Time.h"
+#include "platform/UiFactory.h"
 #include "shopfloor/LevelManager.h"
+#include "tutorial/Tutorial.h"
 
 namespace customers {
 
 using platform::GameObject;
 using platform::Log;
+using platform::UiFactory;
 using platform::Vector3;
 
 const char* CustomerPhaseName(CustomerPhase phase) {
@@ -407,9 +410,23 @@ void NPC_Controller::ExitRule() {
 }
 
 void NPC_Controller::ShopStatusHint() {
-    // The shop-status hints belong to the tutorial's objects.
-    if (LoadBoolean(day::TimerScript::kShopOpenKey) || LoadBoolean(day::TimerScript::kDayTimeOutKey)) return;
-    if (platform::Prefs::Current().HasKey("StartGame")) day::AbsentPart::Note("tutorial", "the store-closed hint");
+    tutorial::Tutorial* guide = tutorial::Tutorial::Insatnce.Get();
+    if (!guide) return;
+    NPCS_Queue_Manager* queue = Queue();
+    // The first lesson's customers walk by an empty store while the guide talks.
+    if (guide->isTutorial && queue && queue->CustomersInside() == 0 && isMale) return;
+    // The store closed on a day that still runs, for a player past the first run: the hint says
+    // to open it, or, with bare shelves, to order goods first.
+    const bool closedDay = !LoadBoolean(day::TimerScript::kShopOpenKey) && !LoadBoolean(day::TimerScript::kDayTimeOutKey) &&
+                           platform::Prefs::Current().HasKey("StartGame");
+    if (!closedDay) {
+        UiFactory::Show(guide->shopIsClosed, false);
+        return;
+    }
+    const Shop_Items_Manger* shop = Shop_Items_Manger::Instance.Get();
+    const bool goods = shop && shop->AnyGoods();
+    UiFactory::Show(guide->shopIsClosed, goods);
+    UiFactory::Show(guide->noItemAvailableobj, !goods);
 }
 
 // ---- emotes and waits ----

@@ -13,13 +13,16 @@
 #include "platform/Engine.h"
 #include "platform/Log.h"
 #include "platform/Random.h"
+#include "platform/UiFactory.h"
 #include "presentation/SoundManager.h"
+#include "tutorial/Tutorial.h"
 
 namespace customers {
 
 using core::itemsName;
 using platform::GameObject;
 using platform::Log;
+using platform::UiFactory;
 using platform::Vector3;
 using shopfloor::ShelfDetails;
 
@@ -70,6 +73,9 @@ void NPC_Controller::EntranceCheck(Shop_Items_Manger& shop) {
     shop_Items_Manger = &shop;
     itemsAvailableInShop = shop.shelfDetailsForUnits;
     queue->CheckMissingNPCS();
+    // Bare shelves, outside the tutorial: the hint says to order goods.
+    if (tutorial::Tutorial* guide = tutorial::Tutorial::Insatnce.Get())
+        UiFactory::Show(guide->noItemAvailableobj, !shop.AnyGoods() && !guide->isTutorial);
     queue->maxnNpsCanInShop = ShopLevel() > 1 ? 4 : 3;
     if (!shop.AnyGoods() || queue->CustomersInside() >= queue->maxnNpsCanInShop || isInShop) return;
 

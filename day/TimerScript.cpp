@@ -455,6 +455,7 @@ void TimerScript::StartDay() {
     UiFactory::Show(objectiveNoMoreCustomers, false);
     UiFactory::Show(endDayBtn, false);
     UiFactory::Show(handonDayEnd, false);
+    if (tutorial::Tutorial* guide = tutorial::Tutorial::Insatnce.Get()) UiFactory::Show(guide->dayEndBtnObj, false);
     Prefs& prefs = Prefs::Current();
     prefs.SetInt(kDayCountKey, prefs.GetInt(kDayCountKey) + 1);
     day_Count = prefs.GetInt(kDayCountKey);

@@ -200,6 +200,20 @@ TEST_F(CustomerTest, ACustomerHeldShortOfTheCounterStillHandsItsGoodsOver) {
     EXPECT_EQ(npc.GoodsToPay().size(), 1u);
 }
 
+// Past the tutorial, customers walking by a closed store on a day that runs bring up the hint:
+// open the store, or, with bare shelves, order goods first.
+TEST_F(CustomerTest, CustomersPassingAClosedStoreBringUpTheStoreHint) {
+    StartDay();
+    ASSERT_FALSE(Clock().isShopOpen);
+    ASSERT_TRUE(StepUntil([&] { return Shown("NoItemAvailable"); }, 60)) << "bare shelves: order goods";
+    EXPECT_FALSE(Shown("ShopIsClosed"));
+    Stock(2);
+    ASSERT_TRUE(StepUntil([&] { return Shown("ShopIsClosed"); }, 60)) << "goods on the shelves: open the store";
+    EXPECT_FALSE(Shown("NoItemAvailable"));
+    OpenStore();
+    ASSERT_TRUE(StepUntil([&] { return !Shown("ShopIsClosed"); }, 60)) << "an open store needs no hint";
+}
+
 TEST_F(CustomerTest, TheQueueClosesUpBehindWhoeverLeavesAndTheLastInLineWaitsForAPlace) {
     StartDay();
     const size_t places = Queue().CheckOutPointsList.size();
