@@ -40,6 +40,8 @@ void DayEndReport::OnDestroy() {
 void DayEndReport::OnEnable() {
     if (auto* ads = rewards::AdsManager::Instance.Get()) ads->ShowMRECsBanner();
     once = true;
+    // Each report starts without the last one's notice.
+    UiFactory::Show(notEnoughEnergy, false);
     totalCustomersEntertained = core::StoredValue::Int("totalCustomersEntertained", 0);
     day_Count = core::StoredValue::Int("daycount", 0);
     cashAvailable = core::StoredValue::Float("cash", 0);

@@ -287,7 +287,9 @@ void LevelManager::ProcessBoard() {
     if (Tutorial() && !isTutorialBoard) return;
     rayTrigWithBoard = true;
     ChangeCrosshair();
-    Want(shopOpenCloseBtn);
+    // The board is worked with empty hands (a tap with a box in them would do nothing): the
+    // button is offered only then.
+    if (HandsEmpty()) Want(shopOpenCloseBtn);
     Light(boardOutline.Get());
     if (Tutorial()) ShowHint(TutorialHint::Board, true);
 }

@@ -118,6 +118,32 @@ TEST_F(DayEndReportTest, TheExchangeWorksTwiceFromTwelveEnergyThenShowsTheNotice
     EXPECT_FLOAT_EQ(prefs.GetFloat("cash"), 240);
 }
 
+// Exactly the exchange's price is enough; one short shows the notice, which the next report no
+// longer shows.
+TEST_F(DayEndReportTest, TheExchangeTakesExactlyItsPriceAndTheNoticeGoesWithTheReport) {
+    struct Case {
+        int energy;
+        bool exchanged;
+    };
+    for (const Case& c : {Case{DayEndReport::kExchangeEnergy, true}, Case{DayEndReport::kExchangeEnergy - 1, false}}) {
+        SCOPED_TRACE(c.energy);
+        prefs.SetInt("energy", c.energy);
+        prefs.SetFloat("cash", 40);
+        Run(1.1);  // the currency reads its balances again
+        currency->energyTotal = c.energy;
+        Day(0, 0, 0, 0, 0);
+        panel->SetActive(true);
+        report->GiveCashwithEnergy();
+        EXPECT_EQ(currency->energyTotal, c.exchanged ? 0 : c.energy);
+        EXPECT_FLOAT_EQ(prefs.GetFloat("cash"), c.exchanged ? 140 : 40);
+        EXPECT_EQ(report->notEnoughEnergy->ActiveSelf(), !c.exchanged);
+        panel->SetActive(false);
+        panel->SetActive(true);  // the next day's report
+        EXPECT_FALSE(report->notEnoughEnergy->ActiveSelf());
+        panel->SetActive(false);
+    }
+}
+
 TEST_F(DayEndReportTest, TheVideoOfferStaysWhenNoVideoIsReadyAndGoesOnceWatched) {
     panel->SetActive(true);
     report->doubleprofitWatchVideo();

@@ -33,6 +33,7 @@ TEST_F(LevelManagerTest, EachTargetShowsItsButtonsOutlineAndCrosshair) {
         {"laptop in the tutorial before its step", "Laptop", Empty, true, {}, {}, false},
         {"board", "Board", Empty, false, {"shopOpenCloseBtn"}, {"Board"}, true},
         {"board in the tutorial before its step", "Board", Empty, true, {}, {}, false},
+        {"board with a box", "Board", OpenTeddy, false, {}, {"Board"}, true},
         {"counter with empty hands", "Counter", Empty, false, {"interactCheckoutbtn"}, {"Counter"}, true},
         {"counter with a box", "Counter", OpenTeddy, false, {}, {"Counter"}, true},
         {"counter in the tutorial before its step", "Counter", Empty, true, {}, {}, false},
