@@ -4,6 +4,7 @@
 
 #include "customers/CheckOutPoint.h"
 #include "customers/CustomerTemplate.h"
+#include "customers/DiscardBoxesPanelBuilder.h"
 #include "customers/NPCS_Queue_Manager.h"
 #include "customers/Shop_Items_Manger.h"
 #include "platform/BoxCollider.h"
@@ -22,8 +23,8 @@ float FacingAlong(Vector3 from, Vector3 to) {
     return std::atan2(to.x - from.x, to.z - from.z) * 57.29578f;
 }
 
-void BuildTriggers(Engine& engine, GameObject& root, const StoreCustomers& layout) {
-    bool entrance = false;
+Shop_Items_Manger& BuildTriggers(Engine& engine, GameObject& root, const StoreCustomers& layout) {
+    Shop_Items_Manger* stock = nullptr;
     for (size_t i = 0; i < layout.triggers.size(); ++i) {
         const StoreTrigger& t = layout.triggers[i];
         GameObject& volume = engine.CreateObject(t.tag + "Volume" + std::to_string(i), &root);
@@ -31,11 +32,10 @@ void BuildTriggers(Engine& engine, GameObject& root, const StoreCustomers& layou
         volume.localPosition = t.position;
         volume.AddComponent<BoxCollider>(Vector3{}, t.size).isTrigger = true;
         if (t.tag != Shop_Items_Manger::kEntranceTag) continue;
-        volume.AddComponent<Shop_Items_Manger>();
-        entrance = true;
+        stock = &volume.AddComponent<Shop_Items_Manger>();
     }
     // The layout is checked to have exactly one entrance; the stock summary is made regardless.
-    if (!entrance) root.AddComponent<Shop_Items_Manger>();
+    return stock ? *stock : root.AddComponent<Shop_Items_Manger>();
 }
 
 }  // namespace
@@ -45,7 +45,8 @@ void CustomersBuilder::Build(startup::SceneContext& scene) {
     CustomerTemplate::Register(engine, NPCS_Queue_Manager::kCustomerTemplate);
     const StoreCustomers& places = scene.layout.customers;
     GameObject& root = engine.CreateObject("Customers");
-    BuildTriggers(engine, root, places);
+    Shop_Items_Manger& stock = BuildTriggers(engine, root, places);
+    DiscardBoxesPanelBuilder::Build(scene, stock);
 
     auto& queue = engine.CreateObject("NPCSQueueManager", &root).AddComponent<NPCS_Queue_Manager>();
     for (size_t i = 0; i < places.checkout.size(); ++i) {

@@ -199,6 +199,7 @@ Tutorial& TutorialBuilder::Build(Engine& engine, const SceneRefs& refs) {
     guide.lookAround = refs.lookArea;
     guide.hud2 = refs.hud2;
     guide.closeBtnOnShop = refs.shopClose;
+    guide.TrashEmptyBox = refs.trashEmptyBox;
     guide.target1 = refs.woodenRack;
     guide.metalRack = refs.metalRack;
     guide.target2 = refs.trash;
@@ -253,6 +254,7 @@ void TutorialBuilder::Build(startup::SceneContext& scene) {
     refs.lookArea = scene.Find(scene.canvases.touch, "Cf2/LookArea", kWho);
     refs.languageOk = scene.Find(scene.canvases.panels, "LanguagePanel/LanguageOk", kWho);
     refs.shopClose = scene.Find(scene.canvases.panels, "ShopPanel/CloseShop", kWho);
+    refs.trashEmptyBox = scene.Find(scene.canvases.hud, "TrashEmptyBox", kWho);
     if (core::GameManager* gm = scene.Need(scene.game, "game manager", kWho)) {
         refs.hud2 = gm->hud2.Get();
         refs.dealWithCustomer = gm->dealWithCustomer.Get();

@@ -28,6 +28,7 @@ public:
         platform::GameObject* hud2 = nullptr;
         platform::GameObject* languageOk = nullptr;  // the language panel's confirm button
         platform::GameObject* shopClose = nullptr;   // the laptop shop's close button
+        platform::GameObject* trashEmptyBox = nullptr;  // the empty-box clean-up button
         platform::GameObject* woodenRack = nullptr;
         platform::GameObject* metalRack = nullptr;
         platform::GameObject* trash = nullptr;

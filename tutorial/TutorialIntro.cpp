@@ -61,6 +61,7 @@ void Tutorial::HideHud() {
     UiFactory::Show(hud2, false);
     UiFactory::Show(blackOutline, true);
     UiFactory::Show(closeBtnOnShop, false);
+    UiFactory::Show(TrashEmptyBox, false);
     ShowPanel(1, true);
     ShowObjective(1, true);
 }

@@ -414,10 +414,18 @@ TEST_F(CustomerTest, DiscardingEmptyBoxesLeavesTheOneInTheHandsAndCostsTenEnergy
     EXPECT_EQ(currency.energyTotal, 9);
     EXPECT_EQ(engine().FindObjectsOfType<shopfloor::InteractableObject>().size(), boxes.size());
 
+    // Exactly the price, through the display's button and the offer's.
     currency.energyTotal = 10;
     platform::LogCapture log;
-    Shop().DiscardEmptyBoxes();
+    ASSERT_TRUE(Press("TrashEmptyBox"));
+    ASSERT_TRUE(Shown("DiscardBoxesPanel"));
+    ASSERT_TRUE(Press("DiscardEmptyBoxesBtn"));
     Step();
+    EXPECT_FALSE(Shown("DiscardBoxesPanel"));
+    EXPECT_TRUE(Shown("DiscardResultPanel"));
+    EXPECT_EQ(TextOf("DiscardResultText"), "Succesfully Discard " + std::to_string(boxes.size() - 1) + " Empty Boxes");
+    ASSERT_TRUE(Press("DiscardResultOk"));
+    EXPECT_FALSE(Shown("DiscardResultPanel"));
     EXPECT_EQ(currency.energyTotal, 0);
     const auto left = engine().FindObjectsOfType<shopfloor::InteractableObject>();
     ASSERT_EQ(left.size(), 1u);
