@@ -40,8 +40,9 @@ WorldState::Json CounterSection(Engine&) {
             {"payment", payment},
             {"paid", checkout->SaleCompleting()},
             {"drawerOpen", drawer && drawer->IsOpen()},
-            {"given", drawer ? PaymentRules::FromCents(drawer->givingChange) : 0.0f},
-            {"due", drawer ? PaymentRules::FromCents(drawer->cashBack) : 0.0f},
+            // The change of the payment being taken; none once the drawer has closed.
+            {"given", drawer && drawer->IsOpen() ? PaymentRules::FromCents(drawer->givingChange) : 0.0f},
+            {"due", drawer && drawer->IsOpen() ? PaymentRules::FromCents(drawer->cashBack) : 0.0f},
             {"playerAtCounter", lm && lm->inCheckout}};
 }
 

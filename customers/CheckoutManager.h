@@ -158,7 +158,7 @@ private:
     void HideReturnButtonNow();
     void HandleCheckoutTouch();
     void HandleTap();
-    void DispatchTap(GameObject& hit);
+    bool DispatchTap(GameObject& hit);
     bool TouchOnInterface(platform::Vector2 point) const;
 
     void Refuse(const char* state);

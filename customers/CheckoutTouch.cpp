@@ -105,12 +105,14 @@ void CheckoutManager::HandleTap() {
                 return;
             if (now < lastGlobalTouchTime + globalTouchCooldown) return;
             RaycastHit hit;
+            bool dispatched = true;  // a miss counts as a tap too
             if (Hit(*mainCamera, touch.position, raycastDistance, layerMask, hit) && hit.gameObject) {
                 const auto* lm = LevelManager::Instance.Get();
                 globalTouchCooldown = lm && lm->isTutorail ? 1.0 : 0.3;
-                DispatchTap(*hit.gameObject);
+                dispatched = DispatchTap(*hit.gameObject);
             }
-            lastGlobalTouchTime = now;
+            // A tap that did nothing (the laptop with a box in the hands) leaves the next one free.
+            if (dispatched) lastGlobalTouchTime = now;
             break;
         }
         default:
@@ -118,16 +120,16 @@ void CheckoutManager::HandleTap() {
     }
 }
 
-void CheckoutManager::DispatchTap(GameObject& hit) {
+bool CheckoutManager::DispatchTap(GameObject& hit) {
     LevelManager* lm = LevelManager::Instance.Get();
-    if (!lm) return;
+    if (!lm) return false;
     const bool handsFree = lm->HandsEmpty();
     const double now = Time::GameTime();
     const std::string& tag = hit.tag;
     if (tag == LevelManager::kTagCheckout) {
         if (!isCashierInCounter && handsFree) lm->IntreactWithCheckout();
     } else if (tag == LevelManager::kTagLaptop || tag == LevelManager::kTagBoard) {
-        if (!handsFree) return;
+        if (!handsFree) return false;
         if (now - lastCallTime >= cooldown) {
             if (tag == LevelManager::kTagLaptop) {
                 lm->OpenShop(false);
@@ -138,11 +140,11 @@ void CheckoutManager::DispatchTap(GameObject& hit) {
         }
         lastCallTime = now;
     } else if (tag == LevelManager::kTagBox) {
-        if (!handsFree) return;
+        if (!handsFree) return false;
         auto* box = hit.GetComponent<shopfloor::InteractableObject>();
         if (!box) {
             Log::Info("No InteractableObject component found on box: {}", hit.name);
-            return;
+            return false;
         }
         SoundManager::Play(&SoundManager::grab);
         box->isSelected = true;
@@ -150,10 +152,11 @@ void CheckoutManager::DispatchTap(GameObject& hit) {
         lm->ResetInteractions();
         lastCallTime = now;
     } else if (tag == LevelManager::kTagTrash) {
-        if (handsFree) return;
+        if (handsFree) return false;
         lm->canTrash = true;
         lm->TrashObject();
     }
+    return true;
 }
 
 bool CheckoutManager::CollectObject(GameObject& item) {

@@ -155,8 +155,11 @@ TEST_F(CounterSaleScriptTest, CustomersPayByCashAndCardThroughTheCounterViewToTh
         EXPECT_EQ(Prefs().GetInt("totalCustomersEntertained"), servedBefore + 1)
             << "served in the same step as the money: a quit now loses neither";
 
-        // The customer leaves with its bag and the next in the queue moves up to the counter.
+        // The customer leaves with its bag and the next in the queue moves up to the counter; the
+        // counter no longer tells the change of a sale that is over.
         ASSERT_TRUE(StepUntil([&] { return Section("counter")["customer"] != name; }, 6)) << name << " stays";
+        EXPECT_EQ(Cents(Section("counter")["due"].get<double>()), 0);
+        EXPECT_EQ(Cents(Section("counter")["given"].get<double>()), 0);
         bool gone = true;
         for (const Json& c : Section("customers"))
             if (c["name"] == name) gone = c["phase"] == "leaving";
