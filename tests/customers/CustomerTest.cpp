@@ -11,6 +11,7 @@
 #include "customers/CustomerLooks.h"
 #include "platform/DeviceInfo.h"
 #include "platform/Log.h"
+#include "platform/Random.h"
 #include "platform/WallClock.h"
 #include "shopfloor/GrabItem.h"
 #include "shopfloor/InteractableObject.h"
@@ -212,6 +213,68 @@ TEST_F(CustomerTest, CustomersPassingAClosedStoreBringUpTheStoreHint) {
     EXPECT_FALSE(Shown("NoItemAvailable"));
     OpenStore();
     ASSERT_TRUE(StepUntil([&] { return !Shown("ShopIsClosed"); }, 60)) << "an open store needs no hint";
+}
+
+// One customer in ten looks at the prices: a shelf above its market price sends it away with
+// nothing; at the market price it shops. The nine in ten who do not look shop either way.
+TEST_F(CustomerTest, OneCustomerInTenRefusesAnOverpricedShelf) {
+    StartDay();
+    Stock(1);
+    core::ItemData& product = *Shelves().front()->Product();
+    // Seeds whose first draw looks at the prices, and whose first draw does not.
+    auto seedWhere = [](bool looks) {
+        for (std::uint64_t seed = 1;; ++seed) {
+            platform::Random::Seed(seed);
+            if ((platform::Random::Value() > NPC_Controller::kPriceCheckAbove) == looks) return seed;
+        }
+    };
+    struct Case {
+        const char* name;
+        float aboveMarket;
+        bool looks, refuses;
+    };
+    const Case cases[] = {
+        {"a cent above the market, looked at", 0.01f, true, true},
+        {"at the market, looked at", 0, true, false},
+        {"a cent above the market, not looked at", 0.01f, false, false},
+    };
+    int look = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        product.price = product.marketPrice + c.aboveMarket;
+        NPC_Controller& npc = Shopper(++look);
+        npc.itemToBuy.clear();
+        npc.currentPickupIndex = 0;
+        npc.carriedUnits = 0;
+        platform::Random::Seed(seedWhere(c.looks));
+        npc.DecisionForPurchaseItems();
+        EXPECT_EQ(npc.isPriceHigh, c.refuses);
+        EXPECT_EQ(npc.itemToBuy.empty(), c.refuses);
+        EXPECT_EQ(Queue().Contains(Queue().npcsinShop, npc), !c.refuses) << "a refusing customer leaves the shop";
+    }
+}
+
+// Standing 3 s in the shop, a customer goes to pay what it picked, or, with nothing, leaves.
+TEST_F(CustomerTest, AShopperStandingThreeSecondsPaysWhatItHasOrLeaves) {
+    StartDay();
+    for (bool picked : {true, false}) {
+        SCOPED_TRACE(picked);
+        NPC_Controller& npc = Shopper(picked ? 1 : 2);
+        // Without a pick, its list still has the entry it has not reached.
+        if (!picked) {
+            npc.itemToBuy = {{core::itemsName::Balls, 1, false}};
+            npc.currentPickupIndex = 0;
+            npc.carriedUnits = 0;
+        }
+        ASSERT_TRUE(npc.agent);
+        npc.agent->isStopped = true;  // it stands where it is
+        StepFor(NPC_Controller::kShoppingPatience - 0.3);
+        EXPECT_FALSE(npc.canCheckOut || npc.getOut) << "not yet";
+        // Standing counts from its arrival, or from a moment after it last moved.
+        StepFor(NPC_Controller::kStandingAfter + 0.6);
+        EXPECT_EQ(npc.canCheckOut, picked);
+        EXPECT_EQ(npc.getOut, !picked);
+    }
 }
 
 TEST_F(CustomerTest, TheQueueClosesUpBehindWhoeverLeavesAndTheLastInLineWaitsForAPlace) {

@@ -164,6 +164,17 @@ TEST_F(DayClockTest, TheDayLastsSixMinutesWhateverTheFrameTime) {
     EXPECT_TRUE(Clock().dayTimeOut);
 }
 
+TEST_F(DayClockTest, ANewDayStartsWithEveryDayFigureCleared) {
+    StartDay();
+    for (const char* key : TimerScript::kDayReportKeys) Prefs().SetFloat(key, 12.5f);
+    Prefs().SetInt("totalCustomersEntertained", 7);
+    Clock().StartDay();
+    for (const char* key : TimerScript::kDayReportKeys) EXPECT_FALSE(Prefs().HasKey(key)) << key;
+    EXPECT_EQ(std::size(TimerScript::kDayReportKeys), 5u);
+    for (const char* key : {"totalCustomersEntertained", "oneDayIncome", "supplyCost", "othercost", "totalProfitOneDay"})
+        EXPECT_FALSE(Prefs().HasKey(key)) << key;
+}
+
 TEST_F(DayClockTest, TheEndDayControlStaysAwayOnceTheReportIsOpen) {
     StartDay();
     OpenStore();

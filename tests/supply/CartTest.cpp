@@ -149,6 +149,11 @@ TEST_F(SupplyTest, TheEnergyDiscountNeedsTenEnergy) {
     EXPECT_FALSE(Cart().isDiscount30);
     EXPECT_EQ(Prefs().GetInt("energy"), 9);
     EXPECT_TRUE(Shown("EnergyOfferPanel"));
+    // Exactly ten is enough, and leaves none.
+    core::CurrencyManager::Instance->AddEnergy(1);
+    Cart().EnergyDiscount();
+    EXPECT_TRUE(Cart().isDiscount30);
+    EXPECT_EQ(Prefs().GetInt("energy"), 0);
 }
 
 TEST_F(SupplyTest, ASecondPurchaseDuringTheCashCountIsCheckedAgainstTheStoredBalance) {

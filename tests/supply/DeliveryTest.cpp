@@ -78,9 +78,9 @@ TEST_F(SupplyTest, AnEnergySkipDeliversAtTheNextTickAndCostsThePriceShown) {
     Orders().SpeedUp();
     EXPECT_EQ(Prefs().GetInt("energy"), 3) << "3 energy do not pay a skip of 4";
     EXPECT_TRUE(Shown("EnergyOfferPanel"));
-    core::CurrencyManager::Instance->AddEnergy(5);
+    core::CurrencyManager::Instance->AddEnergy(1);  // exactly the price
     Orders().SpeedUp();
-    EXPECT_EQ(Prefs().GetInt("energy"), 4);
+    EXPECT_EQ(Prefs().GetInt("energy"), 0);
     StepFor(1.1);
     EXPECT_EQ(BoxesOf(itemsName::Teddy_Bears), 4);
 }
