@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "platform/AudioSystem.h"
+#include "platform/DesktopNotifications.h"
 #include "platform/Engine.h"
 #include "platform/Input.h"
 #include "platform/Log.h"
@@ -77,6 +78,9 @@ int RunWindow(runner::Harness& harness) {
               win->GlDescription());
 
     Engine& engine = harness.engine();
+    // A player at the window sees the game's reminders on the desktop; a picture run keeps
+    // them in its log like a headless one.
+    if (!capture) DesktopNotifications::UseSessionBusIfPresent();
     // Sound only for a person at the window; a screenshot run stays silent.
     std::optional<SdlAudioOutput> sound;
     if (!capture) sound.emplace(AudioSystem::Of(engine));
