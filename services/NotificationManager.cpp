@@ -175,9 +175,14 @@ const ScheduledNotification* NotificationManager::Find(int id) const {
 }
 
 void NotificationManager::Send(ScheduledNotification notification) {
-    std::erase_if(scheduled_, [&](const ScheduledNotification& n) { return n.id == notification.id; });
     Log::Info("Notification {} scheduled for {}: \"{}\" - \"{}\"", notification.id,
               notification.fireTime.ToString(), notification.title, notification.text);
+    // One scheduled under the identifier already is updated in place, as the phone's service does.
+    for (ScheduledNotification& n : scheduled_)
+        if (n.id == notification.id) {
+            n = std::move(notification);
+            return;
+        }
     scheduled_.push_back(std::move(notification));
 }
 
