@@ -150,6 +150,7 @@ TEST_F(CounterSaleScriptTest, CustomersPayByCashAndCardThroughTheCounterViewToTh
         EXPECT_EQ(Stored("oneDayIncome"), income + bill);
         EXPECT_EQ(Stored("totalProfitOneDay"), dayProfit + profit);
         EXPECT_EQ(Stored("totalProfitAllTime"), allTime + profit);
+        EXPECT_EQ(Section("leaderboard")["best"], (allTime + profit) / 100) << "the same sale's total, in dollars";
         EXPECT_EQ(Stored("othercost"), other + excess);
 
         // The customer leaves with its bag and the next in the queue moves up to the counter.
