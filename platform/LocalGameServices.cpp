@@ -1,11 +1,8 @@
 #include "platform/LocalGameServices.h"
 
-#include <fmt/format.h>
-
 #include "platform/Files.h"
 #include "platform/JsonRecord.h"
 #include "platform/Log.h"
-#include "platform/Random.h"
 
 namespace platform {
 
@@ -15,8 +12,9 @@ LocalGameServices::LocalGameServices(std::filesystem::path file) : file_(std::mo
 }
 
 std::string LocalGameServices::RequestServerSideAccess() {
-    // Drawn from the game's seeded randomness, so headless runs stay repeatable.
-    return fmt::format("{:016x}{:016x}", Random::NextUInt64(), Random::NextUInt64());
+    // No server stands behind the local board, so there is nothing to grant access to; the
+    // code stays fixed and draws nothing from the game's seeded randomness.
+    return "local";
 }
 
 bool LocalGameServices::ReportScore(const std::string& leaderboard, int64_t score, DateTime when, std::string*) {
