@@ -17,9 +17,12 @@ public:
     static constexpr const char* kRackFile = "rack_save_data.json";
     static constexpr const char* kPlacedItemsFile = "PlacedItems.json";
     static constexpr const char* kCheckoutCustomersFile = "checkout_customers.json";
+    static constexpr const char* kNotificationsFile = "notifications.json";
+    static constexpr const char* kLeaderboardFile = "leaderboard.json";
 
-    static constexpr std::array<std::string_view, 5> kEntries = {
-        kShelfFolder, kOrderFolder, kRackFile, kPlacedItemsFile, kCheckoutCustomersFile,
+    static constexpr std::array<std::string_view, 7> kEntries = {
+        kShelfFolder,           kOrderFolder,       kRackFile,        kPlacedItemsFile,
+        kCheckoutCustomersFile, kNotificationsFile, kLeaderboardFile,
     };
 
     // A listed name, or the temporary file an interrupted atomic write of one left behind.

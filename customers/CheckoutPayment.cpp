@@ -20,6 +20,7 @@
 #include "presentation/SoundManager.h"
 #include "presentation/Vibration.h"
 #include "rewards/AdsManager.h"
+#include "services/GameServicesManager.h"
 #include "shopfloor/LevelManager.h"
 #include "supply/Order_Manager.h"
 #include "shopfloor/ShelfDetails.h"
@@ -221,6 +222,9 @@ void CheckoutManager::CommitSale(Cents excessChange) {
     const float other = AddToStored("othercost", excessChange);
     totalProfitOneDay = AddToStored("totalProfitOneDay", pendingProfitCents_);
     totalProfitAllTime = AddToStored("totalProfitAllTime", pendingProfitCents_);
+    // The board gets the very total this sale stored, never a figure read back later.
+    if (auto* board = core::Reach(services::GameServicesManager::instance, "game services"))
+        board->PostProfit(totalProfitAllTime);
     day::DayLog::UnitsSold(scannedCount_);
     if (CounterCustomer* customer = npc.Get()) customer->GoodsPaidFor();
     // Served, counted and levelled in the same step as the money: a quit right after the sale

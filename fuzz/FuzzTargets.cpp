@@ -16,8 +16,10 @@
 #include "platform/DataFolder.h"
 #include "platform/Files.h"
 #include "platform/Log.h"
+#include "platform/LocalGameServices.h"
 #include "platform/Prefs.h"
 #include "runner/Script.h"
+#include "services/NotificationManager.h"
 #include "shopfloor/ShelfFiles.h"
 #include "startup/StoreLayout.h"
 
@@ -156,6 +158,36 @@ std::vector<std::string> LayoutSeeds() {
     return {Shipped(startup::StoreLayout::kFile)};
 }
 
+// --- the notification schedule and the leaderboard's bests ---
+
+bool RunNotifications(std::string_view input) {
+    int skipped = 0;
+    const auto schedule = services::NotificationManager::FromFileText(input, &skipped);
+    return !schedule.empty() && skipped == 0;
+}
+
+std::vector<std::string> NotificationSeeds() {
+    services::ScheduledNotification reminder;
+    reminder.id = services::NotificationManager::kDeliveryId;
+    reminder.title = "Your delivery is ready!";
+    reminder.text = "Come back to check your delivery.";
+    reminder.fireTime = *platform::DateTime::Make(2025, 3, 7, 14, 5, 9);
+    services::ScheduledNotification later = reminder;
+    later.id = 1001;
+    later.title = "Your store needs you! 🏬";
+    later.delivered = true;
+    later.shownId = 7;
+    return {services::NotificationManager::ToFileText({reminder, later})};
+}
+
+bool RunLeaderboard(std::string_view input) {
+    return !platform::LocalGameServices::FromText(input, "leaderboard").empty();
+}
+
+std::vector<std::string> LeaderboardSeeds() {
+    return {platform::LocalGameServices::ToText({{"all_time_profit", {1234, *platform::DateTime::Make(2025, 3, 7)}}})};
+}
+
 // --- scripts ---
 
 bool RunScript(std::string_view input) {
@@ -177,6 +209,8 @@ const std::vector<FuzzTarget>& FuzzTargets::All() {
         {"levels", RunLevels, LevelSeeds, 1 << 20},
         {"store_layout", RunLayout, LayoutSeeds, 1 << 20},
         {"script", RunScript, ScriptSeeds, 1 << 16},
+        {"notifications", RunNotifications, NotificationSeeds, 1 << 20},
+        {"leaderboard", RunLeaderboard, LeaderboardSeeds, 1 << 20},
     };
     return targets;
 }

@@ -25,6 +25,9 @@ public:
     float timeRemaining = 90;
     bool isTimerRunning = false;
     bool StartGame = false;  // the tutorial is finished
+    // Off while a system dialog (a permission request) has the screen: coming back from it is
+    // not the player opening the app.
+    bool canShowAppOpen = true;
     int interstitialsRequested = 0;
 
     void ShowRewardedAd();

@@ -9,6 +9,7 @@ packages=(
   librecast-dev
   libsdl2-dev libimgui-dev libstb-dev libgl-dev libegl-dev libgl1-mesa-dri fonts-dejavu-core xvfb xauth
   libfreetype-dev fonts-noto-color-emoji
+  libglib2.0-dev dbus
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -20,6 +20,7 @@
 #include "day/DayEndReportBuilder.h"
 #include "presentation/SoundBuilder.h"
 #include "rewards/AdsManagerBuilder.h"
+#include "services/LeaderboardBuilder.h"
 #include "shopfloor/InteractionButtonsBuilder.h"
 #include "shopfloor/PlayerBuilder.h"
 #include "shopfloor/StoreBuilder.h"
@@ -68,6 +69,7 @@ const SceneBuilder kGameBuilders[] = {
     {"offer panels", core::OfferPanelsBuilder::Build},
     {"product list", core::ProductListBuilder::Build},
     {"staff panel", core::StaffPanelBuilder::Build},
+    {"leaderboard and community", services::LeaderboardBuilder::Build},
     {"store", shopfloor::StoreBuilder::Build},
     {"player", shopfloor::PlayerBuilder::Build},
     {"touch controls", shopfloor::TouchControlsBuilder::Build},

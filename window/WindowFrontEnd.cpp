@@ -11,8 +11,10 @@
 #include <thread>
 
 #include "platform/AudioSystem.h"
+#include "platform/DesktopNotifications.h"
 #include "platform/Engine.h"
 #include "platform/Input.h"
+#include "platform/LinkOpener.h"
 #include "platform/Log.h"
 #include "platform/RenderSettings.h"
 #include "platform/UiSystem.h"
@@ -34,6 +36,16 @@ bool HasEnv(const char* name) {
     const char* v = std::getenv(name);
     return v && *v;
 }
+
+// Links go to the desktop's own handler through SDL, which starts no shell.
+class SdlLinks : public LinkBackend {
+public:
+    bool Open(const std::string& url, std::string* error) override {
+        if (SDL_OpenURL(url.c_str()) == 0) return true;
+        if (error) *error = SDL_GetError();
+        return false;
+    }
+};
 
 int NoWindow(const std::string& why) {
     std::fprintf(stderr, "toystore: no window: %s\n", why.c_str());
@@ -77,6 +89,12 @@ int RunWindow(runner::Harness& harness) {
               win->GlDescription());
 
     Engine& engine = harness.engine();
+    // A player at the window sees the game's reminders on the desktop; a picture run keeps
+    // them in its log like a headless one.
+    if (!capture) {
+        DesktopNotifications::UseSessionBusIfPresent();
+        LinkOpener::SetBackend(std::make_shared<SdlLinks>());
+    }
     // Sound only for a person at the window; a screenshot run stays silent.
     std::optional<SdlAudioOutput> sound;
     if (!capture) sound.emplace(AudioSystem::Of(engine));

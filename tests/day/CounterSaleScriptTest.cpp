@@ -151,6 +151,7 @@ TEST_F(CounterSaleScriptTest, CustomersPayByCashAndCardThroughTheCounterViewToTh
         EXPECT_EQ(Stored("oneDayIncome"), income + bill);
         EXPECT_EQ(Stored("totalProfitOneDay"), dayProfit + profit);
         EXPECT_EQ(Stored("totalProfitAllTime"), allTime + profit);
+        EXPECT_EQ(Section("leaderboard")["best"], (allTime + profit) / 100) << "the same sale's total, in dollars";
         EXPECT_EQ(Stored("othercost"), other + excess);
         EXPECT_EQ(Prefs().GetInt("totalCustomersEntertained"), servedBefore + 1)
             << "served in the same step as the money: a quit now loses neither";
