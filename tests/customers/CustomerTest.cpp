@@ -254,6 +254,32 @@ TEST_F(CustomerTest, OneCustomerInTenRefusesAnOverpricedShelf) {
     }
 }
 
+// At shop level 0 the day's first three customers (served 0, 1 and 2 so far) ask for three of
+// their product; the fourth asks for what the level allows.
+TEST_F(CustomerTest, AtLevelZeroTheDaysFirstThreeCustomersBuyInThrees) {
+    StartDay();
+    Stock(1);  // a full row of teddy bears
+    auto unitsAsked = [&](int served, std::uint64_t seed, int look) {
+        Queue().totalCustomersEntertained = served;
+        NPC_Controller& npc = Shopper(look);
+        npc.itemToBuy.clear();
+        npc.tempItemToBuy.clear();
+        npc.currentPickupIndex = 0;
+        platform::Random::Seed(seed);
+        npc.DecisionForPurchaseItems();
+        return npc.itemToBuy.empty() ? 0 : npc.itemToBuy.front().unitCount;
+    };
+    int look = 10, fourthsOfThree = 0;
+    for (std::uint64_t seed = 1; seed <= 5; ++seed) {
+        for (int served : {0, 1, 2}) EXPECT_EQ(unitsAsked(served, seed, ++look), 3) << "served " << served << ", seed " << seed;
+        const int fourth = unitsAsked(3, seed, ++look);
+        EXPECT_GE(fourth, 1);
+        EXPECT_LE(fourth, core::GameManager::Instance->levelData.At(0).MaximumNoOfUnitsOfSameItemTypeCustomerCanBuy);
+        if (fourth == 3) ++fourthsOfThree;
+    }
+    EXPECT_LT(fourthsOfThree, 5) << "the fourth customer is past the rule";
+}
+
 // Standing 3 s in the shop, a customer goes to pay what it picked, or, with nothing, leaves.
 TEST_F(CustomerTest, AShopperStandingThreeSecondsPaysWhatItHasOrLeaves) {
     StartDay();
