@@ -280,6 +280,27 @@ TEST_F(CustomerTest, AtLevelZeroTheDaysFirstThreeCustomersBuyInThrees) {
     EXPECT_LT(fourthsOfThree, 5) << "the fourth customer is past the rule";
 }
 
+// How many customers the open store lets in at once: three, four from the third shop level.
+class StoreCapacityTest : public CustomerTest, public ::testing::WithParamInterface<std::pair<int, int>> {};
+
+TEST_P(StoreCapacityTest, TheStoreLetsInThreeCustomersOrFourFromTheThirdLevel) {
+    const auto [level, cap] = GetParam();
+    StartDay(level);
+    Stock(6);
+    OpenStore();
+    int most = 0;
+    StepUntil(
+        [&] {
+            most = std::max(most, Queue().CustomersInside());
+            return false;
+        },
+        120);
+    EXPECT_EQ(most, cap);
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, StoreCapacityTest,
+                         ::testing::Values(std::pair{0, 3}, std::pair{1, 3}, std::pair{2, 4}, std::pair{5, 4}));
+
 // Standing 3 s in the shop, a customer goes to pay what it picked, or, with nothing, leaves.
 TEST_F(CustomerTest, AShopperStandingThreeSecondsPaysWhatItHasOrLeaves) {
     StartDay();
