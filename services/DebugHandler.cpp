@@ -25,8 +25,11 @@ void DebugHandler::OnPointerUp() {
 void DebugHandler::Update() {
     if (area) {
         // A press that began this frame is a new hold even if the last one's release was missed.
-        if (area->PressedThisFrame()) OnPointerDown();
-        if (_isPressed && !area->IsHeld()) OnPointerUp();
+        const bool held = area->IsHeld();
+        if (area->PressedThisFrame() || (held && !_isPressed))
+            OnPointerDown();
+        else if (!held && _isPressed)
+            OnPointerUp();
     }
     if (!_isPressed) return;
     _pressDuration += Time::UnscaledDeltaTime();

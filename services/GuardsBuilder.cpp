@@ -28,12 +28,9 @@ const UiRow kDebugSpot[] = {
 void GuardsBuilder::Build(startup::SceneContext& scene) {
     GameObject& object = scene.engine.CreateObject("Guards");
     auto& frameRate = object.AddComponent<FPSDropHandler>();
-    for (const char* name : kHeavyObjects) {
-        if (GameObject* heavy = scene.engine.Find(name))
-            frameRate.targetObject.emplace_back(heavy);
-        else
-            Log::Warning("Guards: the scene has no {}; the frame-rate guard goes on without it", name);
-    }
+    const Ref<GameObject> store(scene.store.root);
+    for (const char* name : kHeavyObjects)
+        if (GameObject* heavy = scene.Find(store, name, "Guards")) frameRate.targetObject.emplace_back(heavy);
     object.AddComponent<MemoryManager>();
     auto& debug = object.AddComponent<DebugManager>();
     debug.HoldDuration = kHoldSeconds;
