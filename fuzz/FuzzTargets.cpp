@@ -17,6 +17,7 @@
 #include "platform/Files.h"
 #include "platform/Log.h"
 #include "platform/LocalGameServices.h"
+#include "platform/MemoryPressure.h"
 #include "platform/Prefs.h"
 #include "runner/Script.h"
 #include "services/NotificationManager.h"
@@ -188,6 +189,16 @@ std::vector<std::string> LeaderboardSeeds() {
     return {platform::LocalGameServices::ToText({{"all_time_profit", {1234, *platform::DateTime::Make(2025, 3, 7)}}})};
 }
 
+// --- the kernel's memory pressure ---
+
+bool RunMemoryPressure(std::string_view input) {
+    return platform::MemoryPressure::Parse(input).has_value();
+}
+
+std::vector<std::string> MemoryPressureSeeds() {
+    return {"some avg10=12.50 avg60=3.00 avg300=0.80 total=123456\nfull avg10=4.25 avg60=1.00 avg300=0.20 total=99\n"};
+}
+
 // --- scripts ---
 
 bool RunScript(std::string_view input) {
@@ -211,6 +222,7 @@ const std::vector<FuzzTarget>& FuzzTargets::All() {
         {"script", RunScript, ScriptSeeds, 1 << 16},
         {"notifications", RunNotifications, NotificationSeeds, 1 << 20},
         {"leaderboard", RunLeaderboard, LeaderboardSeeds, 1 << 20},
+        {"memory_pressure", RunMemoryPressure, MemoryPressureSeeds, 1 << 16},
     };
     return targets;
 }

@@ -1,5 +1,6 @@
 #include "platform/RenderSettings.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/Engine.h"
@@ -87,6 +88,21 @@ bool RenderSettings::SetResolution(int width, int height, bool fullScreen) {
     fullScreen_ = fullScreen;
     ++resolutionRequests_;
     return SetScreenSize({static_cast<float>(width), static_cast<float>(height)});
+}
+
+bool RenderSettings::LimitRenderSize(int width, int height) {
+    if (width < 1 || height < 1 || width > 16384 || height > 16384) {
+        Log::Error("Render size {}x{} refused", width, height);
+        return false;
+    }
+    renderSizeLimit_ = {static_cast<float>(width), static_cast<float>(height)};
+    return true;
+}
+
+Vector2 RenderSettings::RenderSize(Vector2 screen) const {
+    if (renderSizeLimit_.x < 1 || renderSizeLimit_.y < 1 || screen.x < 1 || screen.y < 1) return screen;
+    const float scale = std::min({1.0f, renderSizeLimit_.x / screen.x, renderSizeLimit_.y / screen.y});
+    return {std::max(1.0f, std::round(screen.x * scale)), std::max(1.0f, std::round(screen.y * scale))};
 }
 
 }  // namespace platform

@@ -91,11 +91,24 @@ public:
     Vector2 NativeResolution() const { return nativeResolution_.x > 0 ? nativeResolution_ : screenSize_; }
     void SetNativeResolution(Vector2 pixels) { nativeResolution_ = pixels; }
 
+    // ---- render size ----
+    // A slow device draws the scene at fewer pixels and shows it scaled up, the window keeping
+    // its size and mode. The limit is a width and height the scene is drawn within (its aspect
+    // kept); a screen already within it is drawn as it is. No limit is (0, 0).
+    Vector2 RenderSizeLimit() const { return renderSizeLimit_; }
+    // Refuses (with an error) a size below 1 pixel, not a number or beyond 16384.
+    bool LimitRenderSize(int width, int height);
+    void ClearRenderSizeLimit() { renderSizeLimit_ = {0, 0}; }
+    // The pixels a screen of `screen` draws its scene at under the limit, whole and at least 1.
+    Vector2 RenderSize(Vector2 screen) const;
+    Vector2 RenderSize() const { return RenderSize(screenSize_); }
+
 private:
     int qualityLevel_ = 2;
     int targetFrameRate_ = -1;
     Vector2 screenSize_{1280, 720};
     Vector2 nativeResolution_{0, 0};
+    Vector2 renderSizeLimit_{0, 0};
     bool fullScreen_ = false;
     uint64_t resolutionRequests_ = 0;
 };

@@ -20,6 +20,7 @@
 #include "day/DayEndReportBuilder.h"
 #include "presentation/SoundBuilder.h"
 #include "rewards/AdsManagerBuilder.h"
+#include "services/GuardsBuilder.h"
 #include "services/LeaderboardBuilder.h"
 #include "shopfloor/InteractionButtonsBuilder.h"
 #include "shopfloor/PlayerBuilder.h"
@@ -73,6 +74,7 @@ const SceneBuilder kGameBuilders[] = {
     {"store", shopfloor::StoreBuilder::Build},
     {"player", shopfloor::PlayerBuilder::Build},
     {"touch controls", shopfloor::TouchControlsBuilder::Build},
+    {"frame-rate, memory and debug guards", services::GuardsBuilder::Build},
     {"heads-up display", core::HudBuilder::Build},
     {"day clock", day::DayClockBuilder::Build},
     {"customers", customers::CustomersBuilder::Build},

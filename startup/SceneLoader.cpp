@@ -1,8 +1,10 @@
 #include "startup/SceneLoader.h"
 
+#include "core/PublishedPart.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
 #include "rewards/AdsManager.h"
+#include "services/DiscordOpener.h"
 
 namespace startup {
 
@@ -45,7 +47,7 @@ Routine SceneLoader::LoadInBackground() {
 }
 
 void SceneLoader::OpenDiscord() {
-    Log::Info("[community] the community page would open here");
+    if (services::DiscordOpener* opener = core::Reach(community, "community opener")) opener->OpenDiscord();
 }
 
 Routine SceneLoader::LoadScene() {

@@ -10,6 +10,10 @@
 #include "platform/Ref.h"
 #include "platform/Routine.h"
 
+namespace services {
+class DiscordOpener;
+}
+
 namespace startup {
 
 class SceneLoader : public platform::Component {
@@ -18,12 +22,13 @@ public:
     bool abc = false;  // the switch to the game has been made
     std::vector<platform::Ref<platform::GameObject>> AllObjects;
     std::string gameSceneName = "level0";
+    platform::Ref<services::DiscordOpener> community;  // opens the link, after its checks
 
     // Switches to the named scene at once.
     void LoadSceneAsync(const std::string& sceneName);
     // Loads the game scene in the background and lets it in when loaded.
     void OnLevelLoaded();
-    // Opens the studio's community page (its address comes with the remote configuration).
+    // Opens the studio's community page through the community opener (skipped without one).
     void OpenDiscord();
     // Waits 8 s, asks for an interstitial, waits 2 s; for a scene that wants an ad on the splash.
     platform::Routine LoadScene();

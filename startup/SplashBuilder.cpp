@@ -3,6 +3,7 @@
 #include "platform/Image.h"
 #include "platform/UiFactory.h"
 #include "platform/UiTable.h"
+#include "services/DiscordOpener.h"
 #include "startup/GameScenes.h"
 #include "startup/SceneContext.h"
 #include "startup/SceneLoader.h"
@@ -29,8 +30,10 @@ void SplashBuilder::Build(SceneContext& scene) {
         platform::UiTable::Build(platform::UiFactory::Canvas(scene.engine, "SplashCanvas"), kSplashScreen);
     platform::Image* barImage = splash.Get<platform::Image>("SplashProgress");
     if (barImage) barImage->gameObject().AddComponent<SplashProgress>().bar = barImage;
-    auto& loader = scene.engine.CreateObject("SceneLoader").AddComponent<SceneLoader>();
+    platform::GameObject& loaderObject = scene.engine.CreateObject("SceneLoader");
+    auto& loader = loaderObject.AddComponent<SceneLoader>();
     loader.gameSceneName = kGameScene;
+    loader.community = &loaderObject.AddComponent<services::DiscordOpener>();
     loader.myslider = barImage;
     for (const char* name : {"SplashTitle", "SplashTagline", "SplashProgress"})
         if (platform::GameObject* o = splash.Element(name)) loader.AllObjects.emplace_back(o);

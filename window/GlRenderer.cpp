@@ -7,6 +7,7 @@
 #include "platform/Camera.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
+#include "platform/MemoryPressure.h"
 #include "platform/RenderSettings.h"
 #include "window/GlPrograms.h"
 #include "window/GlShaderSources.h"
@@ -99,8 +100,17 @@ void GlRenderer::Render(Engine& engine, int width, int height) {
     stats_ = {};
     if (!ready_ || width < 1 || height < 1) return;
     if (++frames_ % 600 == 0) PurgeMeshes();
+    // Low memory: the meshes of objects gone go at once, and the heap gives back what they held.
+    if (MemoryPressure::TrimRequests() != trimsSeen_) {
+        trimsSeen_ = MemoryPressure::TrimRequests();
+        PurgeMeshes();
+        MemoryPressure::ReleaseFreedMemory();
+    }
     UpdatePictures(engine);
-    BindSceneTarget(engine, width, height);
+    const int windowWidth = width, windowHeight = height;
+    BindSceneTarget(engine, windowWidth, windowHeight);
+    width = sceneWidth_;
+    height = sceneHeight_;
     glViewport(0, 0, width, height);
     glDisable(GL_SCISSOR_TEST);
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
@@ -129,7 +139,7 @@ void GlRenderer::Render(Engine& engine, int width, int height) {
     } else {
         warnedNoCamera_ = false;
     }
-    ResolveSceneTarget(width, height);
+    ResolveSceneTarget(windowWidth, windowHeight);
     // The scene goes to the rasteriser now, and is drawn while the interface is laid out.
     glFlush();
     glBindVertexArray(0);

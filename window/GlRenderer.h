@@ -193,7 +193,8 @@ private:
     void RenderShadowMap(platform::Engine& engine);
     void BindShadowMap();
     void DrawCasters(const DrawItem* casters, size_t count, const platform::Matrix4x4& lightViewProj);
-    // The framebuffer the cameras draw into: multisampled when the quality asks for it.
+    // The framebuffer the cameras draw into: multisampled when the quality asks for it, smaller
+    // than the window under a render size limit; sets sceneWidth_ and sceneHeight_.
     void BindSceneTarget(platform::Engine& engine, int width, int height);
     void ResolveSceneTarget(int width, int height);
     // Draws count items that share mesh, shader, texture and lamps in one call.
@@ -237,10 +238,13 @@ private:
     // What the map was last drawn from; an unchanged frame keeps it.
     uint64_t shadowKey_ = 0;
     std::vector<DrawItem> casters_;
-    // Multisampling: the scene is drawn into msaaFbo_ and resolved onto the window.
+    // Multisampling or a lowered render size: the scene is drawn into msaaFbo_ (sceneWidth_ x
+    // sceneHeight_ pixels) and resolved, or stretched, onto the window.
     unsigned sceneFbo_ = 0, msaaFbo_ = 0, msaaColor_ = 0, msaaDepth_ = 0;
     int msaaWidth_ = 0, msaaHeight_ = 0, msaaSamples_ = 0;
-    bool msaaFailed_ = false;
+    int sceneWidth_ = 0, sceneHeight_ = 0;
+    bool msaaFailed_ = false, scaledFailed_ = false;
+    uint64_t trimsSeen_ = 0;  // the memory trims asked for that were done
     int oModel_ = -1, oViewProj_ = -1, oNormalMat_ = -1, oViewport_ = -1, oWidth_ = -1, oColor_ = -1,
         oCameraPos_ = -1, lViewProj_ = -1;
     unsigned lineVao_ = 0, lineVbo_ = 0;

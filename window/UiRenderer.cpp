@@ -15,6 +15,7 @@
 #include "platform/Log.h"
 #include "platform/Text.h"
 #include "platform/UiSystem.h"
+#include "window/DebugConsoleWindow.h"
 #include "window/GlRenderer.h"
 #include "window/GlRendererInternal.h"
 
@@ -181,6 +182,7 @@ void UiRenderer::Render(const UiSystem* ui, int width, int height, float deltaTi
             ++lastElements_;
         }
     }
+    if (console_) console_->Draw();
     ImGui::Render();
     ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
 }

@@ -23,6 +23,7 @@ struct UiElementInfo;
 namespace window {
 
 class GlRenderer;
+class DebugConsoleWindow;
 
 class UiRenderer {
 public:
@@ -41,6 +42,11 @@ public:
 
     int LastElementCount() const { return lastElements_; }
 
+    // The back end's state, for a window of its own drawn in the same frame.
+    ImGuiContext* Context() const { return context_; }
+    // Drawn over the interface every frame while set (null: none).
+    void ShowConsole(DebugConsoleWindow* console) { console_ = console; }
+
     // The part of a filled image that shows, as a polygon in the image's own 0..1 square
     // (x right, y up), fanned from its first point. Empty when nothing shows.
     static std::vector<platform::Vector2> FillPolygon(platform::FillMethod method, int origin, bool clockwise,
@@ -58,6 +64,7 @@ private:
     bool ready_ = false;
     // Each renderer keeps its own back-end state, so two windows (or tests) never share one.
     ImGuiContext* context_ = nullptr;
+    DebugConsoleWindow* console_ = nullptr;
     std::vector<ImFont*> fonts_;  // smallest first
     // One white texel, unfiltered, for the plain-coloured rectangles: the font's white texel is
     // filtered, which a software rasteriser pays on every pixel of a panel.

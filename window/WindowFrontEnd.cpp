@@ -15,10 +15,12 @@
 #include "platform/Engine.h"
 #include "platform/Input.h"
 #include "platform/LinkOpener.h"
+#include "platform/MemoryPressure.h"
 #include "platform/Log.h"
 #include "platform/RenderSettings.h"
 #include "platform/UiSystem.h"
 #include "runner/Harness.h"
+#include "window/DebugConsoleWindow.h"
 #include "window/DesktopInput.h"
 #include "window/GlRenderer.h"
 #include "window/Screenshot.h"
@@ -94,7 +96,11 @@ int RunWindow(runner::Harness& harness) {
     if (!capture) {
         DesktopNotifications::UseSessionBusIfPresent();
         LinkOpener::SetBackend(std::make_shared<SdlLinks>());
+        // The kernel's memory pressure, where it tells it, stands for a phone's low-memory report.
+        MemoryPressure::SetSource(MemoryPressure::SystemSource());
     }
+    DebugConsoleWindow console(harness, uiRenderer.Context());
+    uiRenderer.ShowConsole(&console);
     // Sound only for a person at the window; a screenshot run stays silent.
     std::optional<SdlAudioOutput> sound;
     if (!capture) sound.emplace(AudioSystem::Of(engine));
@@ -127,6 +133,7 @@ int RunWindow(runner::Harness& harness) {
                 if (event.window.event == SDL_WINDOWEVENT_MINIMIZED) engine.SetPaused(true);
                 if (event.window.event == SDL_WINDOWEVENT_RESTORED) engine.SetPaused(false);
             }
+            if (console.Handle(event, win->WindowSize(), win->DrawableSize())) continue;
             if (desktopInput)
                 desktopInput->Handle(event, win->WindowSize(), win->DrawableSize());
             else if (event.type == SDL_QUIT)

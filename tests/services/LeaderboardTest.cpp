@@ -13,6 +13,7 @@
 #include "platform/WorldState.h"
 #include "services/DiscordOpener.h"
 #include "services/GameServicesManager.h"
+#include "startup/SceneLoader.h"
 #include "tests/support/GameWorld.h"
 
 namespace servicestest {
@@ -149,6 +150,27 @@ TEST_F(LeaderboardTest, TheCommunityButtonLogsBothEventsInOrderAndOpensTheInvite
     log.Clear();
     EXPECT_FALSE(opener->OpenDiscord());
     EXPECT_FALSE(log.Contains("[link] would open"));
+}
+
+}  // namespace
+}  // namespace servicestest
+
+namespace servicestest {
+namespace {
+
+TEST_F(LeaderboardTest, TheSplashScreensCommunityLinkGoesThroughTheSameChecks) {
+    Open();
+    engine().LoadScene("Splash");
+    Step();
+    auto* loader = engine().FindObjectOfType<startup::SceneLoader>();
+    ASSERT_NE(loader, nullptr);
+    auto links = std::make_shared<RecordingLinks>();
+    platform::LinkOpener::SetBackend(links);
+    loader->OpenDiscord();
+    loader->community->discordURL = "https://evil.example/invite";
+    loader->OpenDiscord();
+    platform::LinkOpener::SetBackend(nullptr);
+    EXPECT_EQ(links->opened, std::vector<std::string>{"https://discord.gg/toystore"});
 }
 
 }  // namespace
