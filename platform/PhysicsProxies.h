@@ -55,10 +55,13 @@ struct ColliderProxy : ProxyBase {
     uint32_t serial = 0;
     size_t index = 0;                      // in Impl::colliders
     BodyProxy* attached = nullptr;         // the body it moves with
-    std::vector<const GameObject*> chain;  // ancestors when last looked at
-    // Its object's and then its ancestors' transforms when its world pose was last composed,
-    // with that pose and scale.
-    std::vector<LocalTransform> locals;
+    // Its object and then its ancestors when last looked at, each with its own transform as it
+    // was when the world pose (and scale) below was last composed.
+    struct Link {
+        const GameObject* object;
+        LocalTransform local;
+    };
+    std::vector<Link> links;
     Pose worldPose;
     Vector3 worldScale;
     ColliderShape desc;                    // shape as last built
