@@ -93,7 +93,8 @@ void PhysicsWorld::Impl::Reconcile(ColliderProxy& p, bool recheckAttachment) {
     p.chainPending = false;
     BodyProxy* attached = (recheckAttachment || chainChanged) ? FindAttached(o) : p.attached;
     const Pose pose = p.worldPose;
-    if (!pose.Finite()) {
+    // A pose not composed again is the one found usable last time, unless it was not.
+    if ((recomposed || p.poseBad) && !pose.Finite()) {
         p.chainPending = chainChanged || recheckAttachment;  // looked at again once the pose is usable
         if (!p.poseBad)
             Log::Error(
