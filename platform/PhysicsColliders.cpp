@@ -107,7 +107,29 @@ void PhysicsWorld::Impl::Reconcile(ColliderProxy& p, bool recheckAttachment) {
     p.poseBad = false;
     ColliderShape desc;
     std::string problem;
-    bool ok = c.Describe(p.worldScale, desc, problem);
+    bool ok = false;
+    // Describing is a function of the collider's fields and the scale: the same bits give the
+    // same shape.
+    uint32_t inputs[3 + Collider::kMaxShapeInputs];
+    int count = c.ShapeInputs(inputs + 3);
+    if (count > 0) {
+        inputs[0] = Collider::BitsOf(p.worldScale.x);
+        inputs[1] = Collider::BitsOf(p.worldScale.y);
+        inputs[2] = Collider::BitsOf(p.worldScale.z);
+        count += 3;
+    }
+    if (count > 0 && count == p.describedCount &&
+        std::equal(inputs, inputs + count, p.described)) {
+        ok = true;
+        desc = p.describedShape;
+    } else {
+        ok = c.Describe(p.worldScale, desc, problem);
+        p.describedCount = ok ? count : 0;
+        if (p.describedCount > 0) {
+            std::copy(inputs, inputs + count, p.described);
+            p.describedShape = desc;
+        }
+    }
     if (!ok && problem != p.problem)
         Log::Error("Collider on '{}': {}; it takes no part in physics until that is fixed", o.name, problem);
     if (!ok)

@@ -65,6 +65,11 @@ struct ColliderProxy : ProxyBase {
     Pose worldPose;
     Vector3 worldScale;
     ColliderShape desc;                    // shape as last built
+    // The scale's and the collider's input bits when it was last described with success, and
+    // the shape it gave; none while describedCount is 0.
+    uint32_t described[3 + Collider::kMaxShapeInputs] = {};
+    int describedCount = 0;
+    ColliderShape describedShape;
     std::string problem;                   // last reported reason it has no shape
     std::unique_ptr<btCollisionShape> shape;
     std::unique_ptr<btTriangleMesh> mesh;
