@@ -1,7 +1,6 @@
 #include "platform/Collider.h"
 
 #include <algorithm>
-#include <bit>
 #include <cmath>
 
 #include "platform/Engine.h"
@@ -15,14 +14,6 @@ Vector3 Abs(Vector3 v) {
     return {std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)};
 }
 }  // namespace
-
-uint32_t Collider::BitsOf(float f) {
-    return std::bit_cast<uint32_t>(f);
-}
-
-uint32_t Collider::BitsOf(int i) {
-    return std::bit_cast<uint32_t>(i);
-}
 
 Collider::~Collider() {
     // The engine switches a collider off before it goes; this only guards a collider freed

@@ -4,6 +4,7 @@
 // physics world while it and its object are switched on, and follows its object's transform.
 // Changes to its fields and its object's transform take effect at the next physics step (or at
 // PhysicsWorld::SyncTransforms).
+#include <bit>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -57,8 +58,8 @@ public:
 
     // At most this many shape inputs (see ShapeInputs), each a field's bits as BitsOf gives them.
     static constexpr int kMaxShapeInputs = 8;
-    static uint32_t BitsOf(float f);
-    static uint32_t BitsOf(int i);
+    static uint32_t BitsOf(float f) { return std::bit_cast<uint32_t>(f); }
+    static uint32_t BitsOf(int i) { return std::bit_cast<uint32_t>(i); }
 
 protected:
     // Fills the shape for the object's lossy scale; false with the reason when it cannot be built.

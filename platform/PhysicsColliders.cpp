@@ -118,8 +118,9 @@ void PhysicsWorld::Impl::Reconcile(ColliderProxy& p, bool recheckAttachment) {
         inputs[2] = Collider::BitsOf(p.worldScale.z);
         count += 3;
     }
-    if (count > 0 && count == p.describedCount &&
-        std::equal(inputs, inputs + count, p.described)) {
+    bool same = count > 0 && count == p.describedCount;
+    for (int i = 0; same && i < count; ++i) same = inputs[i] == p.described[i];
+    if (same) {
         ok = true;
         desc = p.describedShape;
     } else {
