@@ -1,6 +1,7 @@
 // The physics world's colliders: each one's Bullet shape, built from its component and kept in
 // step with its object, as a static shape, a trigger volume or a part of a rigid body.
 #include <algorithm>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <utility>
@@ -118,9 +119,8 @@ void PhysicsWorld::Impl::Reconcile(ColliderProxy& p, bool recheckAttachment) {
         inputs[2] = Collider::BitsOf(p.worldScale.z);
         count += 3;
     }
-    bool same = count > 0 && count == p.describedCount;
-    for (int i = 0; same && i < count; ++i) same = inputs[i] == p.described[i];
-    if (same) {
+    if (count > 0 && count == p.describedCount &&
+        std::memcmp(inputs, p.described, static_cast<size_t>(count) * sizeof inputs[0]) == 0) {
         ok = true;
         desc = p.describedShape;
     } else {
