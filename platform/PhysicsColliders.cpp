@@ -106,11 +106,13 @@ void PhysicsWorld::Impl::Reconcile(ColliderProxy& p, bool recheckAttachment) {
         return;
     }
     p.poseBad = false;
-    ColliderShape desc;
+    ColliderShape fresh;
     std::string problem;
     bool ok = false;
     // Describing is a function of the collider's fields and the scale: the same bits give the
-    // same shape.
+    // same shape, and one found equal to the built shape before is equal to it still.
+    const ColliderShape* shape = &fresh;
+    bool sameAsBuilt = false;
     uint32_t inputs[3 + Collider::kMaxShapeInputs];
     int count = c.ShapeInputs(inputs + 3);
     if (count > 0) {
@@ -122,15 +124,17 @@ void PhysicsWorld::Impl::Reconcile(ColliderProxy& p, bool recheckAttachment) {
     if (count > 0 && count == p.describedCount &&
         std::memcmp(inputs, p.described, static_cast<size_t>(count) * sizeof inputs[0]) == 0) {
         ok = true;
-        desc = p.describedShape;
+        shape = &p.describedShape;
+        sameAsBuilt = p.describedIsBuilt;
     } else {
-        ok = c.Describe(p.worldScale, desc, problem);
+        ok = c.Describe(p.worldScale, fresh, problem);
         p.describedCount = ok ? count : 0;
         if (p.describedCount > 0) {
             std::copy(inputs, inputs + count, p.described);
-            p.describedShape = desc;
+            p.describedShape = fresh;
         }
     }
+    const ColliderShape& desc = *shape;
     if (!ok && problem != p.problem)
         Log::Error("Collider on '{}': {}; it takes no part in physics until that is fixed", o.name, problem);
     if (!ok)
@@ -139,7 +143,9 @@ void PhysicsWorld::Impl::Reconcile(ColliderProxy& p, bool recheckAttachment) {
         p.problem.clear();
     bool trigger = c.isTrigger;
     bool structural = p.needsBuild || attached != p.attached || trigger != p.trigger || ok != p.built ||
-                      (ok && !(desc == p.desc));
+                      (ok && !sameAsBuilt && !(desc == p.desc));
+    // From here on the shape built (or kept) equals the described one whenever there is one.
+    p.describedIsBuilt = ok && p.describedCount > 0;
     if (structural) {
         Teardown(p);
         p.attached = attached;

@@ -70,6 +70,7 @@ struct ColliderProxy : ProxyBase {
     uint32_t described[3 + Collider::kMaxShapeInputs] = {};
     int describedCount = 0;
     ColliderShape describedShape;
+    bool describedIsBuilt = false;  // desc was found equal to describedShape, which has not changed since
     std::string problem;                   // last reported reason it has no shape
     std::unique_ptr<btCollisionShape> shape;
     std::unique_ptr<btTriangleMesh> mesh;
