@@ -12,6 +12,16 @@ bool Finite(Vector3 v) {
 }
 }  // namespace
 
+int BoxCollider::ShapeInputs(uint32_t* bits) const {
+    bits[0] = BitsOf(center.x);
+    bits[1] = BitsOf(center.y);
+    bits[2] = BitsOf(center.z);
+    bits[3] = BitsOf(size.x);
+    bits[4] = BitsOf(size.y);
+    bits[5] = BitsOf(size.z);
+    return 6;
+}
+
 bool BoxCollider::Describe(Vector3 lossyScale, ColliderShape& shape, std::string& problem) const {
     if (!Finite(size) || size.x <= 0 || size.y <= 0 || size.z <= 0) {
         problem = fmt::format("box collider size ({}, {}, {}) must be above zero on every axis", size.x,

@@ -16,6 +16,16 @@ float Axis(Vector3 v, int axis) {
 }
 }  // namespace
 
+int CapsuleCollider::ShapeInputs(uint32_t* bits) const {
+    bits[0] = BitsOf(center.x);
+    bits[1] = BitsOf(center.y);
+    bits[2] = BitsOf(center.z);
+    bits[3] = BitsOf(radius);
+    bits[4] = BitsOf(height);
+    bits[5] = BitsOf(direction);
+    return 6;
+}
+
 bool CapsuleCollider::Describe(Vector3 lossyScale, ColliderShape& shape, std::string& problem) const {
     if (!std::isfinite(radius) || radius <= 0 || !std::isfinite(height) || height <= 0) {
         problem =

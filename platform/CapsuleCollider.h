@@ -17,6 +17,7 @@ public:
 
 protected:
     bool Describe(Vector3 lossyScale, ColliderShape& shape, std::string& problem) const override;
+    int ShapeInputs(uint32_t* bits) const override;
 };
 
 }  // namespace platform

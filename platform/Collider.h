@@ -4,6 +4,7 @@
 // physics world while it and its object are switched on, and follows its object's transform.
 // Changes to its fields and its object's transform take effect at the next physics step (or at
 // PhysicsWorld::SyncTransforms).
+#include <bit>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -55,9 +56,22 @@ public:
     void OnDisable() override;
     void OnDestroy() override;
 
+    // At most this many shape inputs (see ShapeInputs), each a field's bits as BitsOf gives them.
+    static constexpr int kMaxShapeInputs = 8;
+    static uint32_t BitsOf(float f) { return std::bit_cast<uint32_t>(f); }
+    static uint32_t BitsOf(int i) { return std::bit_cast<uint32_t>(i); }
+
 protected:
     // Fills the shape for the object's lossy scale; false with the reason when it cannot be built.
     virtual bool Describe(Vector3 lossyScale, ColliderShape& shape, std::string& problem) const = 0;
+    // The bits of every field Describe reads besides the scale, for shapes described by those
+    // alone: the physics world then describes the shape again only when they or the scale
+    // change. Returns how many it wrote, at most kMaxShapeInputs; 0 (the default) has the shape
+    // described at every look, as a mesh whose vertices may change must be.
+    virtual int ShapeInputs(uint32_t* bits) const {
+        (void)bits;
+        return 0;
+    }
 
 private:
     friend class PhysicsWorld;

@@ -79,7 +79,9 @@ void NavMesh::WriteTransform(NavMeshAgent& agent, float dt) {
     if (!agent.updateRotation || dt <= 0) return;
     const Vector3 flat{ag->vel[0], 0, ag->vel[2]};
     if (flat.Magnitude() < 0.05f) return;
-    const Vector3 forward = obj.Forward();
+    // Read once: the turn below is applied to the same rotation the heading is taken from.
+    const Quaternion rotation = obj.Rotation();
+    const Vector3 forward = rotation * Vector3::Forward();
     const float targetYaw = std::atan2(flat.x, flat.z) * kRad2Deg;
     float delta = targetYaw;
     if (Vector3{forward.x, 0, forward.z}.SqrMagnitude() > 1e-8f) {
@@ -88,7 +90,7 @@ void NavMesh::WriteTransform(NavMeshAgent& agent, float dt) {
     }
     const float maxStep = Sanitize(agent.angularSpeed, 0.0f, 120.0f) * dt;
     delta = std::clamp(delta, -maxStep, maxStep);
-    if (delta != 0) obj.SetRotation(Quaternion::AngleAxis(delta, Vector3::Up()) * obj.Rotation());
+    if (delta != 0) obj.SetRotation(Quaternion::AngleAxis(delta, Vector3::Up()) * rotation);
 }
 
 }  // namespace platform

@@ -1,6 +1,7 @@
 // The physics world's colliders: each one's Bullet shape, built from its component and kept in
 // step with its object, as a static shape, a trigger volume or a part of a rigid body.
 #include <algorithm>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <utility>
@@ -58,6 +59,7 @@ void PhysicsWorld::Impl::RemoveCollider(Collider& c, bool notify) {
             exits.push_back({other->collider, other->collider->attached_});
     }
     std::erase_if(triggerPairs, [&](const TriggerPair& s) { return KeyHas(s.key, serial); });
+    ++pairsDropped;
     std::erase_if(contactPairs, [&](uint64_t key) { return KeyHas(key, serial); });
     Ref<Collider> self(&c);
     Ref<Rigidbody> selfBody(c.attached_);
@@ -87,12 +89,13 @@ void PhysicsWorld::Impl::RemoveCollider(Collider& c, bool notify) {
 void PhysicsWorld::Impl::Reconcile(ColliderProxy& p, bool recheckAttachment) {
     Collider& c = *p.collider;
     GameObject& o = c.gameObject();
-    bool chainChanged = RefreshChain(p) || p.chainPending;
+    bool recomposed = false;
+    bool chainChanged = LookAtChain(p, recomposed) || p.chainPending;
     p.chainPending = false;
     BodyProxy* attached = (recheckAttachment || chainChanged) ? FindAttached(o) : p.attached;
-    ComposeWorld(p);
-    Pose pose = p.worldPose;
-    if (!pose.Finite()) {
+    const Pose pose = p.worldPose;
+    // A pose not composed again is the one found usable last time, unless it was not.
+    if ((recomposed || p.poseBad) && !pose.Finite()) {
         p.chainPending = chainChanged || recheckAttachment;  // looked at again once the pose is usable
         if (!p.poseBad)
             Log::Error(
@@ -103,15 +106,46 @@ void PhysicsWorld::Impl::Reconcile(ColliderProxy& p, bool recheckAttachment) {
         return;
     }
     p.poseBad = false;
-    ColliderShape desc;
+    ColliderShape fresh;
     std::string problem;
-    bool ok = c.Describe(p.worldScale, desc, problem);
+    bool ok = false;
+    // Describing is a function of the collider's fields and the scale: the same bits give the
+    // same shape, and one found equal to the built shape before is equal to it still.
+    const ColliderShape* shape = &fresh;
+    bool sameAsBuilt = false;
+    uint32_t inputs[3 + Collider::kMaxShapeInputs];
+    int count = c.ShapeInputs(inputs + 3);
+    if (count > 0) {
+        inputs[0] = Collider::BitsOf(p.worldScale.x);
+        inputs[1] = Collider::BitsOf(p.worldScale.y);
+        inputs[2] = Collider::BitsOf(p.worldScale.z);
+        count += 3;
+    }
+    if (count > 0 && count == p.describedCount &&
+        std::memcmp(inputs, p.described, static_cast<size_t>(count) * sizeof inputs[0]) == 0) {
+        ok = true;
+        shape = &p.describedShape;
+        sameAsBuilt = p.describedIsBuilt;
+    } else {
+        ok = c.Describe(p.worldScale, fresh, problem);
+        p.describedCount = ok ? count : 0;
+        if (p.describedCount > 0) {
+            std::copy(inputs, inputs + count, p.described);
+            p.describedShape = fresh;
+        }
+    }
+    const ColliderShape& desc = *shape;
     if (!ok && problem != p.problem)
         Log::Error("Collider on '{}': {}; it takes no part in physics until that is fixed", o.name, problem);
-    p.problem = ok ? std::string() : problem;
+    if (!ok)
+        p.problem = problem;
+    else if (!p.problem.empty())
+        p.problem.clear();
     bool trigger = c.isTrigger;
     bool structural = p.needsBuild || attached != p.attached || trigger != p.trigger || ok != p.built ||
-                      (ok && !(desc == p.desc));
+                      (ok && !sameAsBuilt && !(desc == p.desc));
+    // From here on the shape built (or kept) equals the described one whenever there is one.
+    p.describedIsBuilt = ok && p.describedCount > 0;
     if (structural) {
         Teardown(p);
         p.attached = attached;
@@ -130,8 +164,12 @@ void PhysicsWorld::Impl::Reconcile(ColliderProxy& p, bool recheckAttachment) {
             p.layer = layer;
             p.object->getBroadphaseHandle()->m_collisionFilterGroup = GroupOf(layer);
         }
-        Pose shapePose = ShapePose(pose, p.desc);
-        if (!(shapePose == p.pose)) Move(p, shapePose);
+        // The shape pose is a function of the world pose and the shape, and the shape is the
+        // one built: while the pose was not composed anew it is the one last placed.
+        if (recomposed) {
+            Pose shapePose = ShapePose(pose, p.desc);
+            if (!(shapePose == p.pose)) Move(p, shapePose);
+        }
         if (chainChanged) {
             p.lastMoved = stepSerial;
             Refile(*p.object);
@@ -153,30 +191,34 @@ void PhysicsWorld::Impl::Reconcile(ColliderProxy& p, bool recheckAttachment) {
     }
 }
 
-bool PhysicsWorld::Impl::RefreshChain(ColliderProxy& p) {
-    const GameObject* o = p.collider->gameObject().Parent();
+// One walk up the collider's family tells whether its ancestors are still the ones it had
+// (true when they are not) and whether any transform on the way changed. Most colliders stand
+// still: their world pose is composed again only then, and recomposed says it was.
+bool PhysicsWorld::Impl::LookAtChain(ColliderProxy& p, bool& recomposed) {
+    const GameObject& own = p.collider->gameObject();
+    auto& links = p.links;
+    const GameObject* o = &own;
     size_t i = 0;
-    for (; o; o = o->Parent(), ++i)
-        if (i >= p.chain.size() || p.chain[i] != o) break;
-    if (!o && i == p.chain.size()) return false;
-    p.chain.clear();
-    for (o = p.collider->gameObject().Parent(); o; o = o->Parent()) p.chain.push_back(o);
-    return true;
-}
-
-// Most colliders stand still: their pose is composed again only when a transform on their
-// chain (refreshed just before) has changed.
-void PhysicsWorld::Impl::ComposeWorld(ColliderProxy& p) {
-    const GameObject& o = p.collider->gameObject();
-    bool same = p.locals.size() == p.chain.size() + 1 && p.locals[0].Same(o);
-    for (size_t i = 0; same && i < p.chain.size(); ++i) same = p.locals[i + 1].Same(*p.chain[i]);
-    if (same) return;
-    const GameObject::WorldTransform world = o.World();
+    bool same = true;
+    for (; o; o = o->Parent(), ++i) {
+        if (i >= links.size() || links[i].object != o) break;
+        if (same && !links[i].local.Same(*o)) same = false;
+    }
+    const bool chainChanged = o || i != links.size();
+    if (same && !chainChanged) return false;
+    // The world pose is a function of the transforms along the chain alone, so composing it
+    // again for a new family whose transforms are the same gives the same pose.
+    if (chainChanged) {
+        links.clear();
+        for (o = &own; o; o = o->Parent()) links.push_back({o, LocalTransform(*o)});
+    } else {
+        for (auto& link : links) link.local = LocalTransform(*link.object);
+    }
+    const GameObject::WorldTransform world = own.World();
     p.worldPose = PoseOf(world);
     p.worldScale = world.scale;
-    p.locals.clear();
-    p.locals.emplace_back(o);
-    for (const GameObject* ancestor : p.chain) p.locals.emplace_back(*ancestor);
+    recomposed = true;
+    return chainChanged;
 }
 
 BodyProxy* PhysicsWorld::Impl::FindAttached(const GameObject& o) const {

@@ -3,7 +3,9 @@
 // noise of recomputing one does not count as movement.
 #include <btBulletCollisionCommon.h>
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 
 #include "platform/Collider.h"
@@ -47,8 +49,13 @@ struct LocalTransform {
     explicit LocalTransform(const GameObject& o)
         : position(o.localPosition), rotation(o.localRotation), scale(o.localScale) {}
     bool Same(const GameObject& o) const {
-        const LocalTransform now(o);
-        return std::memcmp(this, &now, sizeof now) == 0;
+        // Bit for bit, as a byte comparison would, without going through a copy.
+        auto bits = [](float f) { return std::bit_cast<uint32_t>(f); };
+        return ((bits(position.x) ^ bits(o.localPosition.x)) | (bits(position.y) ^ bits(o.localPosition.y)) |
+                (bits(position.z) ^ bits(o.localPosition.z)) | (bits(rotation.x) ^ bits(o.localRotation.x)) |
+                (bits(rotation.y) ^ bits(o.localRotation.y)) | (bits(rotation.z) ^ bits(o.localRotation.z)) |
+                (bits(rotation.w) ^ bits(o.localRotation.w)) | (bits(scale.x) ^ bits(o.localScale.x)) |
+                (bits(scale.y) ^ bits(o.localScale.y)) | (bits(scale.z) ^ bits(o.localScale.z))) == 0;
     }
 };
 static_assert(sizeof(LocalTransform) == 10 * sizeof(float), "compared as bytes: no padding");

@@ -55,13 +55,22 @@ struct ColliderProxy : ProxyBase {
     uint32_t serial = 0;
     size_t index = 0;                      // in Impl::colliders
     BodyProxy* attached = nullptr;         // the body it moves with
-    std::vector<const GameObject*> chain;  // ancestors when last looked at
-    // Its object's and then its ancestors' transforms when its world pose was last composed,
-    // with that pose and scale.
-    std::vector<LocalTransform> locals;
+    // Its object and then its ancestors when last looked at, each with its own transform as it
+    // was when the world pose (and scale) below was last composed.
+    struct Link {
+        const GameObject* object;
+        LocalTransform local;
+    };
+    std::vector<Link> links;
     Pose worldPose;
     Vector3 worldScale;
     ColliderShape desc;                    // shape as last built
+    // The scale's and the collider's input bits when it was last described with success, and
+    // the shape it gave; none while describedCount is 0.
+    uint32_t described[3 + Collider::kMaxShapeInputs] = {};
+    int describedCount = 0;
+    ColliderShape describedShape;
+    bool describedIsBuilt = false;  // desc was found equal to describedShape, which has not changed since
     std::string problem;                   // last reported reason it has no shape
     std::unique_ptr<btCollisionShape> shape;
     std::unique_ptr<btTriangleMesh> mesh;

@@ -45,11 +45,12 @@ void PhysicsWorld::Impl::Gather() {
     }
 }
 
-PhysicsWorld::Impl::Event PhysicsWorld::Impl::MakeEvent(EventKind kind, uint64_t key) const {
+PhysicsWorld::Impl::Event PhysicsWorld::Impl::MakeEvent(EventKind kind, uint64_t key, size_t pair) const {
     Collider* a = BySerial(KeyLow(key))->collider;
     Collider* b = BySerial(KeyHigh(key))->collider;
     return {kind,
             key,
+            pair,
             Ref<Collider>(a),
             Ref<Collider>(b),
             Ref<Rigidbody>(a->attached_),
@@ -59,7 +60,8 @@ PhysicsWorld::Impl::Event PhysicsWorld::Impl::MakeEvent(EventKind kind, uint64_t
 void PhysicsWorld::Impl::Dispatch() {
     Gather();
     events.clear();
-    std::vector<TriggerPair> next;
+    std::vector<TriggerPair>& next = nextPairs;
+    next.clear();
     next.reserve(touchingTriggers.size());
     const auto& prev = triggerPairs;
     const auto& now = touchingTriggers;
@@ -69,23 +71,29 @@ void PhysicsWorld::Impl::Dispatch() {
             if (prev[i].entered) events.push_back(MakeEvent(EventKind::Exit, prev[i].key));
             ++i;
         } else if (i == prev.size() || now[j] < prev[i].key) {
+            events.push_back(MakeEvent(EventKind::Enter, now[j], next.size()));
             next.push_back({now[j], false});
-            events.push_back(MakeEvent(EventKind::Enter, now[j]));
             ++j;
         } else {
+            events.push_back(
+                MakeEvent(prev[i].entered ? EventKind::Stay : EventKind::Enter, now[j], next.size()));
             next.push_back({now[j], prev[i].entered});
-            events.push_back(MakeEvent(prev[i].entered ? EventKind::Stay : EventKind::Enter, now[j]));
             ++i;
             ++j;
         }
     }
-    triggerPairs = std::move(next);
+    triggerPairs.swap(next);  // the old pairs' storage serves the next step
     for (uint64_t key : touchingSolids)
         if (!std::binary_search(contactPairs.begin(), contactPairs.end(), key))
             events.push_back(MakeEvent(EventKind::Contact, key));
     contactPairs = touchingSolids;
 
     // Callbacks may switch colliders off or on; each call first checks its pair still holds.
+    // Until a callback drops pairs, each one still stands where the merge put it.
+    const uint64_t dropped = pairsDropped;
+    auto pairOf = [this, dropped](const Event& e) {
+        return pairsDropped == dropped ? &triggerPairs[e.pair] : FindPair(e.key);
+    };
     auto pending = std::move(events);
     events.clear();
     for (const Event& e : pending) {
@@ -96,12 +104,12 @@ void PhysicsWorld::Impl::Dispatch() {
                 break;
             case EventKind::Enter:
             case EventKind::Stay: {
-                TriggerPair* state = FindPair(e.key);
+                TriggerPair* state = pairOf(e);
                 if (!state || !Alive(e.key)) break;
                 state->entered = true;
                 Callback callback =
                     e.kind == EventKind::Enter ? &Component::OnTriggerEnter : &Component::OnTriggerStay;
-                auto holds = [this, key = e.key] { return FindPair(key) && Alive(key); };
+                auto holds = [this, &e, &pairOf] { return pairOf(e) && Alive(e.key); };
                 Notify(e.a, e.bodyA, e.b, callback, holds);
                 Notify(e.b, e.bodyB, e.a, callback, holds);
                 break;

@@ -34,6 +34,7 @@ struct PhysicsWorld::Impl {
     struct Event {
         EventKind kind;
         uint64_t key;
+        size_t pair;  // enter and stay: its place in triggerPairs as the step left them
         Ref<Collider> a;
         Ref<Collider> b;
         Ref<Rigidbody> bodyA;
@@ -64,6 +65,8 @@ struct PhysicsWorld::Impl {
     std::vector<ColliderProxy*> bySerial{nullptr};
     ColliderProxy* BySerial(uint32_t serial) const { return serial < bySerial.size() ? bySerial[serial] : nullptr; }
     std::vector<TriggerPair> triggerPairs;  // sorted by key
+    std::vector<TriggerPair> nextPairs;     // the step's new pairs, kept for their capacity
+    uint64_t pairsDropped = 0;              // counts the times pairs went outside a step's merge
     std::vector<uint64_t> contactPairs;     // sorted
     std::vector<BodyProxy*> dirtyBodies;
     // Shapes taken out of bodies live until the bodies holding them are rebuilt.
@@ -77,8 +80,7 @@ struct PhysicsWorld::Impl {
     void AddCollider(Collider& c);
     void RemoveCollider(Collider& c, bool notify);
     void Reconcile(ColliderProxy& p, bool recheckAttachment);
-    bool RefreshChain(ColliderProxy& p);
-    static void ComposeWorld(ColliderProxy& p);
+    static bool LookAtChain(ColliderProxy& p, bool& recomposed);
     BodyProxy* FindAttached(const GameObject& o) const;
     void Teardown(ColliderProxy& p);
     void Build(ColliderProxy& p, const Pose& pose);
@@ -112,7 +114,7 @@ struct PhysicsWorld::Impl {
     // ---- trigger and contact events (PhysicsTriggers.cpp) ----
 
     void Gather();
-    Event MakeEvent(EventKind kind, uint64_t key) const;
+    Event MakeEvent(EventKind kind, uint64_t key, size_t pair = 0) const;
     void Dispatch();
     TriggerPair* FindPair(uint64_t key);
     bool Alive(uint64_t key) const;

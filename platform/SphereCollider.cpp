@@ -13,6 +13,14 @@ bool Finite(Vector3 v) {
 }
 }  // namespace
 
+int SphereCollider::ShapeInputs(uint32_t* bits) const {
+    bits[0] = BitsOf(center.x);
+    bits[1] = BitsOf(center.y);
+    bits[2] = BitsOf(center.z);
+    bits[3] = BitsOf(radius);
+    return 4;
+}
+
 bool SphereCollider::Describe(Vector3 lossyScale, ColliderShape& shape, std::string& problem) const {
     if (!std::isfinite(radius) || radius <= 0) {
         problem = fmt::format("sphere collider radius {} must be above zero", radius);

@@ -250,6 +250,97 @@ TEST_F(PhysicsTest, RayHitsEveryShapeKindWhereItsSurfaceIs) {
     }
 }
 
+// The world describes a shape again only when one of its fields or its object's scale changes:
+// each of them, changed on its own after the shape has joined, must reach the world.
+TEST_F(PhysicsTest, EveryFieldOfAShapeAndItsScaleReachTheWorld) {
+    auto hitAt = [this](float x, float y) {
+        RaycastHit hit;
+        return physics.Raycast({x, y, 0}, {0, 0, 1}, 100, LayerMask::Everything(), hit) ? hit.distance : -1.0f;
+    };
+    GameObject& o = engine.CreateObject("Shape");
+    o.localPosition = {0, 0, 10};
+    auto& box = o.AddComponent<BoxCollider>(Vector3{}, Vector3::One());
+    Frame();
+    EXPECT_NEAR(hitAt(0, 0), 9.5f, 2e-3f);
+    EXPECT_EQ(hitAt(0.9f, 0), -1.0f);
+    box.size.x = 2;
+    Frame();
+    EXPECT_NEAR(hitAt(0.9f, 0), 9.5f, 2e-3f);
+    EXPECT_EQ(hitAt(0, 0.9f), -1.0f);
+    box.size.y = 2;
+    Frame();
+    EXPECT_NEAR(hitAt(0, 0.9f), 9.5f, 2e-3f);
+    box.size.z = 3;
+    Frame();
+    EXPECT_NEAR(hitAt(0, 0), 8.5f, 2e-3f);
+    box.center.x = 1;
+    Frame();
+    EXPECT_EQ(hitAt(-0.5f, 0), -1.0f);
+    EXPECT_NEAR(hitAt(1.9f, 0), 8.5f, 2e-3f);
+    box.center.y = -1;
+    Frame();
+    EXPECT_EQ(hitAt(1, 0.5f), -1.0f);
+    EXPECT_NEAR(hitAt(1, -1.9f), 8.5f, 2e-3f);
+    box.center.z = -1;
+    Frame();
+    EXPECT_NEAR(hitAt(1, -1), 7.5f, 2e-3f);
+    o.localScale = {1, 1, 2};  // the centre and the depth both double along z
+    Frame();
+    EXPECT_NEAR(hitAt(1, -1), 5.0f, 2e-3f);
+    box.SetEnabled(false);
+
+    auto& ball = o.AddComponent<SphereCollider>(Vector3{}, 0.5f);
+    o.localScale = Vector3::One();
+    Frame();
+    EXPECT_NEAR(hitAt(0, 0), 9.5f, 2e-3f);
+    ball.radius = 1;
+    Frame();
+    EXPECT_NEAR(hitAt(0, 0), 9.0f, 2e-3f);
+    ball.center.x = 3;
+    Frame();
+    EXPECT_EQ(hitAt(0, 0), -1.0f);
+    EXPECT_NEAR(hitAt(3, 0), 9.0f, 2e-3f);
+    ball.center.y = 3;
+    Frame();
+    EXPECT_EQ(hitAt(3, 0), -1.0f);
+    EXPECT_NEAR(hitAt(3, 3), 9.0f, 2e-3f);
+    ball.center.z = 2;
+    Frame();
+    EXPECT_NEAR(hitAt(3, 3), 11.0f, 2e-3f);
+    o.localScale = {1, 1, 2};  // round still, sized by the largest scale; the centre moves too
+    Frame();
+    EXPECT_NEAR(hitAt(3, 3), 12.0f, 2e-3f);
+    ball.SetEnabled(false);
+
+    auto& pill = o.AddComponent<CapsuleCollider>(Vector3{}, 0.5f, 2.0f, 2);  // along z
+    o.localScale = Vector3::One();
+    Frame();
+    EXPECT_NEAR(hitAt(0, 0), 9.0f, 2e-3f);
+    EXPECT_EQ(hitAt(0.7f, 0), -1.0f);
+    pill.height = 4;
+    Frame();
+    EXPECT_NEAR(hitAt(0, 0), 8.0f, 2e-3f);
+    pill.radius = 1;
+    Frame();
+    EXPECT_NEAR(hitAt(0, 0), 8.0f, 2e-3f);
+    EXPECT_GT(hitAt(0.7f, 0), 8.0f);
+    pill.center.z = 1;
+    Frame();
+    EXPECT_NEAR(hitAt(0, 0), 9.0f, 2e-3f);
+    pill.center.x = 0.5f;
+    Frame();
+    EXPECT_NEAR(hitAt(0.5f, 0), 9.0f, 2e-3f);
+    pill.center.y = 0.5f;
+    Frame();
+    EXPECT_NEAR(hitAt(0.5f, 0.5f), 9.0f, 2e-3f);
+    pill.direction = 1;  // standing up: the ray meets its round side
+    Frame();
+    EXPECT_NEAR(hitAt(0.5f, 0.5f), 10.0f, 5e-3f);
+    o.localScale = {2, 1, 1};  // twice as thick, its axis moved to x = 1
+    Frame();
+    EXPECT_NEAR(hitAt(0.5f, 0.5f), 11.0f - std::sqrt(3.75f), 5e-3f);
+}
+
 TEST_F(PhysicsTest, BadRaysAreLoggedAndHitNothing) {
     Box("Box", {0, 0, 5});
     LogCapture capture;
