@@ -8,6 +8,8 @@
 #include "customers/NPCS_Queue_Manager.h"
 #include "customers/Shop_Items_Manger.h"
 #include "platform/BoxCollider.h"
+#include "platform/PhysicsWorld.h"
+#include "shopfloor/StoreBuilder.h"
 #include "startup/SceneContext.h"
 
 namespace customers {
@@ -43,6 +45,11 @@ Shop_Items_Manger& BuildTriggers(Engine& engine, GameObject& root, const StoreCu
 void CustomersBuilder::Build(startup::SceneContext& scene) {
     Engine& engine = scene.engine;
     CustomerTemplate::Register(engine, NPCS_Queue_Manager::kCustomerTemplate);
+    // Customers walk the navigation mesh around the furniture; their trigger spheres have no
+    // business with the pieces or with the placement zones over the store and the street (which
+    // cost the physics a contact test per customer and frame for nothing).
+    if (auto* physics = Engine::CurrentSystem<PhysicsWorld>())
+        physics->IgnoreLayerCollision(CustomerTemplate::kLayer, shopfloor::StoreBuilder::kRackLayer);
     const StoreCustomers& places = scene.layout.customers;
     GameObject& root = engine.CreateObject("Customers");
     Shop_Items_Manger& stock = BuildTriggers(engine, root, places);

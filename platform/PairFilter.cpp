@@ -25,6 +25,7 @@ bool PairFilter::needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProx
     if (!a || !b) return false;
     Info ia = InfoOf(a), ib = InfoOf(b);
     if (ia.empty || ib.empty || ia.object == ib.object) return false;
+    if (Ignores(LayerOf(*ia.object), LayerOf(*ib.object))) return false;
     if (ia.attached || ib.attached) {
         if (ia.attached == ib.attached) return false;
     } else if (ia.object->IsChildOf(*ib.object) || ib.object->IsChildOf(*ia.object)) {

@@ -60,6 +60,37 @@ Vector3 PhysicsWorld::Gravity() const {
     return impl_->gravity;
 }
 
+namespace {
+// Drops the cached pairs the filter no longer wants.
+struct DropFiltered : btOverlapCallback {
+    const PairFilter& filter;
+    explicit DropFiltered(const PairFilter& f) : filter(f) {}
+    bool processOverlap(btBroadphasePair& pair) override {
+        return !filter.needBroadphaseCollision(pair.m_pProxy0, pair.m_pProxy1);
+    }
+};
+}  // namespace
+
+void PhysicsWorld::IgnoreLayerCollision(int layerA, int layerB, bool ignore) {
+    if (layerA < 0 || layerA >= Layers::kCount || layerB < 0 || layerB >= Layers::kCount) {
+        Log::Error("PhysicsWorld: no layers {} and {} to set apart", layerA, layerB);
+        return;
+    }
+    auto set = [&](int a, int b) {
+        auto& bits = impl_->filter.ignored[static_cast<size_t>(a)];
+        bits = ignore ? bits | (1u << b) : bits & ~(1u << b);
+    };
+    set(layerA, layerB);
+    set(layerB, layerA);
+    DropFiltered drop(impl_->filter);
+    impl_->world.getPairCache()->processAllOverlappingPairs(&drop, &impl_->dispatcher);
+}
+
+bool PhysicsWorld::GetIgnoreLayerCollision(int layerA, int layerB) const {
+    if (layerA < 0 || layerA >= Layers::kCount || layerB < 0 || layerB >= Layers::kCount) return false;
+    return impl_->filter.Ignores(layerA, layerB);
+}
+
 void PhysicsWorld::SetGravity(Vector3 gravity) {
     if (!Finite(gravity)) {
         Log::Error("Gravity that is not a number is ignored");

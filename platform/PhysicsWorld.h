@@ -42,6 +42,11 @@ public:
     Vector3 Gravity() const;
     void SetGravity(Vector3 gravity);
 
+    // Objects on the two layers pass through each other and raise no trigger or contact calls
+    // (pairs they already form are dropped at once). Bad layer numbers are logged and ignored.
+    void IgnoreLayerCollision(int layerA, int layerB, bool ignore = true);
+    bool GetIgnoreLayerCollision(int layerA, int layerB) const;
+
     void FixedStep(float dt) override;
     // Applies now what otherwise waits for the next step: objects moved, colliders and bodies
     // whose fields changed. For rays cast right after such changes.

@@ -246,6 +246,14 @@ GameObject* UiSystem::FindIn(std::string_view nameOrPath, bool includeInactive) 
     std::vector<Canvas*> canvases =
         includeInactive ? engine->FindObjectsOfType<Canvas>(true) : Canvases(false);
     if (!includeInactive) std::reverse(canvases.begin(), canvases.end());  // topmost first
+    // A canvas under another is searched on its own turn: the walk stops at every canvas's
+    // object, found in this sorted list rather than by asking each child for its components.
+    std::vector<const GameObject*> canvasObjects;
+    for (const Canvas* c : engine->FindObjectsOfType<Canvas>(true)) canvasObjects.push_back(&c->gameObject());
+    std::sort(canvasObjects.begin(), canvasObjects.end());
+    auto isCanvas = [&](const GameObject* o) {
+        return std::binary_search(canvasObjects.begin(), canvasObjects.end(), o);
+    };
     auto usable = [&](const GameObject& o) {
         return !o.IsDestroyed() && (includeInactive || o.ActiveInHierarchy());
     };
@@ -261,7 +269,7 @@ GameObject* UiSystem::FindIn(std::string_view nameOrPath, bool includeInactive) 
             }
             const auto& children = o->Children();
             for (auto it = children.rbegin(); it != children.rend(); ++it)
-                if (!(*it)->GetComponent<Canvas>()) stack.push_back(*it);
+                if (!isCanvas(*it)) stack.push_back(*it);
         }
     }
     return nullptr;

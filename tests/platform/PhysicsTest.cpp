@@ -386,6 +386,36 @@ TEST_P(TriggerPassTest, BothObjectsHearEnterStayAndExitOnce) {
 INSTANTIATE_TEST_SUITE_P(Movers, TriggerPassTest,
                          ::testing::Values(Mover::StaticShape, Mover::KinematicBody, Mover::TriggerVolume));
 
+// Layers set apart never meet: a box walking through a volume on such a layer raises nothing,
+// and setting them apart while they overlap ends the overlap with its exit.
+TEST_F(PhysicsTest, LayersSetApartPassThroughEachOther) {
+    GameObject& volume = Box("Volume", {0, 0, 0}, {2, 2, 2}, true);
+    volume.layer = 9;
+    volume.AddComponent<PhysicsLog>(&volumeLog);
+    GameObject& box = Box("Box", {0, 0, 0}, Vector3::One(), true);
+    box.layer = 16;
+    Frame();
+    ASSERT_EQ(Squash(volumeLog), (std::vector<std::string>{"Enter:Box"}));
+    physics.IgnoreLayerCollision(16, 9);
+    EXPECT_TRUE(physics.GetIgnoreLayerCollision(9, 16));
+    EXPECT_FALSE(physics.GetIgnoreLayerCollision(9, 9));
+    Frame();
+    EXPECT_EQ(Squash(volumeLog), (std::vector<std::string>{"Enter:Box", "Exit:Box"}));
+    for (int step = 0; step < 5; ++step) {
+        box.localPosition.x = -3.0f + 1.5f * static_cast<float>(step);
+        Frame();
+    }
+    EXPECT_EQ(Squash(volumeLog), (std::vector<std::string>{"Enter:Box", "Exit:Box"})) << "nothing more";
+    EXPECT_EQ(physics.TriggerPairCount(), 0u);
+    physics.IgnoreLayerCollision(9, 16, false);  // together again
+    box.localPosition.x = 0;
+    Frame();
+    EXPECT_EQ(Squash(volumeLog).back(), "Enter:Box");
+    LogCapture capture;
+    physics.IgnoreLayerCollision(32, 1);
+    EXPECT_TRUE(capture.Contains(LogLevel::Error, "no layers"));
+}
+
 // The pair is kept while nobody listens; a listener that comes later hears it stay.
 TEST_F(PhysicsTest, ListenersAddedDuringAnOverlapHearItStay) {
     GameObject& volume = Box("Volume", {0, 0, 0}, {2, 2, 2}, true);
