@@ -210,6 +210,14 @@ void PlayerBot::Step() {
         return;
     }
     lastLook_ = now;
+    // In the counter view only the level-up panel comes up; elsewhere any panel may be in the way.
+    if (Flag(counter, "playerAtCounter") && !Field(counter, "customer").is_null()) {
+        if (CanPress("ClaimRewardBtn")) {
+            Press("ClaimRewardBtn", 0.5);
+            return;
+        }
+        if (ServeStep()) return;
+    }
     if (ClosePanels()) return;
     if (TutorialRuns()) {
         if (!TutorialStep()) Idle();
