@@ -263,6 +263,7 @@ void AdsManager::ShowAppOpen() {
 }
 
 void AdsManager::ShowMRECsBanner() {
+    Log::Info("[ADS] MREC banner requested");
     if (!MRECs_banner_loaded || !Ready(kMRec)) {
         showMrecWhenLoaded_ = true;
         Load(kMRec);

@@ -34,7 +34,10 @@ nlohmann::ordered_json AdsSection(platform::Engine&) {
 void AdsManager::StartAnalytics() {
     platform::AnalyticsSink* sink = Sink();
     if (!sink || !sink->Available()) {
-        Log::Error("[ADS] Analytics is not available; no event is sent in this run");
+        if (sink)
+            Log::Error("[ADS] Analytics is not available; no event is sent in this run");
+        else
+            Log::Info("[ADS] No analytics service in this run; events are only logged");
         analyticsFailed_ = true;
         buffered_.clear();
         return;
@@ -77,6 +80,9 @@ bool AdsManager::LogEvent(std::string_view eventName, const EventParameters& par
         Log::Warning("[ADS] Event name longer than {} characters (recorded as it is): {}",
                      platform::AnalyticsSink::kMaxNameLength, eventName);
     }
+    std::string line(eventName);
+    for (const auto& [key, value] : parameters) line += " " + key + "=" + (value.is_string() ? value.get<std::string>() : value.dump());
+    Log::Info("[analytics] {}", line);
     if (analyticsReady_) {
         platform::AnalyticsSink* sink = Sink();
         return sink && sink->Record(eventName, parameters);
