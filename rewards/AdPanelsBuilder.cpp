@@ -10,7 +10,7 @@ namespace rewards {
 using namespace platform;
 
 void AdPanelsBuilder::Build(startup::SceneContext& scene) {
-    AdsManager* ads = scene.Need(AdsManager::Instance, "ad manager", "AdPanels");
+    AdsManager* ads = scene.Need(scene.ads, "ad manager", "AdPanels");
     GameObject* canvas = scene.Need(scene.canvases.panels, "panel canvas", "AdPanels");
     if (!ads || !canvas) return;
     const Color dark{0, 0, 0, 0.85f};

@@ -20,8 +20,8 @@ protected:
 
     // The harness with the services, the ads file written first.
     void OpenWithAds(const std::string& adsJson = kQuickAds) {
-        const fs::path file = testFolder / "ads.json";
-        fs::create_directories(testFolder);
+        const std::filesystem::path file = testFolder / "ads.json";
+        std::filesystem::create_directories(testFolder);
         ASSERT_TRUE(platform::Files::WriteAllText(file, adsJson));
         options.ads = file.string();
         std::string error;
