@@ -1,5 +1,7 @@
 #include "platform/LocalAnalyticsSink.h"
 
+#include <fmt/format.h>
+
 #include <fstream>
 #include <system_error>
 
@@ -12,6 +14,13 @@ namespace platform {
 namespace fs = std::filesystem;
 
 namespace {
+
+// The device's local time, ISO 8601 to the second.
+std::string Now() {
+    const DateTime t = WallClock::Now();
+    return fmt::format("{:04}-{:02}-{:02}T{:02}:{:02}:{:02}", t.Year(), t.Month(), t.Day(), t.Hour(), t.Minute(),
+                       t.Second());
+}
 
 nlohmann::ordered_json ParametersObject(const AnalyticsSink::Parameters& parameters) {
     nlohmann::ordered_json object = nlohmann::ordered_json::object();
@@ -34,14 +43,14 @@ bool LocalAnalyticsSink::Available() {
 }
 
 bool LocalAnalyticsSink::Record(std::string_view name, const Parameters& parameters) {
-    nlohmann::ordered_json line = {{"time", WallClock::Now().ToString()}, {"name", std::string(name)}};
+    nlohmann::ordered_json line = {{"time", Now()}, {"name", std::string(name)}};
     if (!parameters.empty()) line["params"] = ParametersObject(parameters);
     Append(events_, jsonrecord::Dump(line, -1));
     return true;
 }
 
 bool LocalAnalyticsSink::RecordRevenue(const AdImpression& impression, const Parameters& extra) {
-    nlohmann::ordered_json line = {{"time", WallClock::Now().ToString()}, {"network", impression.network},
+    nlohmann::ordered_json line = {{"time", Now()}, {"network", impression.network},
                                    {"format", impression.format},         {"unit", impression.unit},
                                    {"placement", impression.placement},   {"revenue", impression.revenue},
                                    {"currency", "USD"}};
