@@ -32,9 +32,17 @@ protected:
         OpenWithAds(adsJson);
         SeedReturningPlayer(100, 50, 1);
         StartGameScene();
+        CloseLanguagePanel();
         EXPECT_TRUE(StepUntil([&] { return Ads().PlacementOf(rewards::AdsManager::kRewarded).loadedOnce; }, 30))
             << "the rewarded video never loaded";
         return Ads();
+    }
+    // The language panel a player closes first holds the countdown like any window.
+    void CloseLanguagePanel() {
+        if (Shown("LanguageOk")) {
+            EXPECT_TRUE(Press("LanguageOk"));
+        }
+        Step();
     }
     rewards::AdsManager& Ads() { return *rewards::AdsManager::Instance; }
     platform::LocalAdNetwork& Network() { return *engine().GetSystem<platform::LocalAdNetwork>(); }

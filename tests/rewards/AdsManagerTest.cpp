@@ -194,6 +194,8 @@ TEST_F(AdsManagerTest, AReturningPlayersFirstInterstitialComesAfterTheFullInterv
     Step();
     // Both the currency's and the game manager's start-up start the countdown.
     ASSERT_TRUE(StepUntil([&] { return Ads().countdown.started; }, 10));
+    EXPECT_TRUE(Ads().countdown.HeldBy("panel LanguagePanel")) << "the language panel holds it";
+    CloseLanguagePanel();
     const double started = engine().time.gameTime;
     ASSERT_TRUE(StepUntil([&] { return Shown("AdCountdownPopUp"); }, 100));
     EXPECT_EQ(TextOf("AdCountdownSeconds"), "6");
