@@ -187,6 +187,92 @@ TEST_F(AdsManagerTest, AVideoClosedBeforeItsEndPaysNothing) {
     EXPECT_FALSE(Shown("RewardAcknowledge"));
 }
 
+TEST_F(AdsManagerTest, AWindowHoldsTheCountdownAndClosingItKeepsTheCountersHold) {
+    AdsManager& ads = ReturningPlayerWithAds();
+    ASSERT_TRUE(ads.countdown.Running());
+    ASSERT_TRUE(Press("SettingsBtn"));
+    EXPECT_TRUE(ads.countdown.HeldBy("panel SettingsPanel"));
+    ads.HoldCountdown("counter");
+    ASSERT_TRUE(Press("CloseSettings"));
+    Step();
+    EXPECT_FALSE(ads.countdown.HeldBy("panel SettingsPanel"));
+    EXPECT_FALSE(ads.countdown.Running()) << "the counter still holds it";
+    ads.ReleaseCountdown("counter");
+    EXPECT_TRUE(ads.countdown.Running());
+}
+
+TEST_F(AdsManagerTest, ABannerHiddenBeforeItFirstLoadsDoesNotShowWhenItLoads) {
+    OpenWithAds();
+    SeedReturningPlayer(100);
+    engine().LoadScene("level0");
+    Step();
+    Ads().ShowMRECsBanner();
+    Ads().HideMRECsBanner();
+    ASSERT_TRUE(StepUntil([&] { return Ads().MRECs_banner_loaded; }, 30));
+    StepFor(0.5);
+    EXPECT_FALSE(Ads().MrecShown());
+    Ads().ShowMRECsBanner();
+    EXPECT_TRUE(Ads().MrecShown());
+}
+
+// A network whose first start fails, as a vendor's SDK may throw.
+class FlakyNetwork : public platform::LocalAdNetwork {
+public:
+    using LocalAdNetwork::LocalAdNetwork;
+    int failures = 1;
+    bool Initialise(std::function<void()> done) override {
+        if (failures-- > 0) return false;
+        return LocalAdNetwork::Initialise(std::move(done));
+    }
+};
+
+TEST_F(AdsManagerTest, AStartOfTheNetworkThatFailsIsTriedAgain) {
+    platform::LocalAdConfig config;
+    config.loadSecondsMin = config.loadSecondsMax = 0.5;
+    engine().AddSystem<FlakyNetwork>(engine(), config, 1);
+    SeedReturningPlayer(100);
+    platform::LogCapture log;
+    engine().LoadScene("level0");
+    Step();
+    EXPECT_TRUE(StepUntil([&] { return Ads().PlacementOf(AdsManager::kRewarded).loadedOnce; }, 30));
+    EXPECT_TRUE(log.Contains("[ADS] SDK initialization failed"));
+}
+
+struct RemoteFileCase {
+    const char* text;  // null: no such file
+    float interval;
+    bool applied;
+};
+
+TEST_F(AdsManagerTest, TheRemoteFileSetsTheIntervalOrLeavesTheDefaults) {
+    const RemoteFileCase cases[] = {
+        {R"({"crossShow": true, "AdTimer": 45})", 45, true},
+        {R"({"crossShow": false, "AdTimer": 45})", 90, true},
+        {R"({"crossShow": true, "AdTimer": 0.01})", 30, true},
+        {R"({"crossShow": true, "AdTimer": [45]})", 90, false},
+        {"{not json", 90, false},
+        {nullptr, 90, false},
+    };
+    for (const RemoteFileCase& c : cases) {
+        SCOPED_TRACE(c.text ? c.text : "no file");
+        Close();
+        const std::filesystem::path file = testFolder / "remote.json";
+        std::filesystem::remove(file);
+        if (c.text) {
+            ASSERT_TRUE(platform::Files::WriteAllText(file, c.text));
+        }
+        options.remoteConfig = file.string();
+        OpenWithAds();
+        auto& ads = engine().CreateObject("AdsManager").AddComponent<AdsManager>();
+        Step();
+        EXPECT_FLOAT_EQ(ads.countdown.interval, c.interval);
+        EXPECT_FLOAT_EQ(ads.countdown.remaining, c.interval);
+        EXPECT_EQ(ads.remoteConfigReady, c.applied);
+        engine().Destroy(&ads.gameObject());
+        Step();
+    }
+}
+
 TEST_F(AdsManagerTest, AReturningPlayersFirstInterstitialComesAfterTheFullInterval) {
     OpenWithAds();
     SeedReturningPlayer(100, 50, 1);
