@@ -641,15 +641,13 @@ Routine GameManager::HighPriceNotice() {
 
 void GameManager::ShowRewardedADCash() {
     if (auto* ads = rewards::AdsManager::Instance.Get()) {
-        ads->option = 2;
-        ads->ShowRewardedAd();
+        ads->ShowRewardedAd(2);
     }
 }
 
 void GameManager::ShowRewardedADEnergy() {
     if (auto* ads = rewards::AdsManager::Instance.Get()) {
-        ads->option = 3;
-        ads->ShowRewardedAd();
+        ads->ShowRewardedAd(3);
     }
 }
 

@@ -86,7 +86,8 @@ bool SavedGame::DeleteAll(const fs::path& folder) {
     for (const std::string& name : EntryNames(folder, ok)) {
         if (IsSavedEntry(name))
             ok = RemoveEntry(folder / name) && ok;
-        else if (!IsSettingsStore(name))
+        else if (!IsSettingsStore(name) &&
+                 std::find(kKeptEntries.begin(), kKeptEntries.end(), name) == kKeptEntries.end())
             leftAlone.push_back(name);
     }
     if (!leftAlone.empty())

@@ -25,6 +25,10 @@ public:
         kCheckoutCustomersFile, kNotificationsFile, kLeaderboardFile,
     };
 
+    // The game's own entries that are not the saved game: the analytics service's files (events
+    // and revenue not yet reported). The reset keeps them and does not name them as strangers.
+    static constexpr std::array<std::string_view, 1> kKeptEntries = {"Analytics"};
+
     // A listed name, or the temporary file an interrupted atomic write of one left behind.
     static bool IsSavedEntry(std::string_view name);
 

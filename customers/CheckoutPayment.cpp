@@ -108,10 +108,7 @@ void CheckoutManager::CollectCash() {
 void CheckoutManager::CollectCard() {
     TutorialCheckoutStep();
     if (!isCashierInCounter)
-        if (auto* ads = rewards::AdsManager::Instance.Get()) {
-            ads->isTimerRunning = false;
-            ads->timeRemaining = ads->adTimer;
-        }
+        if (auto* ads = rewards::AdsManager::Instance.Get()) ads->HoldCountdown("counter", true);
     HideReturnButtonNow();
     UiFactory::Show(offeredCard, false);
     if (CounterCustomer* customer = npc.Get()) customer->SetHandMoney(false);

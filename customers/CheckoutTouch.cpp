@@ -162,10 +162,7 @@ bool CheckoutManager::DispatchTap(GameObject& hit) {
 bool CheckoutManager::CollectObject(GameObject& item) {
     HideReturnButtonNow();
     if (!isCashierInCounter)
-        if (auto* ads = rewards::AdsManager::Instance.Get()) {
-            ads->isTimerRunning = false;
-            ads->timeRemaining = ads->adTimer;
-        }
+        if (auto* ads = rewards::AdsManager::Instance.Get()) ads->HoldCountdown("counter", true);
     if (isCollecting) return false;
     // Only goods lying on the counter for this customer scan, and each of them once: a finger
     // held on an item flying to the bag must not bill it again.

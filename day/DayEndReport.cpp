@@ -88,18 +88,19 @@ void DayEndReport::doubleprofitWatchVideo() {
     if (!ads) return;
     // The grant comes back through GiveReward2x once the video has been watched; a video that
     // is not ready or not finished leaves the offer where it is.
-    ads->option = kVideoOffer;
-    ads->ShowRewardedAd();
+    ads->ShowRewardedAd(kVideoOffer);
 }
 
-void DayEndReport::GiveReward2x() {
-    if (!once) return;
+bool DayEndReport::GiveReward2x() {
+    if (!once) return false;
     UiFactory::Show(Btn1, false);
     UiFactory::Show(Btn2, true);
     UiFactory::Show(doubleRewardBtn, false);
     once = false;
-    if (auto* currency = core::Reach(core::CurrencyManager::Instance, "currency")) currency->AddCash(kVideoCash);
+    auto* currency = core::Reach(core::CurrencyManager::Instance, "currency");
+    if (currency) currency->AddCash(kVideoCash);
     ShowCash();
+    return currency != nullptr;
 }
 
 void DayEndReport::GiveCashwithEnergy() {

@@ -38,8 +38,9 @@ public:
     void OnDisable() override;
 
     void doubleprofitWatchVideo();
-    // The video of the offer was watched to the end.
-    void GiveReward2x();
+    // The video of the offer was watched to the end; false when this showing's reward was
+    // already taken.
+    bool GiveReward2x();
     void GiveCashwithEnergy();
     // Continue: the day's summary is kept, the next day starts and is logged, the panel closes.
     void Continue();

@@ -15,10 +15,13 @@
 #include "platform/ContentFolder.h"
 #include "platform/DataFolder.h"
 #include "platform/Files.h"
+#include "platform/LocalAdConfig.h"
+#include "platform/LocalRemoteConfigSource.h"
 #include "platform/Log.h"
 #include "platform/LocalGameServices.h"
 #include "platform/MemoryPressure.h"
 #include "platform/Prefs.h"
+#include "rewards/RemoteValues.h"
 #include "runner/Script.h"
 #include "services/NotificationManager.h"
 #include "shopfloor/ShelfFiles.h"
@@ -210,6 +213,29 @@ std::vector<std::string> ScriptSeeds() {
     return {Shipped("bots/day.txt")};
 }
 
+// --- the services' files: the local ad network's settings, remote configuration values ---
+
+bool RunAdsConfig(std::string_view input) {
+    std::string error;
+    return platform::LocalAdConfig::Parse(input, &error).has_value();
+}
+
+bool RunRemoteConfig(std::string_view input) {
+    std::string error;
+    auto values = platform::LocalRemoteConfigSource::Parse(input, &error);
+    if (!values) return false;
+    // Read as the game applies them: every value must come out in its range.
+    const rewards::RemoteValues applied = rewards::RemoteValues::Read(*values, 90);
+    return applied.adTimer >= rewards::RemoteValues::kMinInterval && applied.adTimer <= rewards::RemoteValues::kMaxInterval;
+}
+
+std::vector<std::string> AdsConfigSeeds() {
+    return {Shipped("ads.json")};
+}
+std::vector<std::string> RemoteConfigSeeds() {
+    return {Shipped("remote_config.json"), R"({"crossShow": true, "AdTimer": 1e39, "ad_count_threshold": 2.7})"};
+}
+
 }  // namespace
 
 const std::vector<FuzzTarget>& FuzzTargets::All() {
@@ -223,6 +249,8 @@ const std::vector<FuzzTarget>& FuzzTargets::All() {
         {"notifications", RunNotifications, NotificationSeeds, 1 << 20},
         {"leaderboard", RunLeaderboard, LeaderboardSeeds, 1 << 20},
         {"memory_pressure", RunMemoryPressure, MemoryPressureSeeds, 1 << 16},
+        {"ads_config", RunAdsConfig, AdsConfigSeeds, 1 << 16},
+        {"remote_config", RunRemoteConfig, RemoteConfigSeeds, 1 << 16},
     };
     return targets;
 }

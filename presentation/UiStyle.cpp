@@ -1,6 +1,7 @@
 #include "presentation/UiStyle.h"
 
 #include "platform/UiFactory.h"
+#include "rewards/TimerStopForAd.h"
 
 namespace presentation {
 
@@ -11,6 +12,8 @@ GameObject& UiStyle::Window(GameObject& parent, const std::string& name, const s
     GameObject& panel = UiFactory::Panel(parent, name, {0, 0}, size, kPanelColor);
     UiFactory::Label(panel, name + "Title", title, {0, size.y / 2 - 60}, {size.x - 40, 80}, 52, kWhite);
     panel.SetActive(false);
+    // No interstitial comes while the player works in a window.
+    panel.AddComponent<rewards::TimerStopForAd>();
     return panel;
 }
 

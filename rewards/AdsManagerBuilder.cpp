@@ -6,8 +6,8 @@
 namespace rewards {
 
 void AdsManagerBuilder::Build(startup::SceneContext& scene) {
-    if (AdsManager::Instance) return;
-    scene.engine.CreateObject("AdsManager").AddComponent<AdsManager>();
+    scene.ads = AdsManager::Instance ? AdsManager::Instance.Get()
+                                     : &scene.engine.CreateObject("AdsManager").AddComponent<AdsManager>();
 }
 
 }  // namespace rewards

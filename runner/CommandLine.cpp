@@ -29,7 +29,7 @@ const std::set<std::string>& ValueOptions() {
     static const std::set<std::string> options = {"--scene",     "--data-dir", "--script", "--dump-state",
                                                   "--screenshot", "--seed",     "--frame-time", "--seconds",
                                                   "--frames",     "--width",    "--height",  "--start-time",
-                                                  "--days"};
+                                                  "--days",       "--ads",      "--remote-config"};
     return options;
 }
 
@@ -73,6 +73,9 @@ const char* Usage() {
            "  --screenshot FILE   write a PNG of frame --frames N and exit\n"
            "  --frames N          frame number for --screenshot\n"
            "  --width W --height H  window size (default 1280 x 720)\n"
+           "  --ads none|local|FILE  the ad network: none fills no ad (headless default), local\n"
+           "                      plays data/ads.json (the window's default), or a file like it\n"
+           "  --remote-config FILE  remote configuration values (default data/remote_config.json)\n"
            "  --help              this text\n";
 }
 
@@ -119,6 +122,9 @@ std::optional<Options> ParseCommandLine(const std::vector<std::string>& args, st
                 o.dumpState = v;
             else
                 o.screenshot = v;
+        } else if (a == "--ads" || a == "--remote-config") {
+            if (!value(v) || v.empty()) return fail(a + (a == "--ads" ? " needs none, local or a file" : " needs a file"));
+            (a == "--ads" ? o.ads : o.remoteConfig) = v;
         } else if (a == "--days") {
             // The count may be left out: the next argument is taken only when it is a number.
             int n = 1;

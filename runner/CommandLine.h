@@ -33,6 +33,10 @@ struct Options {
     int frames = 0;  // with --screenshot: the frame to capture
     int width = 1280, height = 720;
     platform::DateTime startTime = DefaultStartTime();  // headless: the wall clock at the start
+    // The ad network: "none", "local" or a file like data/ads.json; empty: none headless, local
+    // in the window.
+    std::optional<std::string> ads;
+    std::optional<std::string> remoteConfig;  // empty: data/remote_config.json
 };
 
 // Returns nullopt with a message for an unknown option or a bad value. Every option that takes

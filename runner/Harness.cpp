@@ -74,23 +74,25 @@ Harness::~Harness() {
 }
 
 void Harness::Step() {
-    const double before = engine_->time.gameTime;
+    // The wall clock runs on real time: it goes on while an ad holds the game's time still.
+    const double before = engine_->time.realTime;
     engine_->Frame(options_.frameTime);
-    if (options_.headless) WallClock::Advance(engine_->time.gameTime - before);
+    if (options_.headless) WallClock::Advance(engine_->time.realTime - before);
 }
 
 bool Harness::StepUntil(const std::function<bool()>& done, double maxSeconds) {
-    double end = engine_->time.gameTime + maxSeconds;
+    // Counted in real time, so a run ends even while an ad holds the game's time still.
+    double end = engine_->time.realTime + maxSeconds;
     while (!done()) {
-        if (engine_->time.gameTime >= end || engine_->QuitRequested()) return false;
+        if (engine_->time.realTime >= end || engine_->QuitRequested()) return false;
         Step();
     }
     return true;
 }
 
 void Harness::StepFor(double seconds) {
-    double end = engine_->time.gameTime + seconds - 1e-9;
-    while (engine_->time.gameTime < end && !engine_->QuitRequested()) Step();
+    double end = engine_->time.realTime + seconds - 1e-9;
+    while (engine_->time.realTime < end && !engine_->QuitRequested()) Step();
 }
 
 int Harness::Play(const Script& script, double maxSeconds) {

@@ -5,6 +5,7 @@
 #include "platform/ContentFolder.h"
 #include "platform/DataFolder.h"
 #include "platform/Log.h"
+#include "runner/GameServices.h"
 #include "runner/PlayerBot.h"
 #include "sandbox/SandboxScene.h"
 #include "startup/GameScenes.h"
@@ -62,6 +63,10 @@ std::unique_ptr<Harness> StartGame(const Options& options, std::optional<Script>
             Log::Error("The settings store '{}' cannot be opened for writing; the game stops so that no saved "
                        "data is lost",
                        harness->prefs().File().string());
+        return nullptr;
+    }
+    if (std::string problem; !GameServices::Add(harness->engine(), options, &problem)) {
+        Log::Error("The ads file {}", problem);
         return nullptr;
     }
     if (!options.script && options.demo && first == sandbox::kSceneName && !(script = SandboxDemoScript())) return nullptr;

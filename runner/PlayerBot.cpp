@@ -7,6 +7,7 @@
 #include "platform/Engine.h"
 #include "platform/Log.h"
 #include "platform/Money.h"
+#include "platform/Text.h"
 #include "platform/UiSystem.h"
 #include "platform/WorldState.h"
 #include "runner/Script.h"
@@ -166,6 +167,41 @@ bool PlayerBot::GoTo(const std::string& object) {
     return Play(fmt::format("walk-to {0}\naim {0}\nwait 0.3\n", object));
 }
 
+std::string PlayerBot::TextOf(const std::string& element) const {
+    const auto* ui = platform::UiSystem::Current();
+    platform::GameObject* found = ui ? ui->FindElement(element) : nullptr;
+    const auto* text = found ? found->GetComponent<platform::Text>() : nullptr;
+    return text ? text->text : "";
+}
+
+bool PlayerBot::VideoReady() const {
+    const Json ads = Section("ads");
+    for (const Json& placement : Field(ads, "placements"))
+        if (Text(placement, "name") == "Rewarded") return Flag(placement, "loaded");
+    return false;
+}
+
+bool PlayerBot::SitThroughAd() {
+    if (!Shown("AdScreen")) return false;
+    // An ad stays on screen until the player closes it; a minute is far beyond any of them.
+    for (int look = 0; look < 120 && Shown("AdScreen"); ++look) {
+        if (CanPress("AdSkipButton"))
+            Press("AdSkipButton", 0.5);
+        else if (TextOf("AdCountdown") == "Reward earned")
+            Press("AdCloseButton", 0.5);
+        else
+            Idle(0.5);
+    }
+    if (Shown("AdScreen")) Stuck("an ad stayed on screen for a minute");
+    return true;
+}
+
+bool PlayerBot::WatchVideoFor(const std::string& offerButton) {
+    if (!VideoReady() || !CanPress(offerButton)) return false;
+    Press(offerButton, 0.5);
+    return SitThroughAd();
+}
+
 void PlayerBot::Idle(double seconds) {
     harness_.StepFor(seconds);
 }
@@ -186,10 +222,10 @@ int PlayerBot::PlayDays(int days) {
         Stuck(fmt::format("the shop did not come up within {} s", kMaxStartSeconds));
         return failures_;
     }
-    dayStarted_ = harness_.engine().time.gameTime;
+    dayStarted_ = harness_.engine().time.realTime;
     const int target = daysEnded_ + days;
     while (failures_ == 0 && daysEnded_ < target && !harness_.engine().QuitRequested()) {
-        if (harness_.engine().time.gameTime - dayStarted_ > kMaxDaySeconds) {
+        if (harness_.engine().time.realTime - dayStarted_ > kMaxDaySeconds) {
             const Json lists = Section("customerLists");
             Stuck(fmt::format("the day did not end within {} game seconds (clock {}, customers {})", kMaxDaySeconds,
                               WorldField("clock").dump(), lists.dump()));
@@ -204,12 +240,14 @@ void PlayerBot::Step() {
     // Waiting at the counter for the next customer, the bot watches the counter and looks
     // around the store only now and then.
     const Json counter = Section("counter");
-    const double now = harness_.engine().time.gameTime;
+    // Real time: the game's stands still while an ad is on screen.
+    const double now = harness_.engine().time.realTime;
     if (Flag(counter, "playerAtCounter") && Field(counter, "customer").is_null() && now - lastLook_ < kQuietLookSeconds) {
         Idle();
         return;
     }
     lastLook_ = now;
+    if (SitThroughAd()) return;
     // In the counter view only the level-up panel comes up; elsewhere any panel may be in the way.
     if (Flag(counter, "playerAtCounter") && !Field(counter, "customer").is_null()) {
         if (CanPress("ClaimRewardBtn")) {
@@ -261,9 +299,14 @@ bool PlayerBot::EndDay() {
     if (AtCounter() && CanPress("LeaveCheckoutBtn")) Press("LeaveCheckoutBtn", 1.5);
     // The report counts its figures up for three seconds before the bot goes on.
     if (!Play("press EndDayBtn\nwait 3.5\nexpect ui DayEndPanel visible\n")) return true;
+    // The report's video pays 20 cash; a player watches it when one is ready.
+    SitThroughAd();
+    WatchVideoFor("DayEndVideoBtn");
     const Json before = Section("days");
     const size_t ended = before.is_array() ? before.size() : 0;
-    if (!Play("press DayEndContinueBtn\nwait 1\nexpect ui DayEndPanel hidden\n")) return true;
+    // After the video the report shows its second Next day button in place of the first.
+    const char* next = CanPress("DayEndContinueBtn2") ? "DayEndContinueBtn2" : "DayEndContinueBtn";
+    if (!Play(fmt::format("press {}\nwait 1\nexpect ui DayEndPanel hidden\n", next))) return true;
     const Json after = Section("days");
     if (!after.is_array() || after.size() != ended + 1) {
         Stuck("continuing the report kept no summary of the day");
@@ -282,7 +325,7 @@ bool PlayerBot::EndDay() {
                           Number(day, "unitsStart", -1), Number(lastDay_, "unitsEnd", -1)));
     lastDay_ = day;
     ++daysEnded_;
-    dayStarted_ = harness_.engine().time.gameTime;
+    dayStarted_ = harness_.engine().time.realTime;
     unreachable_.clear();
     lastOrderAttempt_ = -1e9;
     return true;

@@ -64,6 +64,9 @@ private:
     Json WorldField(const char* name) const;
     bool Shown(const std::string& element) const;
     bool CanPress(const std::string& element) const;
+    std::string TextOf(const std::string& element) const;
+    // A rewarded video is ready to be watched (the world's ads section says so).
+    bool VideoReady() const;
     bool InScene(const std::string& object) const;
     const Json* HeldBox(const Json& boxes) const;
 
@@ -82,6 +85,11 @@ private:
     bool TutorialRuns() const;
     bool TutorialStep();
     bool CustomerWaits() const;
+    // An ad on screen is sat through as a player does: an interstitial skipped once it may be,
+    // a video watched to its reward and closed. False when none is on screen.
+    bool SitThroughAd();
+    // Presses the offer's button and watches its video; false when no video was ready.
+    bool WatchVideoFor(const std::string& offerButton);
 
     // --- the counter ---
     bool AtCounter() const;

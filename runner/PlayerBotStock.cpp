@@ -182,7 +182,7 @@ bool PlayerBot::TrashHeldBox() {
 // --- the laptop ---
 
 bool PlayerBot::OrderForBareRows(bool storeEmpty) {
-    if (harness_.engine().time.gameTime - lastOrderAttempt_ < kOrderRetrySeconds) return false;
+    if (harness_.engine().time.realTime - lastOrderAttempt_ < kOrderRetrySeconds) return false;
     const Json shelves = Section("shelves"), boxes = Section("boxes"), orders = Section("orders");
     // Rows of each kind that stand bare, less the boxes lying and ordered that will fill them.
     std::map<std::string, int> bare;
@@ -202,7 +202,7 @@ bool PlayerBot::OrderForBareRows(bool storeEmpty) {
     for (const auto& [kind, rows] : bare) needed += std::max(0, rows);
     if (needed == 0 || (coming > 0 && !storeEmpty)) return false;
     if (coming >= needed) return false;
-    lastOrderAttempt_ = harness_.engine().time.gameTime;
+    lastOrderAttempt_ = harness_.engine().time.realTime;
     if (AtCounter()) Press("LeaveCheckoutBtn", 1.5);
     if (!GoTo("LaptopTable") || !CanPress("LaptopBtn")) return true;
     Press("LaptopBtn", 0.5);
@@ -272,7 +272,8 @@ bool PlayerBot::Morning() {
             // The order is on its way: the bot waits for it at the delivery table.
             if (AtCounter()) Press("LeaveCheckoutBtn", 1.5);
             Play("walk-to DeliveryArea\n");
-            Idle(kDeliveryWaitSeconds);
+            // A video skips the wait when one is ready.
+            if (!WatchVideoFor("SpeedUpVideoBtn")) Idle(kDeliveryWaitSeconds);
             return true;
         }
     }

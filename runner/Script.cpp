@@ -33,6 +33,7 @@ const std::map<std::string, Shape>& Shapes() {
     static const Range seconds{0, Script::kMaxSeconds}, pixels{-kMaxPixels, kMaxPixels}, stick{-1, 1};
     static const std::map<std::string, Shape> shapes = {
         {"wait", {Kind::Wait, 1, 1, "wait SECONDS", {seconds}}},
+        {"background", {Kind::Background, 1, 1, "background SECONDS", {{0, Script::kMaxBackgroundSeconds}}}},
         {"frames", {Kind::Frames, 1, 1, "frames COUNT", {{0, static_cast<float>(Script::kMaxFrames)}}}},
         {"tap", {Kind::Tap, 2, 2, "tap X Y", {pixels}}},
         {"drag", {Kind::Drag, 4, 5, "drag X1 Y1 X2 Y2 [SECONDS]", {pixels, pixels, pixels, pixels, seconds}}},

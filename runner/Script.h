@@ -2,7 +2,9 @@
 // The headless runner's script: one player action per line, for tests, QA, replays and the bot.
 //
 //   # comment
-//   wait 1.5                      seconds of game time
+//   wait 1.5                      seconds (real time: they pass while an ad holds the game still)
+//   background 600                the player switches away: the game pauses, the wall clock
+//                                 moves on this many seconds, the game resumes
 //   frames 3                      whole frames
 //   press TapButton               a UI element by name (the rest of the line)
 //   tap 960 540                   a touch at a screen point
@@ -47,6 +49,7 @@ struct Expectation {
 struct ScriptCommand {
     enum class Kind {
         Wait,
+        Background,
         Frames,
         Press,
         Tap,
@@ -86,6 +89,7 @@ struct Script {
     static constexpr int64_t kMaxCommandsRun = 10'000'000;
     static constexpr int kMaxFrames = 1'000'000;
     static constexpr float kMaxSeconds = 86400;
+    static constexpr float kMaxBackgroundSeconds = 30 * 86400;  // a month away from the game
 
     std::vector<ScriptCommand> commands;
 

@@ -9,6 +9,7 @@
 #include "platform/Log.h"
 #include "platform/Prefs.h"
 #include "platform/UiSystem.h"
+#include "platform/WallClock.h"
 
 namespace runner {
 
@@ -109,7 +110,15 @@ Routine ScriptPlayer::Execute(const ScriptCommand& cmd) {
     const auto& n = cmd.numbers;
     switch (cmd.kind) {
         case Kind::Wait:
-            co_await WaitSeconds(n[0]);
+            co_await WaitRealSeconds(n[0]);
+            break;
+        case Kind::Background:
+            if (Engine* engine = Engine::Current()) {
+                engine->SetPaused(true);
+                WallClock::Advance(n[0]);
+                engine->SetPaused(false);
+            }
+            co_await NextFrame();
             break;
         case Kind::Frames:
             for (int i = 0; i < cmd.count; ++i) co_await NextFrame();

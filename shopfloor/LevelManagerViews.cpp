@@ -68,7 +68,8 @@ void LevelManager::IntreactWithCheckout() {
     ClearHandsCooltime();
     if (boxCamera) boxCamera->SetEnabled(false);
     FurnitureCameraOff();
-    // The interstitial countdown will be asked here to stop.
+    // No interstitial interrupts the player at the counter.
+    if (auto* ads = rewards::AdsManager::Instance.Get()) ads->HoldCountdown("counter", true);
     if (Tutorial()) {
         // The counter's part of the tutorial begins. The checkout will be asked here to outline
         // its goods and the customers to send the tutorial's three.
@@ -130,10 +131,10 @@ void LevelManager::ReturntWithCheckout() {
     UiFactory::Show(interactDummyBtn, true);
     ClearHandsCooltime();
     FurnitureCameraOff();
+    if (auto* ads = rewards::AdsManager::Instance.Get()) ads->ReleaseCountdown("counter", true);
     if (!Tutorial()) {
         rewards::AdsManager::LogEventIfRunning("leave_counter");
-        // The tutorial's panels 11 and 12 will be hidden here and the interstitial countdown
-        // started again at its full interval.
+        // The tutorial's panels 11 and 12 will be hidden here.
     } else {
         isTutorialChecOut = false;
         isTutorialLaptop = true;
@@ -168,7 +169,7 @@ void LevelManager::IntreactWithCottonCandy() {
     ClearHandsCooltime();
     if (boxCamera) boxCamera->SetEnabled(false);
     FurnitureCameraOff();
-    // The interstitial countdown will be asked here to stop.
+    if (auto* ads = rewards::AdsManager::Instance.Get()) ads->HoldCountdown("cottonCandy", true);
     UiFactory::Show(makeCottonCandyBtn, true);
     rewards::AdsManager::LogEventIfRunning("use_cottoncandy_Cart");
     UiFactory::Show(closebtn, false);
@@ -193,8 +194,8 @@ void LevelManager::ReturntWithCottonCandy() {
     ClearHandsCooltime();
     rewards::AdsManager::LogEventIfRunning("leave_CottonCandy_Cart");
     FurnitureCameraOff();
-    // The tutorial will be asked here to hide its panels 11 and 12, and the interstitial
-    // countdown to start again at its full interval.
+    // The tutorial will be asked here to hide its panels 11 and 12.
+    if (auto* ads = rewards::AdsManager::Instance.Get()) ads->ReleaseCountdown("cottonCandy", true);
     StartCameraMove(tempPosCam, tempRotCam, false);
     if (playerCamera) playerCamera->SetFieldOfView(kWalkFieldOfView);
     atCottonCandy = false;

@@ -19,6 +19,7 @@
 #include "day/DayClockBuilder.h"
 #include "day/DayEndReportBuilder.h"
 #include "presentation/SoundBuilder.h"
+#include "rewards/AdPanelsBuilder.h"
 #include "rewards/AdsManagerBuilder.h"
 #include "services/GuardsBuilder.h"
 #include "services/LeaderboardBuilder.h"
@@ -58,6 +59,7 @@ const SceneBuilder kSplashBuilders[] = {
 const SceneBuilder kGameBuilders[] = {
     {"ads", rewards::AdsManagerBuilder::Build},
     {"canvases", GameCanvasesBuilder::Build},
+    {"ad panels", rewards::AdPanelsBuilder::Build},
     {"data loader", core::GameLoaderBuilder::Build},
     {"currency", core::CurrencyBuilder::Build},
     {"game manager", core::GameManagerBuilder::Build},

@@ -11,6 +11,7 @@
 #include "platform/Prefs.h"
 #include "presentation/SoundManager.h"
 #include "rewards/AdsManager.h"
+#include "rewards/DirovaManager.h"
 
 namespace startup {
 
@@ -87,7 +88,10 @@ Routine Loading::Load() {
             DeleteAllSavedFiles();
         }
         co_await WaitSeconds(0.01);
-        prefs.DeleteAllExcept({"LicenseCount"});
+        // Ad revenue not reported yet is the analytics service's, not the saved game's.
+        std::vector<std::string> kept{"LicenseCount"};
+        kept.insert(kept.end(), rewards::DirovaManager::kKeys.begin(), rewards::DirovaManager::kKeys.end());
+        prefs.DeleteAllExcept(kept);
         // The volumes were stored at the first frame, before this reset took them away again.
         if (auto* sound = presentation::SoundManager::instance.Get()) sound->LoadVolumes();
         core::CurrencyManager::WriteFirstRunBalances();

@@ -27,6 +27,9 @@ class GameManager;
 namespace presentation {
 class SoundManager;
 }
+namespace rewards {
+class AdsManager;
+}
 namespace shopfloor {
 class LevelManager;
 }
@@ -68,6 +71,7 @@ struct SceneContext {
     GameCanvases canvases;
 
     // Published by the builders, in the list's order.
+    platform::Ref<rewards::AdsManager> ads;  // kept from an earlier scene, or made in this one
     platform::Ref<core::CurrencyManager> currency;
     platform::Ref<core::GameManager> game;
     platform::Ref<presentation::SoundManager> sound;

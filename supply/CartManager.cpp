@@ -218,13 +218,14 @@ void CartManager::UpdateTotalPrice() {
     if (totalPriceText) totalPriceText->text = Money::Format(totalPrice);
 }
 
-void CartManager::RewardDiscount() {
+bool CartManager::RewardDiscount() {
     SetShown(discountpanel, true);
     SetOffersShown(false);
     // One discount at a time: the video's replaces the energy one.
     isDiscount30 = false;
     isDiscount = true;
     UpdateTotalPrice();
+    return true;
 }
 
 void CartManager::WatchVideoDiscount() {
@@ -233,8 +234,7 @@ void CartManager::WatchVideoDiscount() {
         Log::Warning("CartManager: no ad manager for the video discount");
         return;
     }
-    ads->option = kVideoDiscountOption;
-    ads->ShowRewardedAd();
+    ads->ShowRewardedAd(kVideoDiscountOption);
 }
 
 void CartManager::EnergyDiscount() {

@@ -70,7 +70,7 @@ public:
     void UpdateTotalPrice();
     // What buying costs now: the total less the one discount that applies.
     float PriceToPay() const;
-    void RewardDiscount();
+    bool RewardDiscount();
     void WatchVideoDiscount();
     void EnergyDiscount();
 

@@ -358,18 +358,19 @@ void Order_Manager::SpeedUpShowRewarded() {
         Log::Warning("Order_Manager: no ad manager for the video skip");
         return;
     }
-    ads->option = kSkipVideoOption;
-    ads->ShowRewardedAd();
+    if (orderDetailSo.empty()) return;
+    ads->ShowRewardedAd(kSkipVideoOption, orderDetailSo.front().path);
 }
 
-void Order_Manager::SpeedUpGiveReward() {
-    if (orderDetailSo.empty()) return;
+bool Order_Manager::SpeedUpGiveReward(const std::string& orderPath) {
+    if (orderDetailSo.empty() || orderDetailSo.front().path != orderPath || isSkip) return false;
     ShowTimerBox(false);
     isSkip = true;
     const bool tutorial = CartManager::TutorialRunning();
     ClearTutorialSteps();
     if (tutorial) pickUpBox = true;
     CartManager::LogEvent(tutorial ? "user_uses_speedup_Rewarded_AD_tutorial" : "user_uses_speedup_Rewarded_AD");
+    return true;
 }
 
 // --- pause, resume and quit ---

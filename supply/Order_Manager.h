@@ -72,7 +72,9 @@ public:
     void CountdownTimer(bool isFromStart);
     void SpeedUp();
     void SpeedUpShowRewarded();
-    void SpeedUpGiveReward();
+    // Delivers the order the video was shown for now; false when it is no longer the one
+    // counting down (it arrived meanwhile).
+    bool SpeedUpGiveReward(const std::string& orderPath);
     // The front order's boxes are out: it leaves the queue and the next one starts.
     void CompleteFrontOrder();
 

@@ -119,9 +119,8 @@ void Tutorial::Complete() {
     prefs.SetInt(kDoneKey, 1);
     prefs.Flush();
     if (auto* ads = rewards::AdsManager::Instance.Get()) {
-        ads->StartGame = true;
-        ads->timeRemaining = ads->adTimer;
-        ads->isTimerRunning = true;
+        ads->StartAdTimer();
+        ads->RewindCountdown();
     }
     if (furniturbtn) furniturbtn->interactable = true;
     if (auto* clock = day::TimerScript::instance.Get())

@@ -27,10 +27,10 @@ struct DaysRun {
     nlohmann::json world;
 };
 
-DaysRun PlayDays(const fs::path& dir, const std::string& name, int days, int seed) {
+DaysRun PlayDays(const fs::path& dir, const std::string& name, int days, int seed, const std::string& extra = "") {
     const fs::path data = dir / name, dump = dir / (name + ".json"), out = dir / (name + ".txt");
     const std::string cmd = std::string(TOYSTORE_BIN) + " --headless --demo --days " + std::to_string(days) +
-                            " --seed " + std::to_string(seed) + " --data-dir " + data.string() + " --dump-state " +
+                            " --seed " + std::to_string(seed) + extra + " --data-dir " + data.string() + " --dump-state " +
                             dump.string() + " > " + out.string() + " 2> " + (dir / (name + ".log")).string();
     DaysRun run;
     run.exitCode = WEXITSTATUS(std::system(cmd.c_str()));
@@ -68,6 +68,20 @@ protected:
     void TearDown() override { fs::remove_all(dir); }
     fs::path dir;
 };
+
+// With ads the bot sits through the interstitials and watches the report's video for 20 cash,
+// which the day's income counts.
+TEST_F(DaysDemoTest, WithLocalAdsTheBotWatchesTheDayEndVideoAndTheDaysStillAddUp) {
+    const DaysRun run = PlayDays(dir, "ads", 2, 5, " --ads local");
+    ASSERT_EQ(run.exitCode, 0) << "see " << (dir / "ads.log");
+    const std::string log = platform::Files::ReadAllText(dir / "ads.log").value_or("");
+    size_t rewards = 0;
+    for (size_t at = log.find("Reward given: 20 CASH"); at != std::string::npos; at = log.find("Reward given: 20 CASH", at + 1))
+        ++rewards;
+    EXPECT_EQ(rewards, 2u) << "one video at each day's end";
+    EXPECT_NE(log.find("interstitial_shown"), std::string::npos);
+    ExpectLedgerHolds(run.world["days"], "ads");
+}
 
 // A short soak: fresh folders on a few seeds, the tutorial's day and two more, every day
 // balanced. Which customer comes and how it pays differ from seed to seed; the bot plays each.

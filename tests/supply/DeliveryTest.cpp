@@ -94,7 +94,11 @@ TEST_F(SupplyTest, TheVideoSkipAsksForOfferOneAndItsGrantDelivers) {
     EXPECT_EQ(rewards::AdsManager::Instance->option, Order_Manager::kSkipVideoOption);
     StepFor(1.1);
     EXPECT_EQ(BoxesOf(itemsName::Teddy_Bears), 0) << "no video was watched";
-    Orders().SpeedUpGiveReward();
+    ASSERT_FALSE(Orders().orderDetailSo.empty());
+    const std::string order = Orders().orderDetailSo.front().path;
+    EXPECT_FALSE(Orders().SpeedUpGiveReward(order + "-another")) << "a video shown for another order skips nothing";
+    EXPECT_TRUE(Orders().SpeedUpGiveReward(order));
+    EXPECT_FALSE(Orders().SpeedUpGiveReward(order)) << "the skip is paid once";
     StepFor(1.1);
     EXPECT_EQ(BoxesOf(itemsName::Teddy_Bears), 1);
 }

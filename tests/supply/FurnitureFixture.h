@@ -32,7 +32,7 @@ protected:
         FurnitureEntry(name).AddToCart();
         EXPECT_TRUE(Cart().Buyitems());
         StepFor(0.5);
-        Orders().SpeedUpGiveReward();
+        EXPECT_TRUE(!Orders().orderDetailSo.empty() && Orders().SpeedUpGiveReward(Orders().orderDetailSo.front().path));
         shopfloor::InteractableObject* box = nullptr;
         harness->StepUntil([&] {
             for (auto* b : harness->engine().FindObjectsOfType<shopfloor::InteractableObject>())

@@ -122,3 +122,20 @@ TEST(StoreScreenshot, ThePricePanelShowsThePictureAndTheSlidersHandle) {
 }
 
 }  // namespace
+
+namespace {
+
+// A rewarded video on the window's local ad network: the ad's own screen covers the store.
+TEST(StoreScreenshot, AWatchedVideoCoversTheStoreWithTheAdsScreen) {
+    Shot shot;
+    Capture("video", std::string(kArrive) + "wait 3\npress AddCashBtn\nwait 0.5\npress WatchAdForCash\nwait 1\n", 600,
+            shot);
+    SKIP_WITHOUT_GL(shot);
+    EXPECT_NE(shot.log.find("[analytics] rewarded_shown"), std::string::npos) << shot.log;
+    const int dark = shot.Count(0, 0, 640, 360, [](Rgb p) { return p.r < 40 && p.g < 40 && p.b < 50; });
+    EXPECT_GT(dark, 640 * 360 * 8 / 10) << "the store shows through the ad";
+    EXPECT_GT(shot.Count(0, 0, 640, 360, [](Rgb p) { return p.r > 200 && p.g > 200 && p.b > 200; }), 200)
+        << "no title or countdown on the ad";
+}
+
+}  // namespace
