@@ -61,7 +61,7 @@ std::vector<UiRow> TabRows(const std::string& buttonSprite) {
 void ExpansionTabBuilder::Build(startup::SceneContext& scene) {
     core::GameManager* gm = scene.Need(scene.game, "game manager", "Expansion");
     GameObject* panels = scene.Need(scene.canvases.panels, "panel canvas", "Expansion");
-    PurchasingShop* shop = scene.Need(PurchasingShop::Instance, "laptop shop", "Expansion");
+    PurchasingShop* shop = scene.Need(scene.shop, "laptop shop", "Expansion");
     GameObject* window = panels ? panels->Find("ShopPanel") : nullptr;
     if (!gm || !shop || !window) {
         if (panels) Log::Warning("Expansion: the scene has no shop window; the store cannot grow");
