@@ -10,6 +10,7 @@
 #include "platform/Log.h"
 #include "platform/Prefs.h"
 #include "platform/UiFactory.h"
+#include "platform/WorldState.h"
 #include "rewards/AdsManager.h"
 #include "shopfloor/StoreExpansion.h"
 #include "supply/PurchasingShop.h"
@@ -24,6 +25,22 @@ namespace {
 
 constexpr int kPrices[core::kExpansionSteps] = {600, 900, 1500, 2100, 3600, 5700, 9300, 15000};
 constexpr float kNoticeSeconds = 2;
+
+// The steps bought and the floor they make, for the tools that read the world dump.
+platform::WorldState::Json ExpansionSection(platform::Engine&) {
+    platform::WorldState::Json section = {
+        {"owned", platform::Prefs::Current().GetInt(ExpensionManager::kCountKey, 0)}};
+    if (auto* manager = ExpensionManager::Instance.Get()) section["onSale"] = manager->OnSale();
+    if (auto* store = shopfloor::StoreExpansion::Instance.Get()) {
+        const shopfloor::StoreBounds floor = store->BoundsAt(store->Steps());
+        section["storeSteps"] = store->Steps();
+        section["floorMin"] = {floor.min.x, floor.min.z};
+        section["floorMax"] = {floor.max.x, floor.max.z};
+    }
+    return section;
+}
+
+[[maybe_unused]] const bool kExpansionReported = platform::WorldState::Add("expansion", ExpansionSection);
 
 }  // namespace
 
@@ -40,6 +57,10 @@ std::string ExpensionManager::LevelCaption(const core::LevelData& levels, int st
 
 int ExpensionManager::StoredCount() {
     return core::StoredValue::Int(kCountKey, 0, 0, core::kExpansionSteps);
+}
+
+int ExpensionManager::OnSale() const {
+    return levelData.levelDetailss.empty() ? 0 : levelData.At(shopLevelNo).expensionNo;
 }
 
 void ExpensionManager::Awake() {
@@ -65,7 +86,7 @@ void ExpensionManager::OnTabShown() {
 void ExpensionManager::UpdateExpensionPanelUi() {
     expensionCount = StoredCount();
     shopLevelNo = core::StoredValue::Count("shopLevel");
-    const int onSale = levelData.levelDetailss.empty() ? 0 : levelData.At(shopLevelNo).expensionNo;
+    const int onSale = OnSale();
     for (size_t i = 0; i < expensionBuyBtn.size(); ++i) {
         platform::Button* button = expensionBuyBtn[i].Get();
         if (!button) continue;
@@ -90,7 +111,7 @@ void ExpensionManager::UpdateExpensionPanelUi() {
 void ExpensionManager::BuyLicense(int ExpensionCount) {
     const int owned = StoredCount();
     shopLevelNo = core::StoredValue::Count("shopLevel");
-    const int onSale = levelData.levelDetailss.empty() ? 0 : levelData.At(shopLevelNo).expensionNo;
+    const int onSale = OnSale();
     // A button out of turn (a step owned, or one after the next) buys nothing: the count of
     // owned steps never falls and no wall comes back to be paid for again.
     if (ExpensionCount != owned + 1 || ExpensionCount > std::min(onSale, core::kExpansionSteps)) {

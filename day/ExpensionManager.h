@@ -54,6 +54,8 @@ public:
     void UpdateExpensionPanelUi();
     // The tab comes into view: the panel and the staff offers are brought up to date.
     void OnTabShown();
+    // The steps the shop level puts on sale (those owned included).
+    int OnSale() const;
 
     void Awake() override;
     void Start() override;

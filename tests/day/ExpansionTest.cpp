@@ -13,6 +13,7 @@
 #include "platform/ContentFolder.h"
 #include "platform/NavMesh.h"
 #include "platform/Prefs.h"
+#include "platform/WorldState.h"
 #include "shopfloor/RackMovement.h"
 #include "shopfloor/RackPlacementController.h"
 #include "shopfloor/StoreExpansion.h"
@@ -146,6 +147,10 @@ TEST_F(ExpansionTest, ABoughtStepOpensTheWallOntoFloorCustomersCanWalk) {
     EXPECT_FALSE(Standing("ExpansionFloor2"));
     ASSERT_TRUE(mesh.CalculatePath(from, into, path));
     EXPECT_EQ(path.status, platform::NavMeshPathStatus::Complete);
+    const auto section = platform::WorldState::SectionOf(harness->engine(), "expansion");
+    EXPECT_EQ(section["owned"], 1);
+    EXPECT_EQ(section["storeSteps"], 1);
+    EXPECT_FLOAT_EQ(section["floorMax"][1].get<float>(), 10.5f) << "the first strip ends 3 m past the old wall";
 }
 
 TEST_F(ExpansionTest, ARackInTheNewAreaStaysThereAcrossARestart) {
