@@ -27,6 +27,7 @@
 #include "shopfloor/Rack.h"
 #include "shopfloor/RackMovement.h"
 #include "shopfloor/ShelfRowBuilder.h"
+#include "shopfloor/StoreExpansion.h"
 #include "shopfloor/TrackableObject.h"
 #include "startup/SceneContext.h"
 
@@ -116,7 +117,7 @@ std::shared_ptr<Material> BlockMaterial(Engine& engine, const StoreBlock& block)
     return material;
 }
 
-void BuildBlock(Engine& engine, GameObject& store, const StoreBlock& block, StoreBuilder::Built& built) {
+GameObject& BuildBlock(Engine& engine, GameObject& store, const StoreBlock& block, StoreBuilder::Built& built) {
     GameObject& o = engine.CreateObject(block.name, &store);
     o.localPosition = block.position;
     o.localRotation = Quaternion::Euler(0, block.yaw, 0);
@@ -190,6 +191,7 @@ void BuildBlock(Engine& engine, GameObject& store, const StoreBlock& block, Stor
         default:
             break;
     }
+    return o;
 }
 
 std::vector<shopfloor::ShelfSlotLayout> EveryLayout(float width, float depth) {
@@ -476,7 +478,15 @@ StoreBuilder::Built StoreBuilder::Build(Engine& engine, const StoreLayout& layou
     Built built;
     GameObject& store = engine.CreateObject("Store");
     built.root = &store;
-    for (const StoreBlock& block : layout.blocks) BuildBlock(engine, store, block, built);
+    auto& expansion = store.AddComponent<StoreExpansion>();
+    expansion.layout = layout;
+    for (const StoreBlock& block : layout.blocks) {
+        GameObject& object = BuildBlock(engine, store, block, built);
+        if (block.expansionStep != 0 || block.openedBy != 0) expansion.parts.push_back({&object, block});
+    }
+    // The bought steps stand before anything is put into the store.
+    expansion.Apply(StoreExpansion::StartingSteps());
+    built.expansion = &expansion;
     for (const StoreFixture& fixture : layout.fixtures)
         BuildFixture(engine, store, fixture, priceCanvas, built);
 

@@ -27,6 +27,8 @@ struct SceneContext;
 
 namespace shopfloor {
 
+class StoreExpansion;
+
 class StoreBuilder {
 public:
     static constexpr int kFloorLayer = 8;
@@ -56,6 +58,7 @@ public:
         std::vector<platform::GameObject*> starterBoxes;
         shopfloor::Rack* woodenRack = nullptr;  // the two racks every store starts with
         shopfloor::Rack* metalRack = nullptr;
+        StoreExpansion* expansion = nullptr;  // the building's parts of the expansion steps
     };
 
     // Gives the store's layers their names (the shelves, boxes and furniture find them by name).

@@ -23,6 +23,7 @@
 #include "shopfloor/RackMovement.h"
 #include "shopfloor/RackSaveManager.h"
 #include "shopfloor/SaveMyShelfs.h"
+#include "shopfloor/StoreExpansion.h"
 #include "shopfloor/TrackableObject.h"
 #include "shopfloor/RackPlacementController.h"
 #include "shopfloor/StoreBuilder.h"
@@ -134,17 +135,6 @@ GameObject& Zone(Engine& engine, GameObject& parent, const FurnitureZone& zone) 
     return marker;
 }
 
-shopfloor::StoreBounds BoundsOf(const StoreLayout& store) {
-    shopfloor::StoreBounds bounds;
-    if (const StoreBlock* floor = store.FirstOf(StoreBlockKind::Floor)) {
-        // Half a metre in from the floor's edge, so what is put back stands clear of the walls.
-        const Vector3 half = floor->size / 2 - Vector3{0.5f, 0, 0.5f};
-        bounds.min = {floor->position.x - half.x, 0, floor->position.z - half.z};
-        bounds.max = {floor->position.x + half.x, 4, floor->position.z + half.z};
-    }
-    return bounds;
-}
-
 }  // namespace
 
 void FurnitureBuilder::RegisterTemplates(Engine& engine, const FurnitureLayout& layout,
@@ -174,7 +164,9 @@ void FurnitureBuilder::Build(SceneContext& scene) {
     GameObject& root = engine.CreateObject("Furniture");
     // The managers come first: the boxes and racks of the store register with them.
     auto& placed = root.AddComponent<shopfloor::PlacedItemManager>();
-    placed.bounds = BoundsOf(scene.layout);
+    // The floor as the store was built, its bought expansion steps included.
+    if (shopfloor::StoreExpansion* expansion = scene.store.expansion)
+        placed.bounds = expansion->BoundsAt(expansion->Steps());
     placed.parent = scene.store.root;
     for (const auto& product : gm->itemData)
         if (!product.iscartItem) placed.allPlacedObjectsPrefabs.push_back(product.boxPrefab);

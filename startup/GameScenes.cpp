@@ -18,6 +18,7 @@
 #include "customers/CustomersBuilder.h"
 #include "day/DayClockBuilder.h"
 #include "day/DayEndReportBuilder.h"
+#include "day/ExpansionTabBuilder.h"
 #include "presentation/SoundBuilder.h"
 #include "rewards/AdPanelsBuilder.h"
 #include "rewards/AdsManagerBuilder.h"
@@ -83,6 +84,7 @@ const SceneBuilder kGameBuilders[] = {
     {"checkout counter", customers::CheckoutBuilder::Build},
     {"day-end report", day::DayEndReportBuilder::Build},
     {"product shop and deliveries", SupplyBuilder::Build},
+    {"expansion", day::ExpansionTabBuilder::Build},
     {"furniture", FurnitureBuilder::Build},
     {"interaction controller", shopfloor::InteractionButtonsBuilder::Build},
     {"tutorial", tutorial::TutorialBuilder::Build},

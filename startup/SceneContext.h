@@ -30,6 +30,9 @@ class SoundManager;
 namespace rewards {
 class AdsManager;
 }
+namespace supply {
+class PurchasingShop;
+}
 namespace shopfloor {
 class LevelManager;
 }
@@ -79,6 +82,7 @@ struct SceneContext {
     shopfloor::StoreBuilder::Built store;
     platform::Ref<platform::GameObject> player;
     platform::Ref<shopfloor::LevelManager> interaction;
+    platform::Ref<supply::PurchasingShop> shop;  // the laptop's shop and its tabs
 
     // The heavy objects that stay off until the loading panel switches them on one by one.
     std::vector<platform::Ref<platform::GameObject>> switchedOnWhileLoading;

@@ -7,6 +7,7 @@
 #include <tuple>
 
 #include "core/DataFileReader.h"
+#include "core/LevelData.h"
 
 namespace startup {
 
@@ -131,10 +132,33 @@ bool ReadLooks(DataFileReader& reader, const Json& entry, StoreBlock& block) {
     return true;
 }
 
+// Which expansion step builds the block and which opens it. Only the building grows: the
+// counter, laptop, board, trash can and delivery table stand in every store.
+bool ReadExpansion(DataFileReader& reader, const Json& entry, StoreBlock& block) {
+    if (!reader.Int(entry, "expansion", block.expansionStep, false) ||
+        !reader.Int(entry, "openedBy", block.openedBy, false))
+        return false;
+    const std::string steps = std::to_string(core::kExpansionSteps);
+    if (block.expansionStep < 0 || block.expansionStep > core::kExpansionSteps)
+        return reader.Fail("'expansion' must be a step from 1 to " + steps);
+    if (block.openedBy < 0 || block.openedBy > core::kExpansionSteps)
+        return reader.Fail("'openedBy' must be a step from 1 to " + steps);
+    if (block.openedBy != 0 && block.openedBy <= block.expansionStep)
+        return reader.Fail("'openedBy' must be a later step than 'expansion'");
+    const bool building = block.kind == StoreBlockKind::Floor || block.kind == StoreBlockKind::Wall ||
+                          block.kind == StoreBlockKind::Decor;
+    if ((block.expansionStep != 0 || block.openedBy != 0) && !building)
+        return reader.Fail("only floors, walls and decor belong to an expansion step");
+    if (block.kind == StoreBlockKind::Floor && block.openedBy != 0)
+        return reader.Fail("a floor is never opened");
+    return true;
+}
+
 bool ReadBlock(DataFileReader& reader, const Json& entry, StoreBlock& block) {
     std::string kind;
     if (!reader.OnlyFields(entry, {"name", "kind", "position", "size", "yaw", "color", "viewPosition",
-                                   "viewEuler", "opacity", "tiles", "grout", "label", "labelHeight"}) ||
+                                   "viewEuler", "opacity", "tiles", "grout", "label", "labelHeight", "expansion",
+                                   "openedBy"}) ||
         !reader.String(entry, "name", block.name) || !reader.String(entry, "kind", kind))
         return false;
     auto found = std::find_if(std::begin(kBlockKinds), std::end(kBlockKinds),
@@ -152,7 +176,7 @@ bool ReadBlock(DataFileReader& reader, const Json& entry, StoreBlock& block) {
     if (counter && (!ReadVector(reader, entry, "viewPosition", block.viewPosition, StoreLayout::kReach) ||
                     !ReadVector(reader, entry, "viewEuler", block.viewEuler, StoreLayout::kMaxAngle)))
         return false;
-    return true;
+    return ReadExpansion(reader, entry, block);
 }
 
 bool ReadFixture(DataFileReader& reader, const Json& entry, StoreFixture& fixture) {
@@ -318,8 +342,18 @@ const char* StoreBlockKindText(StoreBlockKind kind) {
 
 const StoreBlock* StoreLayout::FirstOf(StoreBlockKind kind) const {
     for (const StoreBlock& b : blocks)
-        if (b.kind == kind) return &b;
+        if (b.kind == kind && b.expansionStep == 0) return &b;
     return nullptr;
+}
+
+platform::Bounds StoreLayout::FloorAt(int steps) const {
+    const StoreBlock* floor = FirstOf(StoreBlockKind::Floor);
+    if (!floor) return {};
+    platform::Bounds area(floor->position, floor->size);
+    for (const StoreBlock& b : blocks)
+        if (b.kind == StoreBlockKind::Floor && b.expansionStep > 0 && b.StandsAt(steps))
+            area.Encapsulate(platform::Bounds(b.position, b.size));
+    return area;
 }
 
 bool StoreLayout::HasFixtureOf(core::ItemRacktype kind) const {
@@ -372,7 +406,8 @@ std::optional<StoreLayout> StoreLayout::Parse(const std::string& text, const std
         StoreBlock block;
         if (!ReadBlock(reader, entry, block) || !ClaimName(reader, names, block.name, entryName))
             return fail();
-        ++kinds[block.kind];
+        // An expansion's floor adds to the store's one floor.
+        if (block.expansionStep == 0) ++kinds[block.kind];
         layout.blocks.push_back(std::move(block));
     }
     reader.SetEntry("blocks");

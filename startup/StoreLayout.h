@@ -12,6 +12,7 @@
 #include "core/ItemData.h"
 #include "core/ItemRacktype.h"
 #include "core/ItemsName.h"
+#include "platform/Bounds.h"
 #include "platform/Math.h"
 
 namespace startup {
@@ -35,6 +36,16 @@ struct StoreBlock {
     platform::Color grout{0.6f, 0.6f, 0.6f, 1};
     std::string label;
     float labelHeight = 0.3f;
+    // Expansion: a part of step expansionStep (1 to 8) stands only once that many steps are
+    // bought; a part openedBy step n (a wall between the store and the next area) goes when
+    // step n is bought. 0 for neither: the store every player starts with.
+    int expansionStep = 0;
+    int openedBy = 0;
+
+    // Whether the block stands in a store with that many expansion steps bought.
+    bool StandsAt(int steps) const {
+        return steps >= expansionStep && (openedBy == 0 || steps < openedBy);
+    }
 };
 
 struct StoreFixture {
@@ -102,7 +113,11 @@ struct StoreLayout {
     std::vector<StoreBox> boxes;
     StoreCustomers customers;
 
+    // The first block of the kind in the store every player starts with.
     const StoreBlock* FirstOf(StoreBlockKind kind) const;
+    // The box around every floor block standing with that many expansion steps bought: the
+    // steps grow the floor so that it stays one rectangle.
+    platform::Bounds FloorAt(int steps) const;
     bool HasFixtureOf(core::ItemRacktype kind) const;
 
     // The layout from the content folder's file; the products let starter boxes be checked

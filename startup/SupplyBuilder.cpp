@@ -145,6 +145,7 @@ void SupplyBuilder::Build(SceneContext& scene) {
     if (!gm || !hud || !panels) return;
     GameObject& managers = scene.engine.CreateObject("Supply");
     auto& shop = managers.AddComponent<PurchasingShop>();
+    scene.shop = &shop;
     auto& cart = managers.AddComponent<CartManager>();
     auto& orders = managers.AddComponent<Order_Manager>();
     managers.AddComponent<services::NotificationManager>();

@@ -1,5 +1,6 @@
 #include "supply/PurchasingShop.h"
 
+#include "day/ExpensionManager.h"
 #include "platform/Button.h"
 #include "shopfloor/LevelManager.h"
 #include "supply/CartManager.h"
@@ -45,12 +46,18 @@ void PurchasingShop::SetOtherTabsClickable(bool on) {
             if (auto* button = (*look)->GetComponent<platform::Button>()) button->interactable = on;
 }
 
-void PurchasingShop::OpenProductsPanel() {
-    if (auto* cartManager = CartManager::Instance.Get()) cartManager->UpdateTotalPrice();
+void PurchasingShop::CloseShopTabs() {
     HideCandyTap();
     HideDecorPanel();
     HideInteriorPanel();
+    Close(productsSelect, productsUnSelect, productsTab);
     Close(furnitureSelect, furnitureUnSelect, furnitureTab);
+    Close(expansionSelect, expansionUnSelect, expansionTab);
+}
+
+void PurchasingShop::OpenProductsPanel() {
+    if (auto* cartManager = CartManager::Instance.Get()) cartManager->UpdateTotalPrice();
+    CloseShopTabs();
     Set(cart, true);
     ShowShopCartPanel();
     Open(productsSelect, productsUnSelect, productsTab);
@@ -60,10 +67,7 @@ void PurchasingShop::OpenProductsPanel() {
 }
 
 void PurchasingShop::OpenFurniture() {
-    HideCandyTap();
-    HideInteriorPanel();
-    HideDecorPanel();
-    Close(productsSelect, productsUnSelect, productsTab);
+    CloseShopTabs();
     Set(cart, true);
     Open(furnitureSelect, furnitureUnSelect, furnitureTab);
     // The top tabs all look unselected and only the shop's content stays.
@@ -75,12 +79,9 @@ void PurchasingShop::OpenFurniture() {
 }
 
 void PurchasingShop::OpenCandyPanel() {
+    CloseShopTabs();
     ShowCandyTap();
     Set(cart, true);
-    HideDecorPanel();
-    HideInteriorPanel();
-    Close(productsSelect, productsUnSelect, productsTab);
-    Close(furnitureSelect, furnitureUnSelect, furnitureTab);
     ShowShopCartPanel();
     CloseTopTabsExcept(shopCart);
 }
@@ -93,12 +94,25 @@ void PurchasingShop::OpenLicensePanel() {
 }
 
 void PurchasingShop::OpenExpensionTab() {
-    HideServicesTab();
-    Close(currencySelect, currencyUnSelect, currency);
-    HideLicenseTab();
-    HideShopCartPanel();
-    ShowProgressionCartPanel();
-    ShowExpensionTab();
+    OpenWithoutCart(expansionSelect, expansionUnSelect, expansionTab);
+    // The tab's manager stays awake beside it: what sits on a hidden tab never wakes.
+    if (auto* expansion = day::ExpensionManager::Instance.Get()) expansion->OnTabShown();
+}
+
+void PurchasingShop::OpenDecorPanel() {
+    OpenWithoutCart(decorSelect, decorUnSelect, decorTab);
+}
+
+void PurchasingShop::OpenInteriorPanel() {
+    OpenWithoutCart(interiorSelect, interiorUnSelect, interiorTab);
+}
+
+void PurchasingShop::OpenWithoutCart(const Object& select, const Object& unSelect, const Object& content) {
+    CloseShopTabs();
+    Set(cart, false);
+    ShowShopCartPanel();
+    Open(select, unSelect, content);
+    CloseTopTabsExcept(shopCart);
 }
 
 void PurchasingShop::OpenServicesPanel() {

@@ -38,7 +38,10 @@ public:
     void OpenFurniture();
     void OpenCandyPanel();
     void OpenLicensePanel();
+    // The shop's expansion, decoration and interior tabs: shown in the shop window without the cart.
     void OpenExpensionTab();
+    void OpenDecorPanel();
+    void OpenInteriorPanel();
     void OpenServicesPanel();
     void OpenCashPanel();
     void OpenEnergyPanel();
@@ -67,6 +70,9 @@ private:
     static void Open(const Object& select, const Object& unSelect, const Object& content);
     static void Close(const Object& select, const Object& unSelect, const Object& content);
     void CloseTopTabsExcept(const Object& keep);
+    // Every tab inside the shop window closes.
+    void CloseShopTabs();
+    void OpenWithoutCart(const Object& select, const Object& unSelect, const Object& content);
 };
 
 }  // namespace supply
