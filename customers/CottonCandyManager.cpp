@@ -58,7 +58,13 @@ void CottonCandyManager::Start() {
 
 void CottonCandyManager::ShowUnlockPanel() { UiFactory::Show(unlockCottonCandyPanel, true); }
 
-void CottonCandyManager::ShowNoBottles() { UiFactory::Show(noBotlles, true); }
+void CottonCandyManager::ShowNoBottles() { ShowNotice(noBotlles); }
+
+void CottonCandyManager::ShowNotice(const platform::Ref<platform::GameObject>& notice) {
+    if (!notice) return;
+    UiFactory::Show(notice, true);
+    Invoke([notice] { UiFactory::Show(notice, false); }, kNoticeSeconds);
+}
 
 int CottonCandyManager::CartBottles() const {
     const shopfloor::ShelfDetails* shelf = shelfDetailsCart.Get();
@@ -112,7 +118,7 @@ void CottonCandyManager::MakeCottonCandyPoniterDown() {
     // Checked before a bottle is touched: a bottle loaded with nowhere to put its candy would
     // only wait in the machine, and a spin with nowhere to go would lose its candy.
     if (FreeServingPoints() == 0) {
-        UiFactory::Show(NoSapceAvailble, true);
+        ShowNotice(NoSapceAvailble);
         return;
     }
     if (!isBottleDropped && !LoadBottle()) {
@@ -125,11 +131,17 @@ void CottonCandyManager::MakeCottonCandyPoniterDown() {
 void CottonCandyManager::MakeCottonCandyPoniterUP() { held = false; }
 
 void CottonCandyManager::Update() {
+    if (makeButton) {
+        const bool down = makeButton->IsHeld();
+        if (down && !buttonWasHeld_) MakeCottonCandyPoniterDown();
+        if (!down && buttonWasHeld_) MakeCottonCandyPoniterUP();
+        buttonWasHeld_ = down;
+    }
     if (!held || !isBottleDropped) return;
     if (FreeServingPoints() == 0) {
         // Every point filled (a candy standing there again) while the button was held.
         held = false;
-        UiFactory::Show(NoSapceAvailble, true);
+        ShowNotice(NoSapceAvailble);
         return;
     }
     spun += platform::Time::DeltaTime();

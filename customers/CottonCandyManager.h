@@ -15,6 +15,7 @@
 #include "core/ItemData.h"
 #include "core/ItemsName.h"
 #include "customers/CottonCandyStation.h"
+#include "platform/Button.h"
 #include "platform/GameObject.h"
 #include "platform/Ref.h"
 #include "shopfloor/ShelfDetails.h"
@@ -44,6 +45,9 @@ public:
     std::vector<cottonCandyPlacementPoint> cottoncandyPlacementPoints;
     std::vector<core::ItemData>* catalogue = nullptr;
     platform::Ref<platform::GameObject> noBotlles, NoSapceAvailble, unlockCottonCandyPanel, LockCanvas, botle;
+    // The make button: the station reads whether a finger rests on it (press and release).
+    platform::Ref<platform::Button> makeButton;
+    static constexpr float kNoticeSeconds = 2;
 
     // --- state ---
     bool isCottonCandyUnlocked = false;
@@ -91,8 +95,10 @@ private:
     // A spin has finished: the candy goes to the first free point.
     void MakingEnd();
     void ShowCandy(cottonCandyPlacementPoint& point, bool shown);
+    void ShowNotice(const platform::Ref<platform::GameObject>& notice);
     void SaveMachine() const;
     void LoadMachine();
+    bool buttonWasHeld_ = false;
 };
 
 }  // namespace customers

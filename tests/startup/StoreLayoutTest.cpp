@@ -104,8 +104,8 @@ TEST_F(StoreLayoutTest, TheStoreHasEveryTargetTheAimDispatchesOnAndEveryFixtureK
     EXPECT_EQ(Row("WoodenRackRow1")->itemRackType, core::ItemRacktype::Plush);
 
     // Each catalogue product fits a box of its own and some shelf of its kind carries it whole.
+    // The cotton candy flavours are bottles in boxes like any other good.
     for (const core::ItemData& item : core::GameManager::Instance->itemData) {
-        if (item.iscartItem) continue;
         EXPECT_TRUE(engine().HasTemplate(item.boxPrefab)) << item.boxPrefab;
         EXPECT_TRUE(engine().HasTemplate(item.itemPrefab)) << item.itemPrefab;
         EXPECT_GE(shopfloor::ShelfRowBuilder::DefaultSlotCount(item.gridype), item.maxItemsinBox)
