@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "core/GameManager.h"
+#include "core/ProductDetailUi.h"
 #include "platform/BoxCollider.h"
 #include "platform/Button.h"
 #include "platform/Log.h"
@@ -9,6 +11,8 @@
 #include "platform/MeshRenderer.h"
 #include "platform/NavMeshSource.h"
 #include "platform/Outline.h"
+#include "platform/Prefs.h"
+#include "platform/UiRect.h"
 #include "platform/UiTable.h"
 #include "presentation/SoundManager.h"
 #include "presentation/UiStyle.h"
@@ -64,6 +68,50 @@ const UiRow kPanels[] = {
         .In("NoSpaceNotice")
         .NoRaycast(),
 };
+
+constexpr Vector2 kBottleShopSize{1200, 800};
+constexpr float kCardStep = 110;
+
+const UiRow kBottleShopButton[] = {
+    UiRow::Button("CottonCandyTabBtn", {-420, 420, 300, 80}, "Cotton candy", "openBottles", kButtonColor),
+};
+
+// The flavour bottles to order, one product card each: they go into the shop's cart like any
+// good and arrive in boxes. The cards' cotton candy lock covers them while the cart is locked.
+void BuildBottleShop(startup::SceneContext& scene, std::vector<core::ItemData>& catalogue) {
+    GameObject* window = scene.Window("CottonCandyShop", "Cotton candy bottles", kBottleShopSize);
+    if (!window) return;
+    window->SetActive(false);
+    GameObject& content = scene.engine.CreateObject("CottonCandyShopContent", window);
+    auto& rect = content.AddComponent<UiRect>();
+    rect.size = {1000, 0};
+    rect.anchor = {0.5f, 1};
+    rect.pivot = {0.5f, 1};
+    content.localPosition = {0, 300, 0};
+    const bool unlocked = Prefs::Current().GetInt(CottonCandyManager::kUnlockedKey) == 1;
+    int cards = 0;
+    for (const core::ItemData& item : catalogue) {
+        if (!item.iscartItem) continue;
+        GameObject* made = scene.engine.Instantiate("ProductCard", &content);
+        auto* card = made ? made->GetComponent<core::ProductDetailUi>() : nullptr;
+        if (!card) {
+            Log::Error("CottonCandy: the product card template makes no card for the bottles");
+            if (made) scene.engine.Destroy(made);
+            return;
+        }
+        card->SetItem(&item);
+        card->SetLocks(false, false);
+        card->checkisUnlockCandy(unlocked);
+        made->localPosition = {0, -kCardStep * static_cast<float>(cards++), 0};
+    }
+    rect.size.y = kCardStep * static_cast<float>(cards);
+    if (GameObject* shop = scene.Find(scene.canvases.panels, "ShopPanel", "CottonCandy")) {
+        const Ref<GameObject> bottles(window);
+        UiTable::Build(*shop, kBottleShopButton, {{"openBottles", presentation::SoundManager::WithClick([bottles] {
+                                                       if (bottles) bottles->SetActive(true);
+                                                   })}});
+    }
+}
 
 std::vector<Vector3> CrateSlots() {
     return shopfloor::ShelfRowBuilder::BlockSlots(4, 3, 1, {0.1f, 0, 0.1f});
@@ -147,6 +195,7 @@ void CottonCandyBuilder::Build(startup::SceneContext& scene) {
     view.SetPosition(root.Position() + root.Rotation() * Vector3{0, 1.7f, -1.2f});
     view.SetRotation(Quaternion::Euler(35, cart.yaw, 0));
 
+    BuildBottleShop(scene, game->itemData);
     const Ref<CottonCandyManager> ref(&station);
     if (GameObject* panels = scene.Need(scene.canvases.panels, "windows canvas", kWho)) {
         const UiActions actions = {

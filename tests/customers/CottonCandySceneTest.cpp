@@ -2,6 +2,7 @@
 // step into the cart view and hold the make button until one bottle has become two candies.
 #include <gtest/gtest.h>
 
+#include "core/ProductDetailUi.h"
 #include "customers/CottonCandyManager.h"
 #include "platform/Log.h"
 #include "runner/Script.h"
@@ -42,6 +43,32 @@ TEST_F(CottonCandySceneTest, AScriptUnlocksTheCartAndHoldsTheButtonUntilABottleM
     EXPECT_EQ(Open().Play(*script), 0);
     for (const auto& line : log.Lines())
         if (line.level == platform::LogLevel::Error) ADD_FAILURE() << line.text;
+}
+
+// The shop's cotton candy tab lists the five flavour bottles, locked until the cart is.
+TEST_F(CottonCandySceneTest, TheShopsCottonCandyTabListsTheBottlesBehindTheCartsLock) {
+    SeedReturningPlayer(100, 60);
+    StartGameScene();
+    auto cards = [&] {
+        std::vector<core::ProductDetailUi*> found;
+        for (auto* card : engine().FindObjectsOfType<core::ProductDetailUi>(true))
+            if (card->gameObject().Parent() && card->gameObject().Parent()->name == "CottonCandyShopContent")
+                found.push_back(card);
+        return found;
+    };
+    ASSERT_EQ(cards().size(), 5u);
+    platform::GameObject* tab = cards()[0]->gameObject().Parent()->Parent();
+    ASSERT_EQ(tab->name, "CottonCandyShop");
+    EXPECT_FALSE(tab->ActiveSelf()) << "closed until its tab button opens it";
+    for (auto* card : cards()) EXPECT_TRUE(card->myItemData && card->myItemData->iscartItem);
+    tab->SetActive(true);
+    Step();
+    for (auto* card : cards()) EXPECT_TRUE(card->lockcotoncandyNotAvailable->ActiveSelf()) << "locked cart";
+    tab->SetActive(false);
+    ASSERT_TRUE(CottonCandyManager::Instacne->UnlockCottonCandyCart());
+    tab->SetActive(true);
+    Step();
+    for (auto* card : cards()) EXPECT_FALSE(card->lockcotoncandyNotAvailable->ActiveSelf()) << "unlocked cart";
 }
 
 }  // namespace cottoncandyscenetest
