@@ -146,6 +146,8 @@ CottonCandyManager& CottonCandyBuilder::BuildCart(Engine& engine, GameObject& pa
     root.localPosition = cart.position;
     root.localRotation = Quaternion::Euler(0, cart.yaw, 0);
     root.tag = LevelManager::kTagCottonCandy;
+    // Like a fixture's body: the aim sees the crate on it, the player walks round it.
+    root.layer = StoreBuilder::kRackLayer;
     root.AddComponent<BoxCollider>(Vector3{0, kCartSize.y / 2, 0}, kCartSize);
     root.AddComponent<NavMeshSource>(NavMeshSourceKind::Obstacle, kCartSize, Vector3{0, kCartSize.y / 2, 0});
     root.AddComponent<Outline>().SetEnabled(false);

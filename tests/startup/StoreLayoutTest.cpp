@@ -9,6 +9,7 @@
 #include <set>
 #include <string>
 
+#include "customers/CottonCandyBuilder.h"
 #include "core/GameManager.h"
 #include "core/GridType.h"
 #include "core/ItemsName.h"
@@ -89,6 +90,12 @@ TEST_F(StoreLayoutTest, TheStoreHasEveryTargetTheAimDispatchesOnAndEveryFixtureK
         EXPECT_TRUE(aim.layerMaskForPlayer.Contains(shelf->gameObject().layer)) << shelf->gameObject().name;
         EXPECT_FALSE(aim.layerMaskForPlayer.Contains(shelf->gameObject().Parent()->layer));
         ASSERT_EQ(shelf->Grids.size(), static_cast<size_t>(core::kGridTypeCount));
+        if (shelf->iscart) {
+            // The cart's crate: twelve bottle slots in the flavours' layout, no other layout.
+            EXPECT_EQ(shelf->Grids[static_cast<size_t>(core::GridType::Grid1)]->ChildCount(),
+                      static_cast<size_t>(customers::CottonCandyBuilder::kCrateSlots));
+            continue;
+        }
         for (int g = 0; g < core::kGridTypeCount; ++g) {
             const auto grid = static_cast<core::GridType>(g);
             EXPECT_EQ(static_cast<int>(shelf->Grids[static_cast<size_t>(g)]->ChildCount()),
