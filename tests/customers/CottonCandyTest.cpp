@@ -5,6 +5,7 @@
 
 #include "customers/CottonCandyBuilder.h"
 #include "customers/CottonCandyManager.h"
+#include "day/DayLog.h"
 #include "platform/Prefs.h"
 #include "platform/WorldState.h"
 #include "tests/shopfloor/ShopfloorFixture.h"
@@ -216,6 +217,25 @@ TEST_F(CottonCandyTest, TheWorldDumpDescribesTheCart) {
     EXPECT_EQ(section["madeFromBottle"], 1);
     EXPECT_EQ(section["candiesReady"], 1);
     EXPECT_EQ(section["bookings"], 1);
+}
+
+// The day's goods balance through the machine: a bottle in becomes two candies, and the unit it
+// adds is counted as made, before, during and after the spin.
+TEST_F(CottonCandyTest, TheDaysGoodsBalanceAsBottlesBecomeCandies) {
+    auto& log = engine_->CreateObject("DayLog").AddComponent<day::DayLog>();
+    Stock(2);
+    const int start = log.Today().unitsStart;
+    EXPECT_EQ(start, 2);
+    auto balanced = [&] { return day::DayLog::UnitsInStore(*engine_) == start + log.Today().unitsMade; };
+    cart_->MakeCottonCandyPoniterDown();
+    EXPECT_TRUE(balanced()) << "the bottle in the machine";
+    RunFor(kSpin + 0.2);
+    EXPECT_TRUE(balanced()) << "one candy made";
+    RunFor(kSpin);
+    cart_->MakeCottonCandyPoniterUP();
+    EXPECT_TRUE(balanced()) << "the bottle used up";
+    EXPECT_EQ(day::DayLog::UnitsInStore(*engine_), 3);  // a bottle left and two candies
+    EXPECT_EQ(log.Today().unitsMade, 1);
 }
 
 }  // namespace cottoncandytest
