@@ -162,6 +162,11 @@ GameObject* CheckoutManager::FreeSlot() const {
 
 void CheckoutManager::LayOut(core::ItemData& product) {
     ++itemsInTray;
+    // A cotton candy is held in the hand, never laid on the counter: it goes onto the bill at once.
+    if (product.iscartItem) {
+        BillUnlaid(product);
+        return;
+    }
     GameObject* slot = FreeSlot();
     // Every unit the customer carries is billed: one that finds no free slot waits until a
     // scanned item frees one.
@@ -171,8 +176,10 @@ void CheckoutManager::LayOut(core::ItemData& product) {
     }
     GameObject* unit = TakeFromPool(product.itemPrefab, *slot);
     if (!unit) {
-        Log::Warning("CheckoutManager: no template {} for {}", product.itemPrefab, core::ItemsNameText(product.itemName));
-        --itemsInTray;
+        // The customer still carries the good: it is billed rather than given away.
+        Log::Error("CheckoutManager: no template {} for {}; it is billed without being laid out",
+                   product.itemPrefab, core::ItemsNameText(product.itemName));
+        BillUnlaid(product);
         return;
     }
     auto* detail = unit->GetComponent<shopfloor::ItemDetail>();
@@ -204,6 +211,12 @@ void CheckoutManager::LayOut(core::ItemData& product) {
     if (detail->highlightEffect) detail->highlightEffect->SetEnabled(lesson);
     UiFactory::Show(detail->handAnim, lesson && itemsInCounter.empty());
     itemsInCounter.emplace_back(unit);
+}
+
+void CheckoutManager::BillUnlaid(core::ItemData& product) {
+    --itemsInTray;
+    ++scannedCount_;
+    Bill(product);
 }
 
 void CheckoutManager::LayOutWaiting() {

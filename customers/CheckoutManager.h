@@ -144,11 +144,15 @@ public:
 private:
     void LayOut(core::ItemData& product);
     void LayOutWaiting();
+    // A unit that cannot stand on the counter is billed as if it had been scanned.
+    void BillUnlaid(core::ItemData& product);
     GameObject* FreeSlot() const;
     GameObject* TakeFromPool(const std::string& model, GameObject& slot);
     void ReturnToPool(GameObject* item);
     core::ItemData* ProductOf(core::itemsName name) const;
     float PriceToBill(const core::ItemData& product) const;
+    // One unit into the bill and the sale's profit, shown on the counter screen.
+    void Bill(const core::ItemData& product);
     bool CheckoutLessonRuns() const;
     void OfferPaymentWhenScanned();
     platform::Routine ScanLock();

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "customers/CheckoutManager.h"
+#include "customers/CottonCandyManager.h"
 #include "platform/Button.h"
 #include "platform/Collider.h"
 #include "platform/Input.h"
@@ -184,11 +185,23 @@ bool CheckoutManager::CollectObject(GameObject& item) {
     rewards::AdsManager::LogEventIfRunning(
         CheckoutLessonRuns() ? "user_pickitems_npc_" + std::to_string(countfortutoril) : "user_pickitems");
 
-    const core::ItemData& product = *detail->ItemData;
+    Bill(*detail->ItemData);
+    if (detail->highlightEffect) detail->highlightEffect->SetEnabled(false);
+    UiFactory::Show(detail->handAnim, false);
+    StartRoutine(FlyToBag(&item));
+    LayOutWaiting();
+    if (itemsInTray == 0) OfferPaymentWhenScanned();
+    if (changeDrawer && changeDrawer->givingText) changeDrawer->givingText->color = Color::White();
+    return true;
+}
+
+void CheckoutManager::Bill(const core::ItemData& product) {
     const Cents billed = PaymentRules::ToCents(PriceToBill(product));
     billCents_ += billed;
     // The sale's profit grows with what is billed and is counted once the payment is taken.
-    pendingProfitCents_ += billed - PaymentRules::ToCents(product.cost);
+    // A cotton candy is half of the bottle it was spun from, so it costs half the bottle.
+    const double cost = product.iscartItem ? product.cost / CottonCandyManager::kCandiesPerBottle : product.cost;
+    pendingProfitCents_ += billed - PaymentRules::ToCents(cost);
     totalPrice = PaymentRules::FromCents(billCents_);
     if (nameTxt) nameTxt->text = FormatText(std::string(core::ItemsNameText(product.itemName)));
     if (scannedPicture) {
@@ -198,14 +211,6 @@ bool CheckoutManager::CollectObject(GameObject& item) {
     if (priceTxt) priceTxt->text = "$ " + Money::TwoDecimals(product.price);
     if (totalPriceTxt) totalPriceTxt->text = "$ " + PaymentRules::BillText(billCents_);
     if (cardTerminal) cardTerminal->givingAmountStringforCard = PaymentRules::BillText(billCents_);
-
-    if (detail->highlightEffect) detail->highlightEffect->SetEnabled(false);
-    UiFactory::Show(detail->handAnim, false);
-    StartRoutine(FlyToBag(&item));
-    LayOutWaiting();
-    if (itemsInTray == 0) OfferPaymentWhenScanned();
-    if (changeDrawer && changeDrawer->givingText) changeDrawer->givingText->color = Color::White();
-    return true;
 }
 
 float CheckoutManager::PriceToBill(const core::ItemData& product) const {

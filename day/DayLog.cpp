@@ -5,6 +5,7 @@
 
 #include "core/GameManager.h"
 #include "core/StoredValue.h"
+#include "customers/CottonCandyManager.h"
 #include "customers/NPC_Controller.h"
 #include "customers/PaymentRules.h"
 #include "platform/Engine.h"
@@ -49,6 +50,7 @@ WorldState::Json DaysSection(Engine&) {
                         {"unitsDelivered", d.unitsDelivered},
                         {"unitsSold", d.unitsSold},
                         {"unitsDiscarded", d.unitsDiscarded},
+                        {"unitsMade", d.unitsMade},
                         {"unitsEnd", d.unitsEnd}});
     return list;
 }
@@ -99,12 +101,14 @@ void DayLog::Open() {
     if (!stored.empty()) {
         const nlohmann::json record = nlohmann::json::parse(stored, nullptr, false);
         Ledger read;
-        const bool whole = record.is_object() && ReadCount(record, "day", read.day) &&
+        bool whole = record.is_object() && ReadCount(record, "day", read.day) &&
                            record.contains("cashStartCents") && record["cashStartCents"].is_number_integer() &&
                            ReadCount(record, "unitsStart", read.unitsStart) &&
                            ReadCount(record, "unitsDelivered", read.unitsDelivered) &&
                            ReadCount(record, "unitsSold", read.unitsSold) &&
                            ReadCount(record, "unitsDiscarded", read.unitsDiscarded);
+        // A ledger written before the cart made goods has no "unitsMade": none were made.
+        if (whole && record.contains("unitsMade") && !ReadCount(record, "unitsMade", read.unitsMade)) whole = false;
         if (whole) read.cashStartCents = record["cashStartCents"].get<long long>();
         if (whole && read.day == CurrentDay()) {
             ledger_ = read;
@@ -122,7 +126,8 @@ void DayLog::Save() const {
                                    {"unitsStart", ledger_.unitsStart},
                                    {"unitsDelivered", ledger_.unitsDelivered},
                                    {"unitsSold", ledger_.unitsSold},
-                                   {"unitsDiscarded", ledger_.unitsDiscarded}};
+                                   {"unitsDiscarded", ledger_.unitsDiscarded},
+                                   {"unitsMade", ledger_.unitsMade}};
     Prefs::Current().SetString(kLedgerKey, record.dump());
 }
 
@@ -151,6 +156,15 @@ void DayLog::UnitsDiscarded(int units) {
     }
 }
 
+void DayLog::UnitsMade(int units) {
+    if (units <= 0) return;
+    if (DayLog* log = Instance.Get()) {
+        log->Today();
+        log->ledger_.unitsMade += units;
+        log->Save();
+    }
+}
+
 int DayLog::UnitsInStore(Engine& engine) {
     int units = 0;
     for (const auto* shelf : engine.FindObjectsOfType<shopfloor::ShelfDetails>(true))
@@ -161,6 +175,8 @@ int DayLog::UnitsInStore(Engine& engine) {
     }
     for (const auto* npc : engine.FindObjectsOfType<customers::NPC_Controller>())
         if (npc->gameObject().ActiveInHierarchy()) units += npc->UnpaidUnits();
+    for (const auto* cart : engine.FindObjectsOfType<customers::CottonCandyManager>(true))
+        units += cart->CandiesInMachine() + cart->ReadyCandies();
     return units;
 }
 
@@ -179,6 +195,7 @@ const DaySummary& DayLog::EndDay() {
     d.unitsDelivered = today.unitsDelivered;
     d.unitsSold = today.unitsSold;
     d.unitsDiscarded = today.unitsDiscarded;
+    d.unitsMade = today.unitsMade;
     d.unitsEnd = UnitsInStore(engine());
     if (const auto* game = core::GameManager::Instance.Get()) d.shopLevel = game->shopLevelNo;
     days.push_back(d);
@@ -198,16 +215,18 @@ bool DayLog::MoneyConserved(const DaySummary& d) {
 }
 
 bool DayLog::GoodsConserved(const DaySummary& d) {
-    return d.unitsEnd == d.unitsStart + d.unitsDelivered - d.unitsSold - d.unitsDiscarded;
+    return d.unitsEnd == d.unitsStart + d.unitsDelivered + d.unitsMade - d.unitsSold - d.unitsDiscarded;
 }
 
 std::string DayLog::Line(const DaySummary& d) {
+    // Only a day the cart made goods on names them, so the usual day reads as it always has.
+    const std::string made = d.unitsMade > 0 ? fmt::format(" + {} made", d.unitsMade) : std::string();
     return fmt::format("Day {}: {} customers served, {} units sold, income {}, supplies {}, other costs {}, "
-                       "profit {}, cash {} -> {}, units {} + {} delivered - {} sold - {} thrown = {}, shop level {}",
+                       "profit {}, cash {} -> {}, units {} + {} delivered{} - {} sold - {} thrown = {}, shop level {}",
                        d.day, d.served, d.unitsSold, Money::Format(d.income), Money::Format(d.supplyCost),
                        Money::Format(d.otherCost), Money::Format(d.profit), Money::Format(d.cashStart),
-                       Money::Format(d.cashEnd), d.unitsStart, d.unitsDelivered, d.unitsSold, d.unitsDiscarded,
-                       d.unitsEnd, d.shopLevel);
+                       Money::Format(d.cashEnd), d.unitsStart, d.unitsDelivered, made, d.unitsSold,
+                       d.unitsDiscarded, d.unitsEnd, d.shopLevel);
 }
 
 }  // namespace day

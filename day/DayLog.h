@@ -23,6 +23,7 @@ struct DaySummary {
     float income = 0, supplyCost = 0, otherCost = 0, profit = 0;
     float cashStart = 0, cashEnd = 0;
     int unitsStart = 0, unitsDelivered = 0, unitsSold = 0, unitsDiscarded = 0, unitsEnd = 0;
+    int unitsMade = 0;  // more units than went in, made at the cotton candy cart (a bottle gives two)
     int shopLevel = 0;
 };
 
@@ -38,6 +39,7 @@ public:
         int day = 0;
         long long cashStartCents = 0;
         int unitsStart = 0, unitsDelivered = 0, unitsSold = 0, unitsDiscarded = 0;
+        int unitsMade = 0;
     };
 
     std::vector<DaySummary> days;
@@ -47,8 +49,11 @@ public:
     static void UnitsSold(int units);
     static void UnitsDelivered(int units);
     static void UnitsDiscarded(int units);
+    // Units the store gained by making them (candies out of a bottle).
+    static void UnitsMade(int units);
     // Every unit in the store now: on shelves, in boxes lying or carried, with customers who
-    // have not paid for them (on the counter included).
+    // have not paid for them (on the counter included), and the
+    // cotton candy cart's candies, ready or still in the machine's bottle.
     static int UnitsInStore(platform::Engine& engine);
 
     // The day is over: its figures from the settings store, as the report reads them, are
@@ -57,7 +62,7 @@ public:
     const Ledger& Today();
 
     // Cash at the end equals cash at the start plus income less supplies and other costs, to
-    // the cent; the units at the end are those at the start plus delivered less sold and thrown.
+    // the cent; the units at the end are those at the start plus delivered and made less sold and thrown.
     static bool MoneyConserved(const DaySummary& d);
     static bool GoodsConserved(const DaySummary& d);
     static std::string Line(const DaySummary& d);

@@ -326,6 +326,23 @@ bool UiSystem::CanPress(std::string_view name) const {
     return false;
 }
 
+bool UiSystem::Hold(std::string_view name) {
+    GameObject* o = Resolve(name, "Hold");
+    if (!o) return false;
+    Button* b = Enabled<Button>(*o);
+    if (!b || !b->IsInteractable()) {
+        Log::Error("Hold '{}': the element is not a button that can be held now", name);
+        return false;
+    }
+    b->SetHeld(true);
+    return true;
+}
+
+void UiSystem::Release(std::string_view name) {
+    if (GameObject* o = FindElement(name))
+        if (Button* b = o->GetComponent<Button>()) b->SetHeld(false);
+}
+
 bool UiSystem::Press(std::string_view name) {
     GameObject* o = Resolve(name, "Press");
     if (!o) return false;

@@ -128,6 +128,11 @@ public:
     // for an unknown, inactive, hidden or non-interactable element, or one without the control.
     // Press clicks a button, flips a toggle, taps a touch button or focuses an input field.
     bool Press(std::string_view name);
+    // A finger resting on a button, as a held control reads it (Button::IsHeld), and lifted
+    // again. Holding refuses what Press refuses; letting go always works, whatever became of
+    // the button meanwhile.
+    bool Hold(std::string_view name);
+    void Release(std::string_view name);
     bool SetSliderValue(std::string_view name, float value);
     // Types the whole text into the field and ends the edit (both its events fire).
     bool SetInputText(std::string_view name, std::string_view text);

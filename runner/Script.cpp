@@ -195,6 +195,21 @@ ScriptCommand ParseCommand(const std::string& line, int lineNo) {
         cmd.kind = named->second;
         cmd.text = Rest(in);
         if (cmd.text.empty()) throw LineError("usage: " + word + " NAME");
+    } else if (word == "hold") {
+        // hold NAME SECONDS: the name is everything before the last word.
+        cmd.kind = Kind::Hold;
+        const std::string rest = Rest(in);
+        const size_t split = rest.find_last_of(" \t");
+        if (split == std::string::npos) throw LineError("usage: hold NAME SECONDS");
+        cmd.text = Trim(rest.substr(0, split));
+        const std::string seconds = rest.substr(split + 1);
+        float v = 0;
+        if (cmd.text.empty()) throw LineError("usage: hold NAME SECONDS");
+        if (auto why = ToFloat(seconds, v)) throw LineError(*why + "; usage: hold NAME SECONDS");
+        if (v < 0 || v > Script::kMaxSeconds)
+            throw LineError(fmt::format("'{}' is out of range (0 to {}); usage: hold NAME SECONDS", seconds,
+                                        Script::kMaxSeconds));
+        cmd.numbers.push_back(v);
     } else if (word == "log") {
         cmd.kind = Kind::Log;
         cmd.text = Rest(in);

@@ -7,6 +7,7 @@
 //                                 moves on this many seconds, the game resumes
 //   frames 3                      whole frames
 //   press TapButton               a UI element by name (the rest of the line)
+//   hold MakeCottonCandyBtn 6     a button held down for seconds, then let go
 //   tap 960 540                   a touch at a screen point
 //   drag 100 500 400 500 0.5      a touch moved from one point to another over seconds
 //   move 0 1 2.0                  hold the movement stick (x, y) for seconds
@@ -52,6 +53,7 @@ struct ScriptCommand {
         Background,
         Frames,
         Press,
+        Hold,
         Tap,
         Drag,
         Move,

@@ -130,6 +130,17 @@ Routine ScriptPlayer::Execute(const ScriptCommand& cmd) {
                 Fail(cmd, "could not press '" + cmd.text + "'");
             co_await NextFrame();
             break;
+        case Kind::Hold:
+            if (!ui) {
+                Fail(cmd, "there is no UI to hold '" + cmd.text + "' on");
+            } else if (!ui->Hold(cmd.text)) {
+                Fail(cmd, "could not hold '" + cmd.text + "'");
+            } else {
+                co_await WaitSeconds(n[0]);
+                if (UiSystem* still = UiSystem::Current()) still->Release(cmd.text);
+            }
+            co_await NextFrame();
+            break;
         case Kind::Tap:
             co_await Touch(cmd, {n[0], n[1]}, {n[0], n[1]}, 0);
             break;

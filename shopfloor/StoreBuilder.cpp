@@ -322,7 +322,8 @@ void BuildUnit(GameObject& unit, const core::ItemData& product, const std::share
     hand.SetActive(false);
     detail.handAnim = &hand;
     GameObject& mesh = engine.CreateObject("UnitMesh", &unit);
-    switch (product.unitShape) {
+    // A flavour stands on the cart as a bottle.
+    switch (product.iscartItem ? core::UnitShape::Cylinder : product.unitShape) {
         case core::UnitShape::Sphere:
             mesh.localPosition = {0, kUnitSize / 2, 0};
             mesh.localScale = {kUnitSize, kUnitSize, kUnitSize};
@@ -435,7 +436,6 @@ void StoreBuilder::RegisterTemplates(Engine& engine, const std::vector<core::Ite
     auto cardboard = Material::Create("Cardboard", {0.8f, 0.62f, 0.38f});
     for (size_t index = 0; index < products.size(); ++index) {
         const core::ItemData& product = products[index];
-        if (product.iscartItem) continue;  // flavours are made at the station, never boxed
         auto material = Material::Create(product.itemPrefab, product.color);
         // The picture on white, as printed on a label.
         auto picture = Material::Create(product.ItemImage, Color::White(), product.ItemImage);

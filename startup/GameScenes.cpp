@@ -15,6 +15,7 @@
 #include "core/SettingsPanelBuilder.h"
 #include "core/StaffPanelBuilder.h"
 #include "customers/CheckoutBuilder.h"
+#include "customers/CottonCandyBuilder.h"
 #include "customers/CustomersBuilder.h"
 #include "day/DayClockBuilder.h"
 #include "day/DayEndReportBuilder.h"
@@ -87,6 +88,7 @@ const SceneBuilder kGameBuilders[] = {
     {"expansion", day::ExpansionTabBuilder::Build},
     {"furniture", FurnitureBuilder::Build},
     {"interaction controller", shopfloor::InteractionButtonsBuilder::Build},
+    {"cotton candy cart", customers::CottonCandyBuilder::Build},
     {"tutorial", tutorial::TutorialBuilder::Build},
     {"shelf report", ShelfReportBuilder::Build},
 };

@@ -380,7 +380,7 @@ std::optional<StoreLayout> StoreLayout::Parse(const std::string& text, const std
         return std::nullopt;
     };
     if (!reader.ParseText(text, document) ||
-        !reader.OnlyFields(document, {"notes", "player", "blocks", "fixtures", "boxes", "customers"}) ||
+        !reader.OnlyFields(document, {"notes", "player", "blocks", "fixtures", "boxes", "customers", "cottonCandyCart"}) ||
         !reader.Array(document, "blocks", blocks) || !reader.Array(document, "fixtures", fixtures) ||
         !reader.Array(document, "boxes", boxes))
         return fail();
@@ -458,6 +458,23 @@ std::optional<StoreLayout> StoreLayout::Parse(const std::string& text, const std
         layout.boxes.push_back(std::move(box));
     }
     if (!ReadCustomers(reader, document, layout.customers)) return fail();
+    if (auto cart = document.find("cottonCandyCart"); cart != document.end()) {
+        reader.SetEntry("cottonCandyCart");
+        StoreCottonCandyCart read;
+        if (!cart->is_object()) {
+            reader.Fail("the cart must be an object");
+            return fail();
+        }
+        if (!reader.OnlyFields(*cart, {"position", "yaw", "servingPoints"}) ||
+            !ReadVector(reader, *cart, "position", read.position, StoreLayout::kReach) ||
+            !ReadYaw(reader, *cart, read.yaw) || !reader.Int(*cart, "servingPoints", read.servingPoints))
+            return fail();
+        if (read.servingPoints < 1 || read.servingPoints > StoreCottonCandyCart::kMostServingPoints) {
+            reader.Fail("'servingPoints' must be 1 to " + std::to_string(StoreCottonCandyCart::kMostServingPoints));
+            return fail();
+        }
+        layout.cottonCandyCart = read;
+    }
     return layout;
 }
 

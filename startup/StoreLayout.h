@@ -93,6 +93,15 @@ struct StoreCustomers {
     std::vector<platform::Vector3> counterItemSlots, bagPlaces;
 };
 
+// The cotton candy cart: where it stands, the way it faces (its serving side towards -z) and
+// how many candies it can hold ready.
+struct StoreCottonCandyCart {
+    static constexpr int kMostServingPoints = 8;
+    platform::Vector3 position;
+    float yaw = 0;
+    int servingPoints = 4;
+};
+
 struct StoreLayout {
     static constexpr const char* kFile = "store_layout.json";
     // A street walk shorter than this would end before it began: customers despawn this close
@@ -112,6 +121,7 @@ struct StoreLayout {
     std::vector<StoreFixture> fixtures;
     std::vector<StoreBox> boxes;
     StoreCustomers customers;
+    std::optional<StoreCottonCandyCart> cottonCandyCart;  // a store may have none
 
     // The first block of the kind in the store every player starts with.
     const StoreBlock* FirstOf(StoreBlockKind kind) const;

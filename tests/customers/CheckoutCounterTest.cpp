@@ -146,4 +146,35 @@ TEST_F(CheckoutTest, TheKeyHintLeadsThroughTheBillAtLevelZero) {
     EXPECT_EQ(terminal->HighlightedKey(), customers::CardTerminal::kOkKey);
 }
 
+// A good the counter cannot stand up (no model for it) is still the customer's to pay for, and a
+// cotton candy is held in the hand: both go onto the bill as if scanned, each once.
+TEST_F(CheckoutTest, GoodsThatCannotBeLaidOutAreBilledNotGivenAway) {
+    struct Case {
+        const char* name;
+        itemsName product;
+        bool cart;
+        const char* model;
+        Cents bill, profit;
+    };
+    const Case cases[] = {
+        {"no model for a shop good", itemsName::Yo_Yos, false, "NoSuchModel", 2 * 400, 2 * 300},
+        // A candy is half of its bottle: priced 4.00 from a 1.00 bottle it earns 3.50.
+        {"a cotton candy", itemsName::Candy_Guava, true, kUnit, 2 * 400, 2 * 350},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Price(c.product, 4, 1);
+        Item(c.product).iscartItem = c.cart;
+        Item(c.product).itemPrefab = c.model;
+        Arrive({{c.product, 2}, {itemsName::Balls, 1}}, PaymentMethod::Card);
+        EXPECT_EQ(checkout->itemsInCounter.size(), 1u);  // only the ball stands on the counter
+        EXPECT_EQ(checkout->itemsInTray, 1);
+        ScanAll();
+        EXPECT_EQ(checkout->ScannedCount(), 3);
+        EXPECT_EQ(checkout->BillCents(), c.bill + 200);
+        EXPECT_EQ(checkout->PendingProfitCents(), c.profit + 100);
+        EXPECT_TRUE(checkout->PaymentOfferedNow());
+    }
+}
+
 }  // namespace checkouttest

@@ -85,7 +85,7 @@ TEST_F(GoldenTest, TheDemoPrintsTheShelfSummaryAndTheStateOnlyWhereAsked) {
     ASSERT_EQ(run.exitCode, 0);
     // The first run's day, served to its end, then the shelves the customers left.
     EXPECT_EQ(run.shelves.rfind("Day 1: ", 0), 0u) << run.shelves;
-    EXPECT_NE(run.shelves.find(" of 19 shelf rows hold goods\n"), std::string::npos) << run.shelves;
+    EXPECT_NE(run.shelves.find(" of 20 shelf rows hold goods\n"), std::string::npos) << run.shelves;
     EXPECT_EQ(run.shelves.find('{'), std::string::npos) << "no JSON on standard output";
     EXPECT_EQ(run.dump.rfind("{", 0), 0u) << "the state went to the --dump-state file";
 }

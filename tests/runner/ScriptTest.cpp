@@ -73,6 +73,11 @@ TEST(ScriptTest, ArgumentsAreConvertedOnceAtLoad) {
     EXPECT_EQ(c[8].expectation.value, "level0") << "a bare word is text";
     EXPECT_EQ(c[9].kind, ScriptCommand::Kind::WalkTo);
     EXPECT_EQ(c[9].text, "Metal Rack");
+    auto hold = Script::Parse("hold Make Candy Btn 2.5\n", &error);
+    ASSERT_TRUE(hold) << error.message;
+    EXPECT_EQ(hold->commands[0].kind, ScriptCommand::Kind::Hold);
+    EXPECT_EQ(hold->commands[0].text, "Make Candy Btn");
+    EXPECT_FLOAT_EQ(hold->commands[0].numbers[0], 2.5f);
 }
 
 TEST(ScriptTest, BadLinesAreReportedWithTheirNumber) {
@@ -107,6 +112,10 @@ TEST(ScriptTest, BadLinesAreReportedWithTheirNumber) {
         {"tap 1e12 0\n", 1, "out of range"},
         {"set-pref float k 1e40\n", 1, "out of a number's range"},
         {"walk-to\n", 1, "usage: walk-to NAME"},
+        {"hold MakeBtn\n", 1, "usage: hold NAME SECONDS"},
+        {"hold Make Btn soon\n", 1, "'soon' is not a number"},
+        {"hold MakeBtn 1e6\n", 1, "out of range"},
+        {"hold 3\n", 1, "usage: hold NAME SECONDS"},
         {"aim  \n", 1, "usage: aim NAME"},
         {"tap-object\n", 1, "usage: tap-object NAME"},
         {"expect\n", 1, "usage: expect"},

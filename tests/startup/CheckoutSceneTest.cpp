@@ -53,6 +53,9 @@ protected:
 
 TEST_F(CheckoutSceneTest, APlayerServesACashCustomerWithTheDrawer) {
     CheckoutManager& checkout = AtTheCounter();
+    // A customer who pays with a note whatever the random draw: three in ten pay the exact bill
+    // once the change lesson is over.
+    Prefs().SetInt("ChangeTutorial", 0);
     TestCustomer& customer = Arrive(PaymentMethod::Cash);
     ScanByTaps(checkout);
     EXPECT_EQ(checkout.BillCents(), 840);

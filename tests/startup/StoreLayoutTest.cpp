@@ -9,6 +9,7 @@
 #include <set>
 #include <string>
 
+#include "customers/CottonCandyBuilder.h"
 #include "core/GameManager.h"
 #include "core/GridType.h"
 #include "core/ItemsName.h"
@@ -82,13 +83,19 @@ TEST_F(StoreLayoutTest, TheStoreHasEveryTargetTheAimDispatchesOnAndEveryFixtureK
     std::set<core::ItemRacktype> kinds;
     std::set<std::string> ids;
     const auto shelves = engine().FindObjectsOfType<ShelfDetails>(true);
-    ASSERT_EQ(shelves.size(), 19u);
+    ASSERT_EQ(shelves.size(), 20u);  // the fixtures' nineteen rows and the cotton candy cart's crate
     for (ShelfDetails* shelf : shelves) {
         kinds.insert(shelf->itemRackType);
         EXPECT_TRUE(ids.insert(shelf->myUniqueId).second) << "two rows share the key " << shelf->myUniqueId;
         EXPECT_TRUE(aim.layerMaskForPlayer.Contains(shelf->gameObject().layer)) << shelf->gameObject().name;
         EXPECT_FALSE(aim.layerMaskForPlayer.Contains(shelf->gameObject().Parent()->layer));
         ASSERT_EQ(shelf->Grids.size(), static_cast<size_t>(core::kGridTypeCount));
+        if (shelf->iscart) {
+            // The cart's crate: twelve bottle slots in the flavours' layout, no other layout.
+            EXPECT_EQ(shelf->Grids[static_cast<size_t>(core::GridType::Grid1)]->ChildCount(),
+                      static_cast<size_t>(customers::CottonCandyBuilder::kCrateSlots));
+            continue;
+        }
         for (int g = 0; g < core::kGridTypeCount; ++g) {
             const auto grid = static_cast<core::GridType>(g);
             EXPECT_EQ(static_cast<int>(shelf->Grids[static_cast<size_t>(g)]->ChildCount()),
@@ -104,8 +111,8 @@ TEST_F(StoreLayoutTest, TheStoreHasEveryTargetTheAimDispatchesOnAndEveryFixtureK
     EXPECT_EQ(Row("WoodenRackRow1")->itemRackType, core::ItemRacktype::Plush);
 
     // Each catalogue product fits a box of its own and some shelf of its kind carries it whole.
+    // The cotton candy flavours are bottles in boxes like any other good.
     for (const core::ItemData& item : core::GameManager::Instance->itemData) {
-        if (item.iscartItem) continue;
         EXPECT_TRUE(engine().HasTemplate(item.boxPrefab)) << item.boxPrefab;
         EXPECT_TRUE(engine().HasTemplate(item.itemPrefab)) << item.itemPrefab;
         EXPECT_GE(shopfloor::ShelfRowBuilder::DefaultSlotCount(item.gridype), item.maxItemsinBox)
@@ -493,9 +500,9 @@ TEST_F(StoreLayoutTest, TheBotStocksTheMetalRackAndARestartShowsItsShelfAndNoUse
         ASSERT_NE(shelf, nullptr);
         // What the fixed seed's customers left of the twelve stocked, with ten of the delivered
         // box put on top.
-        EXPECT_EQ(shelf->shelfData.ItemCount, 11);
+        EXPECT_EQ(shelf->shelfData.ItemCount, 10);
         EXPECT_EQ(shelf->shelfData.myitemName, core::itemsName::Aqua_Men);
-        EXPECT_EQ(shelf->OccupiedSlots(), 11);
+        EXPECT_EQ(shelf->OccupiedSlots(), 10);
         EXPECT_NEAR(Prefs().GetFloat("priceAqua_Men"), 3.30f, 0.001f);
         // Two prices above the market price and the delivery's skip cost two energy each.
         EXPECT_EQ(Prefs().GetInt("energy"), 94);
@@ -515,10 +522,10 @@ TEST_F(StoreLayoutTest, TheBotStocksTheMetalRackAndARestartShowsItsShelfAndNoUse
         // The shelf's file says so too.
         const std::string path = Prefs().GetString(shelf->myUniqueId);
         auto record = Json::parse(Files::ReadAllText(path).value_or("{}"));
-        EXPECT_EQ(record["ItemCount"], 11);
+        EXPECT_EQ(record["ItemCount"], 10);
         EXPECT_EQ(record["myitemName"], static_cast<int>(core::itemsName::Aqua_Men));
         harness.reset();  // the app quits: the last report is written
-        EXPECT_TRUE(log.Contains("Shelf 2243 (MetalRackRow3): 11 x Aqua_Men at $3.30"));
+        EXPECT_TRUE(log.Contains("Shelf 2243 (MetalRackRow3): 10 x Aqua_Men at $3.30"));
     }
 
     // The next start is a returning player's: the shelves come back as the tutorial left them.
@@ -527,12 +534,12 @@ TEST_F(StoreLayoutTest, TheBotStocksTheMetalRackAndARestartShowsItsShelfAndNoUse
     EXPECT_EQ(PlayFromTheFirstScene("wait 15\n"), 0);
     ShelfDetails* shelf = Row("MetalRackRow3");
     ASSERT_NE(shelf, nullptr);
-    EXPECT_EQ(shelf->shelfData.ItemCount, 11);
-    EXPECT_EQ(shelf->OccupiedSlots(), 11) << "the units stand in their slots again";
+    EXPECT_EQ(shelf->shelfData.ItemCount, 10);
+    EXPECT_EQ(shelf->OccupiedSlots(), 10) << "the units stand in their slots again";
     EXPECT_EQ(shelf->priceText->text, "$3.30");
     EXPECT_EQ(engine().Find("StarterBoxAquaMen"), nullptr);
     EXPECT_NE(engine().Find("StarterBoxBalls"), nullptr);
-    EXPECT_TRUE(log.Contains("  Shelf 2243 (MetalRackRow3): 11 x Aqua_Men at $3.30"));
+    EXPECT_TRUE(log.Contains("  Shelf 2243 (MetalRackRow3): 10 x Aqua_Men at $3.30"));
     EXPECT_TRUE(log.Contains("  Shelf 2142 (MetalRackRow2): 2 x Aqua_Men at $3.30"));
     EXPECT_TRUE(log.Contains("  Starter boxes in the store: StarterBoxBalls, StarterBoxOrangeJuice"));
     EXPECT_FALSE(log.Contains(LogLevel::Error, "script line"));
