@@ -329,18 +329,23 @@ bool UiSystem::CanPress(std::string_view name) const {
 bool UiSystem::Hold(std::string_view name) {
     GameObject* o = Resolve(name, "Hold");
     if (!o) return false;
-    Button* b = Enabled<Button>(*o);
-    if (!b || !b->IsInteractable()) {
-        Log::Error("Hold '{}': the element is not a button that can be held now", name);
-        return false;
+    // A script's finger, as the touch controls number theirs.
+    constexpr int kScriptFinger = 9;
+    if (Button* b = Enabled<Button>(*o); b && b->IsInteractable()) {
+        b->SetHeld(true);
+        return true;
     }
-    b->SetHeld(true);
-    return true;
+    if (TouchButton* tb = Enabled<TouchButton>(*o); tb && tb->IsInteractable() && tb->OnPointerDown(kScriptFinger))
+        return true;
+    Log::Error("Hold '{}': the element is not a button that can be held now", name);
+    return false;
 }
 
 void UiSystem::Release(std::string_view name) {
-    if (GameObject* o = FindElement(name))
-        if (Button* b = o->GetComponent<Button>()) b->SetHeld(false);
+    GameObject* o = FindElement(name);
+    if (!o) return;
+    if (Button* b = o->GetComponent<Button>()) b->SetHeld(false);
+    if (TouchButton* tb = o->GetComponent<TouchButton>()) tb->Release();
 }
 
 bool UiSystem::Press(std::string_view name) {

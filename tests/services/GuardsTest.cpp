@@ -27,6 +27,7 @@
 #include "shopfloor/PlayerBuilder.h"
 #include "shopfloor/StoreBuilder.h"
 #include "startup/GameCanvasesBuilder.h"
+#include "runner/Script.h"
 #include "tests/support/GameWorld.h"
 
 namespace servicestest {
@@ -283,6 +284,22 @@ TEST_F(GuardsTest, HoldReleaseHoldStartsTheCountAgain) {
     EXPECT_TRUE(ConsoleOpen());
     EXPECT_TRUE(Debug().IsDebugging);
     DebugArea().Release();
+}
+
+// A script holds the spot as a finger would: too short leaves the console closed, long enough
+// opens it.
+TEST_F(GuardsTest, AScriptsHoldOfTheSpotOpensTheConsole) {
+    MountGuards();
+    const float hold = Debug().RequiredHold();
+    runner::ScriptError error{};
+    auto shortHold = runner::Script::Parse("hold DebugArea " + std::to_string(hold - 0.5f) + "\nwait 0.2\n", &error);
+    auto longHold = runner::Script::Parse("hold DebugArea " + std::to_string(hold + 0.3f) + "\nwait 0.2\n", &error);
+    ASSERT_TRUE(shortHold && longHold) << error.message;
+    ASSERT_EQ(harness->Play(*shortHold), 0);
+    EXPECT_FALSE(ConsoleOpen());
+    ASSERT_EQ(harness->Play(*longHold), 0);
+    EXPECT_TRUE(ConsoleOpen());
+    DebugConsole::Of(engine()).Close();
 }
 
 TEST_F(GuardsTest, AnUnsetHoldTimeNeverOpensTheConsoleOnATap) {
