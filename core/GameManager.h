@@ -77,6 +77,7 @@ public:
     Ref<platform::Slider> sensitivitySlider;
     Ref<platform::Image> lowimg, midImg, highImg;
     Ref<platform::Text> lowText, midText, highText;
+    Ref<platform::Text> shadowText;  // the Shadows button says which the setting is
     platform::Color enableColorRes = platform::Color::White();
     platform::Color disableColorRes{0.3f, 0.3f, 0.3f, 1};
     std::string greensprite = "green", greySprite = "grey";

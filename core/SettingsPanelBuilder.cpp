@@ -33,7 +33,7 @@ const UiRow kSettingsPanel[] = {
     UiRow::Toggle("VibrationToggle", {30, 30, 90, 70}, "VibrationCheck", "", kWhite, {0.2f, 0.8f, 0.3f, 1})
         .WithSprite("vibration_on"),
     Caption("ShadowCaption", -80, "Shadows"),
-    UiRow::Button("ShadowBtn", {110, -80, 220, 70}, "On / Off", "shadow"),
+    UiRow::Button("ShadowBtn", {110, -80, 220, 70}, "Off", "shadow"),
     Caption("MusicCaption", -190, "Music"),
     UiRow::Slider("MusicSlider", {200, -190, 420, 40}, 0, 1, kSliderTrack, kButtonColor).WithAction("music"),
     Caption("SoundsCaption", -280, "Sounds"),
@@ -73,6 +73,7 @@ void SettingsPanelBuilder::Build(startup::SceneContext& scene) {
                                     {"LowQualityBtnLabel", &gm->lowText},
                                     {"MediumQualityBtnLabel", &gm->midText},
                                     {"HighQualityBtnLabel", &gm->highText},
+                                    {"ShadowBtnLabel", &gm->shadowText},
                                     {"VibrationToggle", &gm->vibrationToggle},
                                     {"VibrationToggle", &gm->vibrationToggleImage}});
     if (sound) built.Bind({{"MusicSlider", &sound->musicSlider}, {"SoundsSlider", &sound->soundsSlider}});

@@ -34,6 +34,13 @@ constexpr const char* kWho = "CheckoutBuilder";
 UiRow Text(const char* name, const char* parent, float y, float height = 55, int font = 34, const char* text = "") {
     return UiRow::Label(name, {0, y, 520, height}, text, font, kWhite).In(parent);
 }
+// One line of the cash screen: what the amount is at the left, the amount at the right.
+UiRow CashCaption(const char* name, float y, const char* caption) {
+    return UiRow::Label(name, {-140, y, 260, 55}, caption, 30, kWhite).In("CashScreen");
+}
+UiRow CashAmount(const char* name, float y, int font = 34) {
+    return UiRow::Label(name, {140, y, 260, 55}, "$0.00", font, kWhite).In("CashScreen");
+}
 UiRow Key(const char* name, const char* parent, const char* label, float x, float y, const char* action,
           Color color = kKey, float width = 130, float height = 100) {
     return UiRow::Button(name, {x, y, width, height}, label, action, color).In(parent);
@@ -52,10 +59,10 @@ const UiRow kPanels[] = {
     Text("CheckoutTotal", "CheckoutScreen", -65, 70, 44, "$ 0.00"),
 
     UiRow::Panel("CashScreen", {560, 300, 560, 260}, kPanelColor).Hidden(),
-    Text("CashReceived", "CashScreen", 85),
-    Text("CashBill", "CashScreen", 30),
-    Text("CashChangeDue", "CashScreen", -25),
-    Text("CashGiven", "CashScreen", -85, 60, 42, "$0.00"),
+    CashCaption("CashReceivedCaption", 85, "Received"), CashAmount("CashReceived", 85),
+    CashCaption("CashBillCaption", 30, "Bill"), CashAmount("CashBill", 30),
+    CashCaption("CashChangeDueCaption", -25, "Change due"), CashAmount("CashChangeDue", -25),
+    CashCaption("CashGivenCaption", -85, "Given"), CashAmount("CashGiven", -85, 42),
 
     UiRow::Panel("CashDrawer", {0, -330, 1500, 300}, kPanelColor).Hidden(),
     Key("Cash1", "CashDrawer", "$1", -600, 70, "give0"),
@@ -74,6 +81,9 @@ const UiRow kPanels[] = {
     Key("CashAuto", "CashDrawer", "Auto (1 energy)", 630, 70, "autoCash", kKey, 200),
     UiRow::Panel("ChangeTooHigh", {0, 120, 900, 90}, kWarn).Hidden(),
     UiRow::Label("ChangeTooHighText", {0, 0, 860, 80}, "That is far too much change", 38, kWhite).In("ChangeTooHigh"),
+    // Above the drawer and the terminal alike, where the player's eyes are while paying.
+    UiRow::Panel("PaymentRefused", {0, 120, 900, 90}, kWarn).NoRaycast().Hidden(),
+    UiRow::Label("PaymentRefusedText", {0, 0, 880, 80}, "", 34, kWhite).In("PaymentRefused"),
 
     UiRow::Panel("CardScreen", {560, 300, 560, 160}, kPanelColor).Hidden(),
     Text("CardBill", "CardScreen", 30, 60, 42),
@@ -137,6 +147,8 @@ std::vector<UiBinding> Bindings(CheckoutManager& checkout, ChangeDrawer& drawer,
         {"ScannedPrice", &checkout.priceTxt},
         {"CheckoutTotal", &checkout.totalPriceTxt},
         {"NoItemsAvailable", &checkout.noItemsAvailable},
+        {"PaymentRefused", &checkout.paymentRefused},
+        {"PaymentRefusedText", &checkout.paymentRefusedText},
         {"CashScreen", &drawer.checkoutCashScreen},
         {"CashReceived", &drawer.receivedText},
         {"CashBill", &drawer.totalPriceTxt1},

@@ -70,6 +70,10 @@ public:
     Ref<GameObject> bagPickPoint;
     Ref<ChangeDrawer> changeDrawer;
     Ref<CardTerminal> cardTerminal;
+    // What went wrong with a refused payment, in words: a buzz alone does not say.
+    Ref<GameObject> paymentRefused;
+    Ref<platform::Text> paymentRefusedText;
+    static constexpr float kRefusalSeconds = 3;
 
     // --- state ---
     Ref<CounterCustomer> npc;  // the customer at the counter
@@ -160,6 +164,7 @@ private:
     bool TouchOnInterface(platform::Vector2 point) const;
 
     void Refuse(const char* state);
+    void ShowRefusal(std::string why);
     // Cash and profit of the sale in one step; the change given beyond what was due counts as
     // the day's other costs.
     void CommitSale(Cents excessChange);
@@ -185,6 +190,7 @@ private:
     bool isTouchValid_ = false;
     bool touchIgnored_ = false;
     platform::Vector2 lastTouchPosition_;
+    platform::RoutineHandle hideRefusal_;
 };
 
 }  // namespace customers

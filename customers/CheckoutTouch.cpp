@@ -195,7 +195,8 @@ bool CheckoutManager::CollectObject(GameObject& item) {
         scannedPicture->sprite = product.ItemImage;
         UiFactory::Show(&scannedPicture->gameObject(), true);
     }
-    if (priceTxt) priceTxt->text = "$ " + Money::TwoDecimals(product.price);
+    // What this unit was billed at, which in the checkout lesson is not the shelf's price.
+    if (priceTxt) priceTxt->text = "$ " + PaymentRules::BillText(billed);
     if (totalPriceTxt) totalPriceTxt->text = "$ " + PaymentRules::BillText(billCents_);
     if (cardTerminal) cardTerminal->givingAmountStringforCard = PaymentRules::BillText(billCents_);
 

@@ -455,13 +455,17 @@ TEST_F(GameManagerTest, TheShadowSettingSwitchesTheStoresShadowsAndIsKept) {
     EXPECT_TRUE(gm.shadow);
     EXPECT_TRUE(render.shadowsWanted);
     ASSERT_TRUE(Press("SettingsBtn"));
+    // The button names the setting as it stands.
+    EXPECT_EQ(TextOf("ShadowBtnLabel"), "On");
     ASSERT_TRUE(Press("ShadowBtn"));
     EXPECT_FALSE(render.shadowsWanted);
     EXPECT_FALSE(render.ShadowsOn());
     EXPECT_EQ(Prefs().GetInt("shadow"), 0);
+    EXPECT_EQ(TextOf("ShadowBtnLabel"), "Off");
     ASSERT_TRUE(Press("ShadowBtn"));
     EXPECT_TRUE(render.shadowsWanted);
     EXPECT_EQ(Prefs().GetInt("shadow"), 1);
+    EXPECT_EQ(TextOf("ShadowBtnLabel"), "On");
     // The quality still has its say: Low draws no shadows whatever the setting.
     gm.SetResolution(0);
     EXPECT_FALSE(render.ShadowsOn());

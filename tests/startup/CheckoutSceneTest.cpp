@@ -95,6 +95,68 @@ TEST_F(CheckoutSceneTest, APlayerServesACardCustomerOnTheTerminal) {
     EXPECT_FALSE(Shown("CheckoutScreen"));
 }
 
+TEST_F(CheckoutSceneTest, EachAmountOnTheCashScreenIsCaptioned) {
+    CheckoutManager& checkout = AtTheCounter();
+    Arrive(PaymentMethod::Cash);
+    ScanByTaps(checkout);
+    TapOn(*checkout.offeredCash);
+    ASSERT_TRUE(Shown("CashScreen"));
+    const struct {
+        const char* amount;
+        const char* caption;
+        const char* text;
+    } lines[] = {{"CashReceived", "Received", "$10.00"},
+                 {"CashBill", "Bill", "$8.40"},
+                 {"CashChangeDue", "Change due", "$1.60"},
+                 {"CashGiven", "Given", "$0.00"}};
+    for (const auto& line : lines) {
+        EXPECT_EQ(TextOf(line.amount), line.text) << line.amount;
+        EXPECT_TRUE(Shown(std::string(line.amount) + "Caption")) << line.amount;
+        EXPECT_EQ(TextOf(std::string(line.amount) + "Caption"), line.caption) << line.amount;
+    }
+}
+
+// A refused payment says on the screen what was wrong, then the notice goes and the player
+// tries again.
+TEST_F(CheckoutSceneTest, TooLittleChangeIsExplainedOnTheScreen) {
+    CheckoutManager& checkout = AtTheCounter();
+    Arrive(PaymentMethod::Cash);
+    ScanByTaps(checkout);
+    TapOn(*checkout.offeredCash);
+    EXPECT_FALSE(Shown("PaymentRefused"));
+    for (const char* piece : {"Cash1", "Coin50"}) {
+        EXPECT_TRUE(Press(piece)) << piece;
+        StepFor(0.2);
+    }
+    EXPECT_TRUE(Press("CashConfirm"));
+    harness->Step();
+    EXPECT_TRUE(Shown("PaymentRefused"));
+    EXPECT_EQ(TextOf("PaymentRefusedText"), "Too little change: $1.50 given, $1.60 due");
+    StepFor(CheckoutManager::kRefusalSeconds + 0.2);
+    EXPECT_FALSE(Shown("PaymentRefused"));
+    EXPECT_TRUE(Shown("CashDrawer"));
+}
+
+TEST_F(CheckoutSceneTest, ACardAmountACentShortIsExplainedOnTheScreen) {
+    CheckoutManager& checkout = AtTheCounter();
+    TestCustomer& customer = Arrive(PaymentMethod::Card);
+    ScanByTaps(checkout);
+    TapOn(*checkout.offeredCard);
+    for (const char* key : {"Key8", "KeyPoint", "Key3", "Key9"}) EXPECT_TRUE(Press(key)) << key;
+    EXPECT_TRUE(Press("KeyOk"));
+    harness->Step();
+    EXPECT_TRUE(Shown("PaymentRefused"));
+    EXPECT_EQ(TextOf("PaymentRefusedText"), "Wrong amount: $8.39 typed, the bill is $8.40");
+    // Typed right, the sale goes through and the notice goes with it.
+    EXPECT_TRUE(Press("KeyClear"));
+    for (const char* key : {"Key8", "KeyPoint", "Key4"}) EXPECT_TRUE(Press(key)) << key;
+    EXPECT_TRUE(Press("KeyOk"));
+    harness->Step();
+    EXPECT_FALSE(Shown("PaymentRefused"));
+    StepFor(4);
+    EXPECT_TRUE(customer.left);
+}
+
 TEST_F(CheckoutSceneTest, TheNothingToSellNoticeGoesAfterAFewSeconds) {
     CheckoutManager& checkout = AtTheCounter();
     checkout.ShowNoGoodsNotice();
