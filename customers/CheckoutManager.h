@@ -49,7 +49,7 @@ public:
     static constexpr const char* kMovementPanel = "LookArea";
     static constexpr float kScanLock = 0.2f;
     static constexpr float kBagFlightSeconds = 0.5f;
-    static constexpr float kMaxTapDistance = 50;
+    static constexpr float kMaxTapDistance = 10;  // without an interface to ask (see TapTravel)
     static constexpr float kMaxTapDuration = 0.5f;
     static constexpr float kTutorialItemPrice = 2.8f;
     static constexpr float kNoticeSeconds = 4;  // how long the nothing-to-sell notice stays
@@ -160,6 +160,7 @@ private:
     void HideReturnButtonNow();
     void HandleCheckoutTouch();
     void HandleTap();
+    static float TapTravel();
     void DispatchTap(GameObject& hit);
     bool TouchOnInterface(platform::Vector2 point) const;
 

@@ -598,7 +598,9 @@ void UiSystem::PointerMove(const Touch& touch) {
             if (auto frame = FrameOf(*press)) j->OnDrag(touch.position, *frame);
         } else if (LookArea* l = Enabled<LookArea>(*press); l && l->FingerId() == touch.fingerId) {
             const Canvas* c = CanvasOf(*press);
-            l->OnDrag(touch.deltaPosition, c ? ScaleFactor(*c) : 1);
+            const Input* input = Input::Current();
+            const float look = input ? input->LookScale(touch.fingerId) : 1.0f;
+            l->OnDrag(touch.deltaPosition * look, c ? ScaleFactor(*c) : 1);
         } else if (Slider* s = Enabled<Slider>(*press); s && touch.deltaPosition != Vector2{}) {
             if (auto frame = FrameOf(*press)) s->OnDrag(touch.position, frame->rect);
         }

@@ -59,12 +59,13 @@ const UiRow kControls[] = {
     Warning("WarningMsgPanel2", 270),
     WarningText("WarningMsg2", "WarningMsgPanel2", "The goods in the box were thrown away"),
     // The carried box's product, count and shelf kind.
-    UiRow::Panel("BoxDetailsPanel", {0, -380, 620, 170}, kPanelColor).Hidden(),
-    UiRow::Label("BoxItemName", {40, 40, 460, 60}, "", 38, kWhite).In("BoxDetailsPanel"),
-    UiRow::Label("BoxItemCount", {-60, -40, 200, 60}, "", 34, kWhite).In("BoxDetailsPanel"),
-    UiRow::Label("BoxRackText", {170, -40, 200, 60}, "", 34, kWhite).In("BoxDetailsPanel"),
-    UiRow::Panel("BoxItemImage", {-240, 20, 100, 100}, kWhite).In("BoxDetailsPanel"),
-    UiRow::Panel("BoxRackImage", {280, -40, 50, 50}, kWhite).In("BoxDetailsPanel"),
+    // What the box holds, to read only: a drag begun on it still looks around.
+    UiRow::Panel("BoxDetailsPanel", {0, -380, 620, 170}, kPanelColor).NoRaycast().Hidden(),
+    UiRow::Label("BoxItemName", {40, 40, 460, 60}, "", 38, kWhite).In("BoxDetailsPanel").NoRaycast(),
+    UiRow::Label("BoxItemCount", {-60, -40, 200, 60}, "", 34, kWhite).In("BoxDetailsPanel").NoRaycast(),
+    UiRow::Label("BoxRackText", {170, -40, 200, 60}, "", 34, kWhite).In("BoxDetailsPanel").NoRaycast(),
+    UiRow::Panel("BoxItemImage", {-240, 20, 100, 100}, kWhite).In("BoxDetailsPanel").NoRaycast(),
+    UiRow::Panel("BoxRackImage", {280, -40, 50, 50}, kWhite).In("BoxDetailsPanel").NoRaycast(),
 };
 
 UiActions ControlActions(LevelManager& lm, const std::shared_ptr<Ref<Interact>>& pickUp) {
