@@ -70,6 +70,11 @@ UiRow UiRow::Hidden() const {
     row.hidden = true;
     return row;
 }
+UiRow UiRow::Backed(Color backingColor) const {
+    UiRow row = *this;
+    row.backing = backingColor;
+    return row;
+}
 UiRow UiRow::NoRaycast() const {
     UiRow row = *this;
     row.raycastTarget = false;
@@ -157,6 +162,7 @@ GameObject& Create(GameObject& parent, const UiRow& row, std::function<void()> a
     switch (row.kind) {
         case UiRowKind::Label: {
             GameObject& o = UiFactory::Label(parent, row.name, row.text, at, size, row.fontSize, row.color);
+            if (row.backing.a > 0) UiFactory::Backed(o, row.backing);
             return o;
         }
         case UiRowKind::Button:

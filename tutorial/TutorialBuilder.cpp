@@ -18,6 +18,7 @@
 #include "platform/UiFactory.h"
 #include "platform/UiRect.h"
 #include "core/GameManager.h"
+#include "presentation/UiStyle.h"
 #include "shopfloor/LevelManager.h"
 #include "startup/SceneContext.h"
 #include "tutorial/DirectionArrow.h"
@@ -91,9 +92,10 @@ GameObject* WorldArrow(Engine& engine, const std::string& name, GameObject* over
 void BuildPanels(GameObject& canvas, Tutorial& guide) {
     for (int n = 1; n <= Tutorial::kPanelCount; ++n) {
         const std::string name = "TutorialPanel" + std::to_string(n);
-        GameObject& panel = UiFactory::Panel(canvas, name, {0, 360}, {1300, 130}, kHintColor);
+        // Between the clock and the level's buttons, clear of both, in two lines where needed.
+        GameObject& panel = UiFactory::Panel(canvas, name, {90, 355}, {820, 126}, kHintColor);
         panel.GetComponent<Image>()->raycastTarget = n == 1;
-        UiFactory::Label(panel, name + "Text", kPanelTexts[static_cast<size_t>(n)], {0, 0}, {1260, 120}, 40,
+        UiFactory::Label(panel, name + "Text", kPanelTexts[static_cast<size_t>(n)], {0, 0}, {790, 118}, 36,
                          Color::White())
             .GetComponent<Text>()
             ->raycastTarget = false;
@@ -103,6 +105,10 @@ void BuildPanels(GameObject& canvas, Tutorial& guide) {
     GameObject& first = *guide.tutorialPanels[1];
     first.GetComponent<UiRect>()->size = {1300, 260};
     first.localPosition = {0, 0, 0};
+    if (GameObject* words = first.Find("TutorialPanel1Text")) {
+        words->GetComponent<UiRect>()->size = {1260, 120};
+        words->localPosition = {0, 40, 0};
+    }
     UiFactory::Button(first, "Tutorial1Ok", "OK", {0, -80}, {220, 80}, [ref = Ref<Tutorial>(&guide)] {
         if (ref) ref->Turorial1Hide();
     }, kButtonColor);
@@ -143,7 +149,8 @@ GameObject& Hand(GameObject& canvas, const std::string& name, Vector2 at) {
 }
 
 GameObject& Hint(GameObject& canvas, const std::string& name, const std::string& text, Vector2 at) {
-    GameObject& label = UiFactory::Label(canvas, name, text, at, {900, 70}, 38, {1, 0.9f, 0.2f, 1});
+    GameObject& label = UiFactory::Backed(UiFactory::Label(canvas, name, text, at, {900, 70}, 38, {1, 0.9f, 0.2f, 1}),
+                                          presentation::kNoticeBacking);
     label.GetComponent<Text>()->raycastTarget = false;
     return Hidden(label);
 }
@@ -182,7 +189,7 @@ Tutorial& TutorialBuilder::Build(Engine& engine, const SceneRefs& refs) {
     guide.blackOutline->GetComponent<UiRect>()->StretchToParent();
 
     guide.handonJoystick = &Hand(canvas, "HandOnJoystick", {-620, -220});
-    guide.handOnEnergy = &Hand(canvas, "HandOnEnergy", {0, 300});
+    guide.handOnEnergy = &Hand(canvas, "HandOnEnergy", {-630, 245});
     guide.handOnOpenBox = &Hand(canvas, "HandOnOpenBox", {560, -220});
     guide.handInShopBuyBtn = &Hand(canvas, "HandInShopBuyBtn", {400, -380});
     guide.goToCounter = &Hint(canvas, "GoToCounter", "Go to the counter and serve your customers", {0, 240});
