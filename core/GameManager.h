@@ -15,6 +15,7 @@
 #include "platform/GameObject.h"
 #include "platform/Image.h"
 #include "platform/Math.h"
+#include "platform/PictureLibrary.h"
 #include "platform/Ref.h"
 #include "platform/Routine.h"
 #include "platform/Slider.h"
@@ -84,7 +85,8 @@ public:
     Ref<platform::Text> LanguageText;
     Ref<platform::Toggle> vibrationToggle;
     Ref<platform::Image> vibrationToggleImage;
-    std::string vibrationOnSprite = "vibration_on", vibrationOffSprite = "vibration_off";
+    std::string vibrationOnSprite = platform::PictureLibrary::SpriteName("vibration_on"),
+                vibrationOffSprite = platform::PictureLibrary::SpriteName("vibration_off");
     Ref<GameObject> unlockCashierbtn, owendCashierbtn, lockCashierBtn, unlockRestockerbtn, owendRestockerbtn,
         lockRestockerBtn;
     Ref<GameObject> content;  // the product list's scroll content

@@ -1,6 +1,7 @@
 #include "core/SettingsPanelBuilder.h"
 
 #include "core/GameManager.h"
+#include "platform/PictureLibrary.h"
 #include "platform/UiTable.h"
 #include "presentation/SoundManager.h"
 #include "presentation/UiStyle.h"
@@ -31,7 +32,7 @@ const UiRow kSettingsPanel[] = {
     UiRow::Button("HighQualityBtn", {370, 140, 150, 70}, "High", "high"),
     Caption("VibrationCaption", 30, "Vibration"),
     UiRow::Toggle("VibrationToggle", {30, 30, 90, 70}, "VibrationCheck", "", kWhite, {0.2f, 0.8f, 0.3f, 1})
-        .WithSprite("vibration_on"),
+        .WithSprite(PictureLibrary::SpriteName("vibration_on")),
     Caption("ShadowCaption", -80, "Shadows"),
     UiRow::Button("ShadowBtn", {110, -80, 220, 70}, "Off", "shadow"),
     Caption("MusicCaption", -190, "Music"),

@@ -11,6 +11,7 @@
 #include "platform/Material.h"
 #include "platform/MeshRenderer.h"
 #include "platform/NavMeshSource.h"
+#include "platform/PictureLibrary.h"
 #include "platform/Rigidbody.h"
 #include "platform/Text.h"
 #include "platform/UiFactory.h"
@@ -234,7 +235,8 @@ void FurnitureBuilder::Build(SceneContext& scene) {
                                         presentation::kNoticeBacking);
     hint.SetActive(false);
     controller.TapandholdmoveFurnitureNoti = &hint;
-    GameObject& fill = UiFactory::Panel(*hud, "FurnitureHoldFill", {0, -60}, {60, 60}, {0.3f, 1, 0.4f, 0.9f}, "ring");
+    GameObject& fill = UiFactory::Panel(*hud, "FurnitureHoldFill", {0, -60}, {60, 60}, {0.3f, 1, 0.4f, 0.9f},
+                                        PictureLibrary::kRing);
     Image& fillImage = *fill.GetComponent<Image>();
     fillImage.type = ImageType::Filled;
     fillImage.fillMethod = FillMethod::Radial360;

@@ -14,6 +14,7 @@
 #include "platform/Log.h"
 #include "platform/Material.h"
 #include "platform/MeshRenderer.h"
+#include "platform/PictureLibrary.h"
 #include "platform/Text.h"
 #include "platform/UiFactory.h"
 #include "platform/UiRect.h"
@@ -33,7 +34,6 @@ namespace {
 
 const Color kHintColor{0.1f, 0.35f, 0.55f, 0.92f};
 const Color kObjectiveColor{0, 0, 0, 0.45f};
-const Color kTickColor{0.3f, 0.9f, 0.35f, 1};
 const Color kArrowColor{1, 0.85f, 0.1f, 1};
 const Color kButtonColor{1.0f, 0.82f, 0.3f, 1};
 
@@ -122,15 +122,16 @@ void BuildObjectives(GameObject& canvas, Tutorial& guide) {
     done->AddState(Tutorial::kObjectiveDoneState, 0.5f);
     for (int n = 1; n <= Tutorial::kObjectiveCount; ++n) {
         const std::string suffix = std::to_string(n);
-        // Two rows, so an objective coming in does not cover the one going out.
-        const float y = n % 2 == 1 ? 45.0f : -45.0f;
+        // Its row is given when it shows (ShowObjective), so the list keeps the steps' order.
+        const float y = Tutorial::kObjectiveTopRow;
         GameObject& box = UiFactory::Panel(list, "Objectiv" + suffix, {0, y}, {460, 80}, kObjectiveColor);
         box.GetComponent<Image>()->raycastTarget = false;
         GameObject& text = UiFactory::Label(box, "ObjectivText" + suffix,
                                             kObjectiveTexts[static_cast<size_t>(n)], {20, 0}, {400, 76}, 30,
                                             Color::White());
         text.GetComponent<Text>()->raycastTarget = false;
-        GameObject& tick = UiFactory::Panel(box, "ObjectivTick" + suffix, {-200, 0}, {40, 40}, kTickColor, "tick");
+        GameObject& tick = UiFactory::Panel(box, "ObjectivTick" + suffix, {-200, 0}, {40, 40}, Color::White(),
+                                            PictureLibrary::SpriteName("tick"));
         tick.GetComponent<Image>()->raycastTarget = false;
         auto& anim = box.AddComponent<Animator>();
         anim.SetController(done);
@@ -143,7 +144,7 @@ void BuildObjectives(GameObject& canvas, Tutorial& guide) {
 }
 
 GameObject& Hand(GameObject& canvas, const std::string& name, Vector2 at) {
-    GameObject& hand = UiFactory::Panel(canvas, name, at, {90, 90}, Color::White(), "hand");
+    GameObject& hand = UiFactory::Panel(canvas, name, at, {90, 90}, Color::White(), PictureLibrary::SpriteName("hand"));
     hand.GetComponent<Image>()->raycastTarget = false;
     return Hidden(hand);
 }
@@ -199,7 +200,8 @@ Tutorial& TutorialBuilder::Build(Engine& engine, const SceneRefs& refs) {
     guide.noItemAvailableobj = &Hint(canvas, "NoItemAvailable", "No goods on the shelves: order on the laptop", {0, 240});
     guide.dealWithCustomer = refs.dealWithCustomer;
     guide.buyNewLicense = refs.buyNewLicense;
-    GameObject& arrowUi = Hidden(UiFactory::Panel(canvas, "DirectionArrowUI", {0, -300}, {80, 80}, kArrowColor, "arrow"));
+    GameObject& arrowUi = Hidden(UiFactory::Panel(canvas, "DirectionArrowUI", {0, -300}, {80, 80}, Color::White(),
+                                                    PictureLibrary::SpriteName("arrow")));
     arrowUi.GetComponent<Image>()->raycastTarget = false;
 
     guide.joyStick = refs.joystick;

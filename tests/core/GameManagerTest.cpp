@@ -523,11 +523,11 @@ TEST_F(GameManagerTest, TheVibrationToggleAndTheServiceStayInStep) {
     ASSERT_TRUE(Press("VibrationToggle"));
     EXPECT_FALSE(presentation::Vibration::Instance->IsVibrationEnabled());
     EXPECT_EQ(Prefs().GetInt("VibrationEnabled"), 0);
-    EXPECT_EQ(Element("VibrationToggle")->GetComponent<Image>()->sprite, "vibration_off");
+    EXPECT_EQ(Element("VibrationToggle")->GetComponent<Image>()->sprite, platform::PictureLibrary::SpriteName("vibration_off"));
     // The service switched back on elsewhere: the toggle follows.
     presentation::Vibration::Instance->SetVibrationEnabled(true);
     EXPECT_TRUE(toggle->IsOn());
-    EXPECT_EQ(Element("VibrationToggle")->GetComponent<Image>()->sprite, "vibration_on");
+    EXPECT_EQ(Element("VibrationToggle")->GetComponent<Image>()->sprite, platform::PictureLibrary::SpriteName("vibration_on"));
 }
 
 TEST_F(GameManagerTest, TheHighPriceNoticeShowsFromFourToSevenSeconds) {

@@ -101,6 +101,40 @@ protected:
     }
 };
 
+// Through the whole first run, at each step's end: the objectives showing read top to bottom
+// in the order of the steps, one row each, and every one keeps its words (a finished one beside
+// its check mark).
+TEST_F(CounterViewLayoutTest, TheObjectivesKeepTheStepsOrderAndTheirWords) {
+    const std::string all = FirstRunScript();
+    runner::Harness& h = Open();
+    h.engine().LoadScene(startup::FirstSceneName());
+    h.Step();
+    size_t from = 0;
+    int checks = 0;
+    while (from < all.size()) {
+        // Up to the next line that checks the tutorial's step.
+        size_t next = all.find("expect world tutorial.step", from);
+        next = next == std::string::npos ? all.size() : all.find('\n', next) + 1;
+        Play(all.substr(from, next - from));
+        from = next;
+        float above = 1e9f;
+        int lastShown = 0;
+        for (int n = 1; n <= 13; ++n) {
+            const std::string box = "Objectiv" + std::to_string(n);
+            const GameObject* o = Element(box);
+            if (!o) continue;
+            ++checks;
+            const auto frame = platform::UiSystem::Current()->FrameOf(*o);
+            ASSERT_TRUE(frame);
+            EXPECT_LT(frame->rect.max.y, above + 1) << box << " stands above objective " << lastShown;
+            above = frame->rect.min.y;
+            lastShown = n;
+            EXPECT_TRUE(Shown("ObjectivText" + std::to_string(n))) << box << " shows no words";
+        }
+    }
+    EXPECT_GT(checks, 10);
+}
+
 TEST_F(CounterViewLayoutTest, TheCustomersHeadAndTheGoodsAreInSightAndUncovered) {
     PlayToTheFirstCustomer();
     auto points = CustomersHead();

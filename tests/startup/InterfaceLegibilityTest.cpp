@@ -11,6 +11,7 @@
 #include "platform/Canvas.h"
 #include "platform/Engine.h"
 #include "platform/Image.h"
+#include "platform/PictureLibrary.h"
 #include "platform/Text.h"
 #include "platform/UiSystem.h"
 #include "startup/GameScenes.h"
@@ -92,6 +93,24 @@ TEST_F(InterfaceLegibilityTest, NoHintCoversAControl) {
             const platform::ScreenRect both = platform::ScreenRect::Intersect(a->rect, b->rect);
             EXPECT_FALSE(both.Width() > 1 && both.Height() > 1) << hint->name << " covers " << control->name;
         }
+}
+
+// Every picture the interface names is one the game has: a name that finds nothing draws as a
+// blank square where the hand, the tick or the energy sign should be.
+TEST_F(InterfaceLegibilityTest, EveryPictureTheInterfaceNamesExists) {
+    const platform::PictureLibrary& pictures = platform::PictureLibrary::Of(harness->engine());
+    int named = 0;
+    for (const platform::Image* image : harness->engine().FindObjectsOfType<platform::Image>(true)) {
+        if (!OnACanvas(image->gameObject()) || image->sprite.empty()) continue;
+        ++named;
+        const bool shape = image->sprite == platform::PictureLibrary::kDisc || image->sprite == platform::PictureLibrary::kRing;
+        // The licence and quality buttons name their background colours, drawn as the colour.
+        const bool colour = image->sprite == "green" || image->sprite == "grey" || image->sprite == "yellow";
+        if (colour) continue;
+        EXPECT_TRUE(shape || pictures.Find(image->sprite))
+            << image->gameObject().name << " names the picture \"" << image->sprite << "\", which the game does not have";
+    }
+    EXPECT_GT(named, 10);
 }
 
 }  // namespace
