@@ -27,6 +27,10 @@ namespace {
 // Labels are drawn from the nearest bigger size of the font, so big titles stay sharp and small
 // print stays readable.
 constexpr float kFontSizes[] = {18, 36, 72};
+// Latin and Cyrillic cover the game's languages that need no right-to-left shaping: pairs of
+// first and last, ended by 0, as the font atlas takes them (HasGlyph reads the same table).
+const ImWchar kGlyphRanges[] = {0x0020, 0x00FF, 0x0400, 0x052F, 0x2DE0, 0x2DFF, 0xA640, 0xA69F, 0};
+
 const char* const kFontFiles[] = {"/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",
                                   "/usr/share/fonts/TTF/DejaVuSans.ttf"};
 
@@ -116,6 +120,12 @@ UiRenderer::~UiRenderer() {
     ImGui::SetCurrentContext(previous == context_ ? nullptr : previous);
 }
 
+bool UiRenderer::HasGlyph(char32_t c) {
+    for (const ImWchar* r = kGlyphRanges; r[0] != 0; r += 2)
+        if (c >= r[0] && c <= r[1]) return true;
+    return c == '\n';
+}
+
 bool UiRenderer::Init(std::string* error) {
     IMGUI_CHECKVERSION();
     context_ = ImGui::CreateContext();
@@ -132,8 +142,7 @@ bool UiRenderer::Init(std::string* error) {
             break;
         }
     }
-    // Latin and Cyrillic cover the game's languages that need no right-to-left shaping.
-    const ImWchar* ranges = io.Fonts->GetGlyphRangesCyrillic();
+    const ImWchar* ranges = kGlyphRanges;
     for (float size : kFontSizes) {
         ImFont* font = fontFile ? io.Fonts->AddFontFromFileTTF(fontFile, size, nullptr, ranges) : nullptr;
         if (font) fonts_.push_back(font);

@@ -31,6 +31,9 @@ public:
     UiRenderer(const UiRenderer&) = delete;
     UiRenderer& operator=(const UiRenderer&) = delete;
 
+    // Whether the interface's font has this character: what it lacks draws as an empty box.
+    static bool HasGlyph(char32_t c);
+
     // Sets up the drawing back end for the current GL context and loads the font; false with
     // *error when the back end cannot start.
     bool Init(std::string* error);
