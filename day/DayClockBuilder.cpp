@@ -62,6 +62,7 @@ GameObject& Sign(Engine& engine, GameObject& board, const char* name, const char
     auto& text = label.AddComponent<Text>(word);
     text.color = kWhite;
     text.worldHeight = 0.16f;
+    text.printed = true;
     text.raycastTarget = false;
     return sign;
 }
