@@ -87,6 +87,8 @@ public:
     float GetAxis(std::string_view axis) const;
     bool GetKey(std::string_view key) const;
     bool GetKeyDown(std::string_view key) const;
+    // Some key went down this frame.
+    bool AnyKeyDown() const;
     bool GetKeyUp(std::string_view key) const;
     Vector2 MousePosition() const { return mousePosition_; }
     Vector2 MouseDelta() const { return mouseDelta_; }

@@ -443,6 +443,7 @@ std::vector<UiElementInfo> UiSystem::VisibleElements() const {
             info.kind = UiKind::Button;
             info.interactable = b->IsInteractable();
             info.pressed = b->IsHeld();
+            info.shortcut = b->shortcut;
             info.label = childLabel();
         }
         if (ScrollRect* s = Enabled<ScrollRect>(o)) {
@@ -499,6 +500,19 @@ void UiSystem::BeginFrame() {
     if (!input) return;
     input->AdvanceFrame();
     Route(*input);
+    PressShortcuts(*input);
+}
+
+void UiSystem::PressShortcuts(const Input& input) {
+    if (focused_ || !input.AnyKeyDown()) return;
+    Engine* engine = Engine::Current();
+    if (!engine) return;
+    for (Button* button : engine->FindObjectsOfType<Button>()) {
+        if (button->shortcut.empty() || !button->IsInteractable() || !input.GetKeyDown(button->shortcut)) continue;
+        const GameObject& o = button->gameObject();
+        const Canvas* canvas = CanvasOf(o);
+        if (canvas && canvas->IsShown() && canvas->raycasterEnabled && !BehindModal(o)) button->Press();
+    }
 }
 
 void UiSystem::Route(Input& input) {

@@ -75,6 +75,11 @@ UiRow UiRow::Backed(Color backingColor) const {
     row.backing = backingColor;
     return row;
 }
+UiRow UiRow::Shortcut(std::string key) const {
+    UiRow row = *this;
+    row.shortcut = std::move(key);
+    return row;
+}
 UiRow UiRow::NoRaycast() const {
     UiRow row = *this;
     row.raycastTarget = false;
@@ -165,8 +170,11 @@ GameObject& Create(GameObject& parent, const UiRow& row, std::function<void()> a
             if (row.backing.a > 0) UiFactory::Backed(o, row.backing);
             return o;
         }
-        case UiRowKind::Button:
-            return UiFactory::Button(parent, row.name, row.text, at, size, std::move(action), row.color);
+        case UiRowKind::Button: {
+            GameObject& o = UiFactory::Button(parent, row.name, row.text, at, size, std::move(action), row.color);
+            if (auto* button = o.GetComponent<Button>()) button->shortcut = row.shortcut;
+            return o;
+        }
         case UiRowKind::Slider: {
             GameObject& o = UiFactory::Slider(parent, row.name, at, size, row.minValue, row.maxValue,
                                               row.color, row.accent);

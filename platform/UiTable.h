@@ -46,6 +46,7 @@ struct UiRow {
     bool filled = false;   // an image drawn partly, from an empty fill
     FillMethod fillMethod = FillMethod::Horizontal;
     Color backing = Color::Clear();  // a label's own backing (Backed); clear: none
+    std::string shortcut;            // a button's key (Shortcut)
 
     static UiRow Panel(std::string name, UiBox box, Color color);
     static UiRow Label(std::string name, UiBox box, std::string text, int fontSize = 36,
@@ -68,6 +69,8 @@ struct UiRow {
     UiRow Anchored(Vector2 at) const;
     // A label shown over the scene: its words on a solid backing of this colour.
     UiRow Backed(Color backingColor) const;
+    // A button a key presses too, where there is a keyboard.
+    UiRow Shortcut(std::string key) const;
 };
 
 using UiActions = std::map<std::string, std::function<void()>, std::less<>>;

@@ -67,6 +67,18 @@ TEST_F(InterfaceLegibilityTest, EveryTextStandsOnABacking) {
     EXPECT_GT(checked, 100);
 }
 
+// On a keyboard every action the aim offers has its key, shown on its button by the window.
+TEST_F(InterfaceLegibilityTest, EveryActionButtonHasAKey) {
+    for (const char* name : {"PickUpBtn", "PlaceBtn", "ReturnBtn", "SetPriceBtn", "OpenBtn", "CloseBtn", "ThrowBtn",
+                             "TrashBtn", "CheckoutBtn", "LeaveCheckoutBtn", "LaptopBtn", "shopOpenCloseBtn"}) {
+        const platform::Button* found = nullptr;
+        for (const platform::Button* button : harness->engine().FindObjectsOfType<platform::Button>(true))
+            if (button->gameObject().name == name) found = button;
+        ASSERT_NE(found, nullptr) << name;
+        EXPECT_FALSE(found->shortcut.empty()) << name << " has no key";
+    }
+}
+
 // The hints and notices shown over the scene (the tutorial's banners, the backed notices) never
 // lie over a control of the heads-up display or the touch controls, whichever of them shows.
 TEST_F(InterfaceLegibilityTest, NoHintCoversAControl) {
