@@ -84,6 +84,7 @@ Routine GameManager::StartUp() {
 
     shadow = StoredValue::Bool("shadow");
     RenderSettings::Of(engine()).shadowsWanted = shadow;
+    if (shadowText) shadowText->text = shadow ? "On" : "Off";
     shopLevelNo = StoredShopLevel();
     if (shopLevelText) shopLevelText->text = std::to_string(shopLevelNo + 1);
     if (!prefs.HasKey("LicenseCount")) prefs.SetInt("LicenseCount", 0);
@@ -467,6 +468,7 @@ void GameManager::ShadowOnOff() {
     StoredValue::SetBool("shadow", shadow);
     // The store's light casts shadows while the setting is on and the quality allows them.
     RenderSettings::Of(engine()).shadowsWanted = shadow;
+    if (shadowText) shadowText->text = shadow ? "On" : "Off";
 }
 
 ResolutionSetting GameManager::QualityForMemory(int megabytes) {

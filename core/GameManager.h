@@ -15,6 +15,7 @@
 #include "platform/GameObject.h"
 #include "platform/Image.h"
 #include "platform/Math.h"
+#include "platform/PictureLibrary.h"
 #include "platform/Ref.h"
 #include "platform/Routine.h"
 #include "platform/Slider.h"
@@ -77,13 +78,15 @@ public:
     Ref<platform::Slider> sensitivitySlider;
     Ref<platform::Image> lowimg, midImg, highImg;
     Ref<platform::Text> lowText, midText, highText;
+    Ref<platform::Text> shadowText;  // the Shadows button says which the setting is
     platform::Color enableColorRes = platform::Color::White();
     platform::Color disableColorRes{0.3f, 0.3f, 0.3f, 1};
     std::string greensprite = "green", greySprite = "grey";
     Ref<platform::Text> LanguageText;
     Ref<platform::Toggle> vibrationToggle;
     Ref<platform::Image> vibrationToggleImage;
-    std::string vibrationOnSprite = "vibration_on", vibrationOffSprite = "vibration_off";
+    std::string vibrationOnSprite = platform::PictureLibrary::SpriteName("vibration_on"),
+                vibrationOffSprite = platform::PictureLibrary::SpriteName("vibration_off");
     Ref<GameObject> unlockCashierbtn, owendCashierbtn, lockCashierBtn, unlockRestockerbtn, owendRestockerbtn,
         lockRestockerBtn;
     Ref<GameObject> content;  // the product list's scroll content

@@ -70,12 +70,16 @@ const UiRow kHud[] = {
     UiRow::Panel("BuyNewLicense", {0, -30, 440, 60}, kObjectiveBacking).In("ObjectiveBox").Hidden(),
     UiRow::Label("BuyNewLicenseText", {0, 0, 440, 60}, "Buy a new licence", 34, kWhite).In("BuyNewLicense"),
     // Notices across the top of the view.
-    UiRow::Label("PurchaseANewLicense", {0, 380, 800, 60}, "A new licence can be bought!", 38,
+    UiRow::Label("PurchaseANewLicense", {0, 380, 700, 60}, "A new licence can be bought!", 38,
                  {1, 0.9f, 0.2f, 1})
+        .Backed(presentation::kNoticeBacking)
         .Hidden(),
-    UiRow::Label("NotEnoughCash", {0, 300, 700, 80}, "Not enough cash!", 52, {1, 0.2f, 0.2f, 1}).Hidden(),
+    UiRow::Label("NotEnoughCash", {0, 300, 700, 80}, "Not enough cash!", 52, {1, 0.2f, 0.2f, 1})
+        .Backed(presentation::kNoticeBacking)
+        .Hidden(),
     UiRow::Label("PriceHigh", {0, 220, 900, 70}, "Customers find your prices too high!", 40,
                  {1, 0.5f, 0.1f, 1})
+        .Backed(presentation::kNoticeBacking)
         .Hidden(),
 };
 

@@ -1,6 +1,7 @@
 #include "core/SettingsPanelBuilder.h"
 
 #include "core/GameManager.h"
+#include "platform/PictureLibrary.h"
 #include "platform/UiTable.h"
 #include "presentation/SoundManager.h"
 #include "presentation/UiStyle.h"
@@ -31,9 +32,9 @@ const UiRow kSettingsPanel[] = {
     UiRow::Button("HighQualityBtn", {370, 140, 150, 70}, "High", "high"),
     Caption("VibrationCaption", 30, "Vibration"),
     UiRow::Toggle("VibrationToggle", {30, 30, 90, 70}, "VibrationCheck", "", kWhite, {0.2f, 0.8f, 0.3f, 1})
-        .WithSprite("vibration_on"),
+        .WithSprite(PictureLibrary::SpriteName("vibration_on")),
     Caption("ShadowCaption", -80, "Shadows"),
-    UiRow::Button("ShadowBtn", {110, -80, 220, 70}, "On / Off", "shadow"),
+    UiRow::Button("ShadowBtn", {110, -80, 220, 70}, "Off", "shadow"),
     Caption("MusicCaption", -190, "Music"),
     UiRow::Slider("MusicSlider", {200, -190, 420, 40}, 0, 1, kSliderTrack, kButtonColor).WithAction("music"),
     Caption("SoundsCaption", -280, "Sounds"),
@@ -73,6 +74,7 @@ void SettingsPanelBuilder::Build(startup::SceneContext& scene) {
                                     {"LowQualityBtnLabel", &gm->lowText},
                                     {"MediumQualityBtnLabel", &gm->midText},
                                     {"HighQualityBtnLabel", &gm->highText},
+                                    {"ShadowBtnLabel", &gm->shadowText},
                                     {"VibrationToggle", &gm->vibrationToggle},
                                     {"VibrationToggle", &gm->vibrationToggleImage}});
     if (sound) built.Bind({{"MusicSlider", &sound->musicSlider}, {"SoundsSlider", &sound->soundsSlider}});

@@ -34,6 +34,13 @@ constexpr const char* kWho = "CheckoutBuilder";
 UiRow Text(const char* name, const char* parent, float y, float height = 55, int font = 34, const char* text = "") {
     return UiRow::Label(name, {0, y, 520, height}, text, font, kWhite).In(parent);
 }
+// One line of the cash screen: what the amount is at the left, the amount at the right.
+UiRow CashCaption(const char* name, float y, const char* caption) {
+    return UiRow::Label(name, {-140, y, 260, 55}, caption, 30, kWhite).In("CashScreen");
+}
+UiRow CashAmount(const char* name, float y, int font = 34) {
+    return UiRow::Label(name, {140, y, 260, 55}, "$0.00", font, kWhite).In("CashScreen");
+}
 UiRow Key(const char* name, const char* parent, const char* label, float x, float y, const char* action,
           Color color = kKey, float width = 130, float height = 100) {
     return UiRow::Button(name, {x, y, width, height}, label, action, color).In(parent);
@@ -44,20 +51,22 @@ UiRow KeyHint(const char* name, const char* key) {
 
 // The counter screen, the cash screen and drawer, the card terminal.
 const UiRow kPanels[] = {
-    UiRow::Panel("CheckoutScreen", {-560, -40, 560, 220}, kPanelColor).Hidden(),
+    // The counter view keeps its middle for the customer and the counter: the bill stands at the
+    // top right, the cash and card screens at the left, under the tutorial's objectives.
+    UiRow::Panel("CheckoutScreen", {640, 170, 560, 200}, kPanelColor).Hidden(),
     // The scanned good's picture at the left, its name and price beside it.
-    UiRow::Panel("ScannedPicture", {-200, 30, 110, 110}, kWhite).In("CheckoutScreen").NoRaycast().Hidden(),
-    UiRow::Label("ScannedName", {60, 60, 400, 55}, "", 34, kWhite).In("CheckoutScreen"),
-    UiRow::Label("ScannedPrice", {60, 0, 400, 55}, "", 34, kWhite).In("CheckoutScreen"),
-    Text("CheckoutTotal", "CheckoutScreen", -65, 70, 44, "$ 0.00"),
+    UiRow::Panel("ScannedPicture", {-200, 25, 110, 110}, kWhite).In("CheckoutScreen").NoRaycast().Hidden(),
+    UiRow::Label("ScannedName", {60, 55, 400, 50}, "", 34, kWhite).In("CheckoutScreen"),
+    UiRow::Label("ScannedPrice", {60, 0, 400, 50}, "", 34, kWhite).In("CheckoutScreen"),
+    Text("CheckoutTotal", "CheckoutScreen", -62, 64, 44, "$ 0.00"),
 
-    UiRow::Panel("CashScreen", {560, 300, 560, 260}, kPanelColor).Hidden(),
-    Text("CashReceived", "CashScreen", 85),
-    Text("CashBill", "CashScreen", 30),
-    Text("CashChangeDue", "CashScreen", -25),
-    Text("CashGiven", "CashScreen", -85, 60, 42, "$0.00"),
+    UiRow::Panel("CashScreen", {-680, -90, 560, 260}, kPanelColor).Hidden(),
+    CashCaption("CashReceivedCaption", 85, "Received"), CashAmount("CashReceived", 85),
+    CashCaption("CashBillCaption", 30, "Bill"), CashAmount("CashBill", 30),
+    CashCaption("CashChangeDueCaption", -25, "Change due"), CashAmount("CashChangeDue", -25),
+    CashCaption("CashGivenCaption", -85, "Given"), CashAmount("CashGiven", -85, 42),
 
-    UiRow::Panel("CashDrawer", {0, -330, 1500, 300}, kPanelColor).Hidden(),
+    UiRow::Panel("CashDrawer", {0, -380, 1500, 260}, kPanelColor).Hidden(),
     Key("Cash1", "CashDrawer", "$1", -600, 70, "give0"),
     Key("Cash5", "CashDrawer", "$5", -450, 70, "give1"),
     Key("Cash10", "CashDrawer", "$10", -300, 70, "give2"),
@@ -74,8 +83,11 @@ const UiRow kPanels[] = {
     Key("CashAuto", "CashDrawer", "Auto (1 energy)", 630, 70, "autoCash", kKey, 200),
     UiRow::Panel("ChangeTooHigh", {0, 120, 900, 90}, kWarn).Hidden(),
     UiRow::Label("ChangeTooHighText", {0, 0, 860, 80}, "That is far too much change", 38, kWhite).In("ChangeTooHigh"),
+    // Above the drawer and the terminal alike, where the player's eyes are while paying.
+    UiRow::Panel("PaymentRefused", {0, 120, 900, 90}, kWarn).NoRaycast().Hidden(),
+    UiRow::Label("PaymentRefusedText", {0, 0, 880, 80}, "", 34, kWhite).In("PaymentRefused"),
 
-    UiRow::Panel("CardScreen", {560, 300, 560, 160}, kPanelColor).Hidden(),
+    UiRow::Panel("CardScreen", {-680, -40, 560, 160}, kPanelColor).Hidden(),
     Text("CardBill", "CardScreen", 30, 60, 42),
     UiRow::Panel("CardTerminal", {560, -200, 520, 560}, kPanelColor).Hidden(),
     UiRow::Label("TerminalDisplay", {0, 220, 300, 80}, "0", 48, kWhite).In("CardTerminal"),
@@ -137,6 +149,8 @@ std::vector<UiBinding> Bindings(CheckoutManager& checkout, ChangeDrawer& drawer,
         {"ScannedPrice", &checkout.priceTxt},
         {"CheckoutTotal", &checkout.totalPriceTxt},
         {"NoItemsAvailable", &checkout.noItemsAvailable},
+        {"PaymentRefused", &checkout.paymentRefused},
+        {"PaymentRefusedText", &checkout.paymentRefusedText},
         {"CashScreen", &drawer.checkoutCashScreen},
         {"CashReceived", &drawer.receivedText},
         {"CashBill", &drawer.totalPriceTxt1},
@@ -181,7 +195,7 @@ GameObject& Prop(Engine& engine, GameObject& parent, const std::string& name, co
 }
 
 // The counter's top: sixteen slots (the largest basket), the customer's banknote or card at its
-// south edge, the bags at its east end, the change tray at its west end.
+// south edge in front of the customer, the bags at its east end, the change tray at its west end.
 void LayOutCounter(Engine& engine, GameObject& counter, CheckoutManager& checkout, ChangeDrawer& drawer) {
     for (int row = 0; row < kSlotRows; ++row)
         for (int column = 0; column < kSlotColumns; ++column) {
@@ -189,9 +203,9 @@ void LayOutCounter(Engine& engine, GameObject& counter, CheckoutManager& checkou
             slot.localPosition = {-0.45f + static_cast<float>(column) * 0.3f, 0.5f, 0.3f - static_cast<float>(row) * 0.18f};
             checkout.checkoutItemsPoitions.emplace_back(&slot);
         }
-    checkout.offeredCash = &Prop(engine, counter, "CustomerCash", CheckoutManager::kTagCash, {0.9f, 0.53f, -0.3f},
+    checkout.offeredCash = &Prop(engine, counter, "CustomerCash", CheckoutManager::kTagCash, {0.3f, 0.53f, -0.35f},
                                  {0.16f, 0.02f, 0.08f}, {0.45f, 0.7f, 0.4f, 1});
-    checkout.offeredCard = &Prop(engine, counter, "CustomerCard", CheckoutManager::kTagCard, {0.9f, 0.53f, -0.3f},
+    checkout.offeredCard = &Prop(engine, counter, "CustomerCard", CheckoutManager::kTagCard, {0.3f, 0.53f, -0.35f},
                                  {0.09f, 0.02f, 0.06f}, {0.2f, 0.35f, 0.8f, 1});
     checkout.bagEmptyCounter = &Prop(engine, counter, "BagEmpty", "Untagged", {1.25f, 0.6f, 0.2f}, {0.25f, 0.2f, 0.15f},
                                      {0.9f, 0.85f, 0.7f, 1});
@@ -201,7 +215,7 @@ void LayOutCounter(Engine& engine, GameObject& counter, CheckoutManager& checkou
     bagPoint.localPosition = {1.2f, -0.5f, -1.0f};
     checkout.bagPickPoint = &bagPoint;
     GameObject& tray = engine.CreateObject("ChangeTray", &counter);
-    tray.localPosition = {-1.2f, 0.6f, 0.25f};
+    tray.localPosition = {-1.1f, 0.6f, 0.0f};
     drawer.changeSpawnPosition = &tray;
 }
 

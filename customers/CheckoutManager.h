@@ -49,7 +49,7 @@ public:
     static constexpr const char* kMovementPanel = "LookArea";
     static constexpr float kScanLock = 0.2f;
     static constexpr float kBagFlightSeconds = 0.5f;
-    static constexpr float kMaxTapDistance = 50;
+    static constexpr float kMaxTapDistance = 10;  // without an interface to ask (see TapTravel)
     static constexpr float kMaxTapDuration = 0.5f;
     static constexpr float kTutorialItemPrice = 2.8f;
     static constexpr float kNoticeSeconds = 4;  // how long the nothing-to-sell notice stays
@@ -72,6 +72,10 @@ public:
     Ref<GameObject> bagPickPoint;
     Ref<ChangeDrawer> changeDrawer;
     Ref<CardTerminal> cardTerminal;
+    // What went wrong with a refused payment, in words: a buzz alone does not say.
+    Ref<GameObject> paymentRefused;
+    Ref<platform::Text> paymentRefusedText;
+    static constexpr float kRefusalSeconds = 3;
 
     // --- state ---
     Ref<CounterCustomer> npc;  // the customer at the counter
@@ -162,10 +166,12 @@ private:
     void HideReturnButtonNow();
     void HandleCheckoutTouch();
     void HandleTap();
+    static float TapTravel();
     bool DispatchTap(GameObject& hit);
     bool TouchOnInterface(platform::Vector2 point) const;
 
     void Refuse(const char* state);
+    void ShowRefusal(std::string why);
     // Cash and profit of the sale in one step; the change given beyond what was due counts as
     // the day's other costs.
     void CommitSale(Cents excessChange);
@@ -191,6 +197,7 @@ private:
     bool isTouchValid_ = false;
     bool touchIgnored_ = false;
     platform::Vector2 lastTouchPosition_;
+    platform::RoutineHandle hideRefusal_;
 };
 
 }  // namespace customers

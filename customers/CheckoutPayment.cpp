@@ -126,6 +126,13 @@ void CheckoutManager::Refuse(const char* state) {
     customer->PlayState(state);
 }
 
+void CheckoutManager::ShowRefusal(std::string why) {
+    if (paymentRefusedText) paymentRefusedText->text = std::move(why);
+    UiFactory::Show(paymentRefused, true);
+    hideRefusal_.Stop();
+    hideRefusal_ = Invoke([this] { UiFactory::Show(paymentRefused, false); }, kRefusalSeconds);
+}
+
 void CheckoutManager::OkBtnCashCanvas() {
     if (!changeDrawer || !changeDrawer->IsOpen() || saleAccepted_) return;
     Vibrate();
@@ -133,6 +140,8 @@ void CheckoutManager::OkBtnCashCanvas() {
     SoundManager::Play(&SoundManager::uiClick);
     switch (changeDrawer->Judge()) {
         case ChangeVerdict::TooLittle:
+            ShowRefusal("Too little change: " + Money::Format(PaymentRules::FromCents(changeDrawer->givingChange)) +
+                        " given, " + Money::Format(PaymentRules::FromCents(changeDrawer->cashBack)) + " due");
             Refuse("Counter less change return");
             return;
         case ChangeVerdict::TooMuch:
@@ -168,11 +177,15 @@ Routine CheckoutManager::FinishCash(bool changeGiven) {
 void CheckoutManager::OnEnterButtonPressed() {
     if (!cardTerminal || !cardTerminal->IsOpen() || saleAccepted_) return;
     Vibrate();
+    const std::string bill = Money::Format(PaymentRules::FromCents(billCents_));
     if (!cardTerminal->Readable()) {
+        ShowRefusal("Type the bill, " + bill);
         if (CounterCustomer* customer = npc.Get()) customer->ShowEmote(CustomerEmote::Angry);
         return;
     }
     if (!cardTerminal->Accepts(billCents_)) {
+        const Cents typed = PaymentRules::ParseTyped(cardTerminal->enteredAmount).value_or(0);
+        ShowRefusal("Wrong amount: " + Money::Format(PaymentRules::FromCents(typed)) + " typed, the bill is " + bill);
         Refuse("Counter less change return");
         return;
     }
@@ -213,6 +226,7 @@ void CheckoutManager::AutoCorrectATM() {
 
 void CheckoutManager::CommitSale(Cents excessChange) {
     saleAccepted_ = true;
+    UiFactory::Show(paymentRefused, false);
     core::CurrencyManager* currency = core::Reach(core::CurrencyManager::Instance, "currency");
     if (currency) currency->AddSale(PaymentRules::FromCents(billCents_), PaymentRules::FromCents(excessChange));
     Prefs& prefs = Prefs::Current();

@@ -83,42 +83,38 @@ bool CheckoutManager::IsPlayerMoving() const {
     return false;
 }
 
+float CheckoutManager::TapTravel() {
+    // The travel after which the interface takes a press for a drag: the same for the world.
+    const UiSystem* ui = UiSystem::Current();
+    return ui ? ui->dragThresholdPixels : kMaxTapDistance;
+}
+
 void CheckoutManager::HandleTap() {
     const Touch touch = Input::Current()->GetTouch(0);
-    if (touch.phase == TouchPhase::Began) touchIgnored_ = TouchOnInterface(touch.position);
-    if (touchIgnored_ || IsPointerOverUI || IsPlayerMoving()) return;
-    const double now = Time::GameTime();
-    switch (touch.phase) {
-        case TouchPhase::Began:
-            touchStartPosition_ = touch.position;
-            touchStartTime_ = now;
-            isTouchValid_ = true;
-            break;
-        case TouchPhase::Moved:
-            if (isTouchValid_ && (touch.position - touchStartPosition_).Magnitude() > kMaxTapDistance)
-                isTouchValid_ = false;
-            break;
-        case TouchPhase::Ended: {
-            if (!isTouchValid_) return;
-            isTouchValid_ = false;
-            if (now - touchStartTime_ > kMaxTapDuration ||
-                (touch.position - touchStartPosition_).Magnitude() > kMaxTapDistance)
-                return;
-            if (now < lastGlobalTouchTime + globalTouchCooldown) return;
-            RaycastHit hit;
-            bool dispatched = true;  // a miss counts as a tap too
-            if (Hit(*mainCamera, touch.position, raycastDistance, layerMask, hit) && hit.gameObject) {
-                const auto* lm = LevelManager::Instance.Get();
-                globalTouchCooldown = lm && lm->isTutorail ? 1.0 : 0.3;
-                dispatched = DispatchTap(*hit.gameObject);
-            }
-            // A tap that did nothing (the laptop with a box in the hands) leaves the next one free.
-            if (dispatched) lastGlobalTouchTime = now;
-            break;
-        }
-        default:
-            break;
+    if (touch.phase == TouchPhase::Began) {
+        touchIgnored_ = TouchOnInterface(touch.position);
+        touchStartPosition_ = touch.position;
+        touchStartTime_ = Time::GameTime();
+        isTouchValid_ = !touchIgnored_ && !IsPointerOverUI && !IsPlayerMoving();
+        return;
     }
+    // A press that has moved is a look and stays one, wherever it ends: the check runs on
+    // every frame, the frames the view turns included.
+    if ((touch.position - touchStartPosition_).Magnitude() > TapTravel()) isTouchValid_ = false;
+    if (touchIgnored_ || IsPointerOverUI || IsPlayerMoving()) return;
+    if (touch.phase != TouchPhase::Ended || !isTouchValid_) return;
+    isTouchValid_ = false;
+    const double now = Time::GameTime();
+    if (now - touchStartTime_ > kMaxTapDuration || now < lastGlobalTouchTime + globalTouchCooldown) return;
+    RaycastHit hit;
+    bool dispatched = true;  // a miss counts as a tap too
+    if (Hit(*mainCamera, touch.position, raycastDistance, layerMask, hit) && hit.gameObject) {
+        const auto* lm = LevelManager::Instance.Get();
+        globalTouchCooldown = lm && lm->isTutorail ? 1.0 : 0.3;
+        dispatched = DispatchTap(*hit.gameObject);
+    }
+    // A tap that did nothing (the laptop with a box in the hands) leaves the next one free.
+    if (dispatched) lastGlobalTouchTime = now;
 }
 
 bool CheckoutManager::DispatchTap(GameObject& hit) {
@@ -208,7 +204,8 @@ void CheckoutManager::Bill(const core::ItemData& product) {
         scannedPicture->sprite = product.ItemImage;
         UiFactory::Show(&scannedPicture->gameObject(), true);
     }
-    if (priceTxt) priceTxt->text = "$ " + Money::TwoDecimals(product.price);
+    // What this unit was billed at, which in the checkout lesson is not the shelf's price.
+    if (priceTxt) priceTxt->text = "$ " + PaymentRules::BillText(billed);
     if (totalPriceTxt) totalPriceTxt->text = "$ " + PaymentRules::BillText(billCents_);
     if (cardTerminal) cardTerminal->givingAmountStringforCard = PaymentRules::BillText(billCents_);
 }

@@ -47,7 +47,8 @@ const UiRow kControls[] = {
     Control("LeaveCottonCandyBtn", "Leave cart", 760, -400, "leaveCart"),
     // Held, not tapped: the machine spins while a finger rests on it.
     Control("MakeCottonCandyBtn", "Hold to make", 500, -300, ""),
-    UiRow::Label("MakeCottonCandyInfo", {500, -190, 420, 60}, "Hold to spin a candy", 30, kWhite)
+    UiRow::Label("MakeCottonCandyInfo", {-500, 200, 420, 60}, "Hold to spin a candy", 30, kWhite)
+        .Backed(presentation::kPanelColor)
         .NoRaycast()
         .Hidden(),
 };

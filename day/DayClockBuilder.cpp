@@ -35,12 +35,18 @@ const UiRow kClock[] = {
     UiRow::Label("DayCountTxt", {190, 0, 70, 90}, "1", 56, kWhite).In("ClockPanel"),
     // The end of the day.
     UiRow::Button("EndDayBtn", {0, -250, 360, 110}, "End the day", "endDay", kButtonColor).Hidden(),
-    UiRow::Label("HandOnDayEnd", {0, -160, 700, 60}, "v  Tap here to end the day  v", 36, kHint).Hidden(),
-    UiRow::Label("CantEndDay", {0, 140, 900, 70}, "Customers are still in the store", 40, kNotice).Hidden(),
-    UiRow::Label("ObjectiveNoMoreCustomers", {0, 140, 900, 70}, "The day is over: no more customers", 40, kWhite)
+    UiRow::Label("HandOnDayEnd", {0, -160, 680, 60}, "v  Tap here to end the day  v", 36, kHint)
+        .Backed(presentation::kNoticeBacking)
         .Hidden(),
-    UiRow::Label("ShopIsClosedMessage", {0, -140, 1100, 70},
-                 "The store is closed: tap the board at the door to open it", 38, kWhite)
+    UiRow::Label("CantEndDay", {0, 140, 900, 70}, "Customers are still in the store", 40, kNotice)
+        .Backed(presentation::kNoticeBacking)
+        .Hidden(),
+    UiRow::Label("ObjectiveNoMoreCustomers", {0, 140, 900, 70}, "The day is over: no more customers", 40, kWhite)
+        .Backed(presentation::kNoticeBacking)
+        .Hidden(),
+    UiRow::Label("ShopIsClosedMessage", {0, -155, 680, 76},
+                 "The store is closed: tap the board at the door to open it", 30, kWhite)
+        .Backed(presentation::kNoticeBacking)
         .Hidden(),
 };
 
@@ -56,6 +62,7 @@ GameObject& Sign(Engine& engine, GameObject& board, const char* name, const char
     auto& text = label.AddComponent<Text>(word);
     text.color = kWhite;
     text.worldHeight = 0.16f;
+    text.printed = true;
     text.raycastTarget = false;
     return sign;
 }

@@ -58,6 +58,9 @@ void DayEndReport::OnEnable() {
     Write(supplyCostText, Money::Format(supplyCost));
     Write(totalProfitText, Money::Format(totalProfit));
     Write(othercostText, Money::Format(othercost));
+    const float cashChange = oneDayIncome - supplyCost - othercost;
+    Write(cashChangeText, Money::Format(cashChange));
+    if (cashChangeText) cashChangeText->color = cashChange > 0 ? kProfitGreen : myColorRed;
     StartRoutine(AnimateIntegerAddition(oneDayIncome, kIncomeSeconds, oneDayIncomeText));
     StartRoutine(AnimateIntegerAddition(supplyCost, kSupplySeconds, supplyCostText));
     StartRoutine(AnimateIntegerAddition(totalProfit, kProfitSeconds, totalProfitText));
@@ -72,14 +75,15 @@ void DayEndReport::OnDisable() {
 }
 
 Routine DayEndReport::AnimateIntegerAddition(float end, float duration, Ref<Text> label) {
-    // The "$" figures set on showing stay for this frame; the count replaces them from the next.
+    // The figures set on showing stay for this frame; the count replaces them from the next.
+    // Counting or not, a figure reads as money, like every other amount of the report.
     co_await NextFrame();
     for (float t = 0; t < duration; t += Time::DeltaTime()) {
         const double shown = std::nearbyint(double{end} * std::clamp(t / duration, 0.0f, 1.0f));
-        Write(label, std::to_string(static_cast<long long>(shown)));
+        Write(label, "$" + std::to_string(static_cast<long long>(shown)));
         co_await NextFrame();
     }
-    Write(label, Money::TwoDecimals(end));
+    Write(label, Money::Format(end));
 }
 
 void DayEndReport::doubleprofitWatchVideo() {

@@ -29,6 +29,9 @@ public:
     float oneDayIncome = 0, cashAvailable = 0, supplyCost = 0, totalProfit = 0, othercost = 0;
     Ref<platform::Text> totalCustomersEntertainedText, day_CountText, day_CountText1, oneDayIncomeText,
         cashAvailableText, supplyCostText, totalProfitText, othercostText;
+    // Income less supplies and other costs: what the day did to the cash, which the profit on
+    // the goods sold alone does not tell.
+    Ref<platform::Text> cashChangeText;
     Ref<platform::GameObject> doubleRewardBtn, Btn1, Btn2, notEnoughEnergy;
     platform::Color myColorRed{1, 0, 0, 1};
     bool once = false;

@@ -1,4 +1,5 @@
 #pragma once
+#include <string>
 // A button. A tap that begins and ends on it calls its onClick listeners, provided it is
 // interactable and its object is active; scripts and the headless runner press it the same way
 // through UiSystem::Press. The target graphic is tinted by the button's state so the renderer
@@ -15,6 +16,9 @@ class Button : public Component {
 public:
     bool interactable = true;
     UiEvent<> onClick;
+    // A key that presses it where there is a keyboard (Input's key names, "e"); empty: none.
+    // Only while the button is drawn and a press of it would act, and never while typing.
+    std::string shortcut;
 
     // The image tinted by the state; when unset, the image on the button's own object.
     Ref<Image> targetGraphic;

@@ -168,6 +168,11 @@ bool Input::GetKeyDown(std::string_view key) const {
     const ButtonRecord* b = Key(key);
     return b && b->down;
 }
+bool Input::AnyKeyDown() const {
+    for (const auto& [name, key] : keys_)
+        if (key.down) return true;
+    return false;
+}
 bool Input::GetKeyUp(std::string_view key) const {
     const ButtonRecord* b = Key(key);
     return b && b->up;

@@ -47,6 +47,14 @@ public:
     // Axis units per pixel of mouse movement. A front-end that turns the mouse into touches
     // sets 0 so a drag does not look twice.
     float mouseAxisScale = 0.1f;
+    // How far a look drag of this finger turns the view, against a finger on a touch screen
+    // (1). A desktop mouse travels many more pixels than a thumb for the same turn, so its
+    // front-end gives the mouse's finger less; the player's sensitivity applies on top.
+    void SetLookScale(int fingerId, float scale) { lookScales_[fingerId] = scale; }
+    float LookScale(int fingerId) const {
+        const auto it = lookScales_.find(fingerId);
+        return it == lookScales_.end() ? 1.0f : it->second;
+    }
 
     // ---- feed ----
     void BeginTouch(int fingerId, Vector2 position);
@@ -79,6 +87,8 @@ public:
     float GetAxis(std::string_view axis) const;
     bool GetKey(std::string_view key) const;
     bool GetKeyDown(std::string_view key) const;
+    // Some key went down this frame.
+    bool AnyKeyDown() const;
     bool GetKeyUp(std::string_view key) const;
     Vector2 MousePosition() const { return mousePosition_; }
     Vector2 MouseDelta() const { return mouseDelta_; }
@@ -109,6 +119,7 @@ private:
         bool pendingDown = false, pendingUp = false;
     };
     TouchRecord* LiveTouch(int fingerId);
+    std::map<int, float> lookScales_;
     void FinishTouch(int fingerId, bool cancel);
     static void Advance(ButtonRecord& b);
     static void Press(ButtonRecord& b);

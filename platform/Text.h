@@ -33,6 +33,9 @@ public:
     // A label outside any canvas floats in the world at its object (a shelf's price tag): this
     // tall in metres, facing the viewer.
     float worldHeight = 0.08f;
+    // Printed on its object's face (the one its forward axis leaves) rather than floating: seen
+    // at an angle it narrows with the face, and edge-on or from behind it does not show.
+    bool printed = false;
 
     // Live labels of every engine, so a renderer finds the world's labels without walking the
     // scene.

@@ -44,6 +44,13 @@ GameObject& UiFactory::Label(GameObject& parent, const std::string& name, const 
     return o;
 }
 
+GameObject& UiFactory::Backed(GameObject& label, Color backing) {
+    Image& image = label.GetComponent<Image>() ? *label.GetComponent<Image>() : label.AddComponent<Image>();
+    image.color = backing;
+    image.raycastTarget = false;
+    return label;
+}
+
 GameObject& UiFactory::Button(GameObject& parent, const std::string& name, const std::string& label,
                               Vector2 position, Vector2 size, std::function<void()> onClick, Color color) {
     GameObject& o = Panel(parent, name, position, size, color);

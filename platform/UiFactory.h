@@ -21,6 +21,9 @@ public:
                              Color color, const std::string& sprite = "");
     static GameObject& Label(GameObject& parent, const std::string& name, const std::string& text,
                              Vector2 position, Vector2 size, int fontSize = 36, Color color = Color::Black());
+    // Gives a label a solid backing of its own, drawn under its words, so a notice shown over
+    // the scene reads on a light floor as on a dark sign. It takes no touches.
+    static GameObject& Backed(GameObject& label, Color backing);
     // A button with its label as a child named name + "Label".
     static GameObject& Button(GameObject& parent, const std::string& name, const std::string& label,
                               Vector2 position, Vector2 size, std::function<void()> onClick = {},

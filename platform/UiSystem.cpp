@@ -473,6 +473,7 @@ std::vector<UiElementInfo> UiSystem::VisibleElements() const {
             info.kind = UiKind::Button;
             info.interactable = b->IsInteractable();
             info.pressed = b->IsHeld();
+            info.shortcut = b->shortcut;
             info.label = childLabel();
         }
         if (ScrollRect* s = Enabled<ScrollRect>(o)) {
@@ -529,6 +530,19 @@ void UiSystem::BeginFrame() {
     if (!input) return;
     input->AdvanceFrame();
     Route(*input);
+    PressShortcuts(*input);
+}
+
+void UiSystem::PressShortcuts(const Input& input) {
+    if (focused_ || !input.AnyKeyDown()) return;
+    Engine* engine = Engine::Current();
+    if (!engine) return;
+    for (Button* button : engine->FindObjectsOfType<Button>()) {
+        if (button->shortcut.empty() || !button->IsInteractable() || !input.GetKeyDown(button->shortcut)) continue;
+        const GameObject& o = button->gameObject();
+        const Canvas* canvas = CanvasOf(o);
+        if (canvas && canvas->IsShown() && canvas->raycasterEnabled && !BehindModal(o)) button->Press();
+    }
 }
 
 void UiSystem::Route(Input& input) {
@@ -628,7 +642,9 @@ void UiSystem::PointerMove(const Touch& touch) {
             if (auto frame = FrameOf(*press)) j->OnDrag(touch.position, *frame);
         } else if (LookArea* l = Enabled<LookArea>(*press); l && l->FingerId() == touch.fingerId) {
             const Canvas* c = CanvasOf(*press);
-            l->OnDrag(touch.deltaPosition, c ? ScaleFactor(*c) : 1);
+            const Input* input = Input::Current();
+            const float look = input ? input->LookScale(touch.fingerId) : 1.0f;
+            l->OnDrag(touch.deltaPosition * look, c ? ScaleFactor(*c) : 1);
         } else if (Slider* s = Enabled<Slider>(*press); s && touch.deltaPosition != Vector2{}) {
             if (auto frame = FrameOf(*press)) s->OnDrag(touch.position, frame->rect);
         }

@@ -79,6 +79,7 @@ struct UiElementInfo {
     TextAlignment alignment = TextAlignment::MiddleCenter;
 
     bool interactable = false;  // a control that would act on a tap or drag now
+    std::string shortcut;       // a button's key
     bool pressed = false;       // a finger holds it
     bool hasValue = false;
     float value = 0;    // slider value, toggle 1/0, scroll view vertical (else horizontal) position
@@ -140,6 +141,8 @@ public:
     InputField* FocusedInputField() const { return focused_.Get(); }
 
     void BeginFrame() override;
+    // Presses every drawn, pressable button whose shortcut key went down this frame.
+    void PressShortcuts(const Input& input);
 
 private:
     struct Node {

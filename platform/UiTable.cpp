@@ -70,6 +70,16 @@ UiRow UiRow::Hidden() const {
     row.hidden = true;
     return row;
 }
+UiRow UiRow::Backed(Color backingColor) const {
+    UiRow row = *this;
+    row.backing = backingColor;
+    return row;
+}
+UiRow UiRow::Shortcut(std::string key) const {
+    UiRow row = *this;
+    row.shortcut = std::move(key);
+    return row;
+}
 UiRow UiRow::NoRaycast() const {
     UiRow row = *this;
     row.raycastTarget = false;
@@ -157,10 +167,14 @@ GameObject& Create(GameObject& parent, const UiRow& row, std::function<void()> a
     switch (row.kind) {
         case UiRowKind::Label: {
             GameObject& o = UiFactory::Label(parent, row.name, row.text, at, size, row.fontSize, row.color);
+            if (row.backing.a > 0) UiFactory::Backed(o, row.backing);
             return o;
         }
-        case UiRowKind::Button:
-            return UiFactory::Button(parent, row.name, row.text, at, size, std::move(action), row.color);
+        case UiRowKind::Button: {
+            GameObject& o = UiFactory::Button(parent, row.name, row.text, at, size, std::move(action), row.color);
+            if (auto* button = o.GetComponent<Button>()) button->shortcut = row.shortcut;
+            return o;
+        }
         case UiRowKind::Slider: {
             GameObject& o = UiFactory::Slider(parent, row.name, at, size, row.minValue, row.maxValue,
                                               row.color, row.accent);

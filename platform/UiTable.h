@@ -45,6 +45,8 @@ struct UiRow {
     bool stretch = false;  // covers its parent whatever the box says
     bool filled = false;   // an image drawn partly, from an empty fill
     FillMethod fillMethod = FillMethod::Horizontal;
+    Color backing = Color::Clear();  // a label's own backing (Backed); clear: none
+    std::string shortcut;            // a button's key (Shortcut)
 
     static UiRow Panel(std::string name, UiBox box, Color color);
     static UiRow Label(std::string name, UiBox box, std::string text, int fontSize = 36,
@@ -65,6 +67,10 @@ struct UiRow {
     UiRow Filled(FillMethod method = FillMethod::Horizontal) const;
     UiRow WithSprite(std::string spriteName) const;
     UiRow Anchored(Vector2 at) const;
+    // A label shown over the scene: its words on a solid backing of this colour.
+    UiRow Backed(Color backingColor) const;
+    // A button a key presses too, where there is a keyboard.
+    UiRow Shortcut(std::string key) const;
 };
 
 using UiActions = std::map<std::string, std::function<void()>, std::less<>>;

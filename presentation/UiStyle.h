@@ -16,6 +16,8 @@ inline constexpr platform::Color kPanelColor{0.12f, 0.16f, 0.28f, 0.96f};
 inline constexpr platform::Color kButtonColor{1.0f, 0.82f, 0.3f, 1};
 inline constexpr platform::Color kWhite = platform::Color::White();
 inline constexpr platform::Color kSliderTrack{0.3f, 0.3f, 0.35f, 1};
+// Under every notice and hint shown over the scene, so its words read on any floor or sign.
+inline constexpr platform::Color kNoticeBacking{0.06f, 0.08f, 0.14f, 0.85f};
 
 // A button's handler that plays the interface click, then calls on the target while it lives.
 template <typename T, typename F>

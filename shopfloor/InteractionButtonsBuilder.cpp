@@ -27,8 +27,9 @@ namespace {
 
 constexpr Color kWarning{0.55f, 0.08f, 0.08f, 0.85f};
 
-UiRow Control(const char* name, const char* label, float x, float y, const char* action) {
-    return UiRow::Button(name, {x, y, 250, 100}, label, action, kButtonColor).Hidden();
+// Each has a key on a keyboard too; buttons sharing a place (and never shown together) share it.
+UiRow Control(const char* name, const char* label, float x, float y, const char* action, const char* key) {
+    return UiRow::Button(name, {x, y, 250, 100}, label, action, kButtonColor).Shortcut(key).Hidden();
 }
 // A warning strip across the view, its text a child.
 UiRow Warning(const char* name, float y) {
@@ -40,18 +41,18 @@ UiRow WarningText(const char* name, const char* strip, const char* text) {
 
 // The aim's buttons share places: only the ones for what the crosshair rests on show.
 const UiRow kControls[] = {
-    Control("PickUpBtn", "Pick up", 760, -120, "pickUp"),
-    Control("PlaceBtn", "Place", 760, -120, "place"),
-    Control("ReturnBtn", "Take back", 760, 20, "takeBack"),
-    Control("SetPriceBtn", "Set price", 760, 20, "setPrice"),
-    Control("OpenBtn", "Open box", 500, -300, "open"),
-    Control("CloseBtn", "Close box", 500, -300, "close"),
-    Control("ThrowBtn", "Throw", 760, -300, "throw"),
-    Control("TrashBtn", "Trash", 760, 160, "trash"),
-    Control("CheckoutBtn", "Use counter", 760, -120, "checkout"),
-    Control("LeaveCheckoutBtn", "Leave counter", 760, -400, "leaveCheckout"),
-    Control("LaptopBtn", "Laptop", 760, -120, "laptop"),
-    Control("shopOpenCloseBtn", "Open / Close", 760, -120, "openCloseShop"),
+    Control("PickUpBtn", "Pick up", 760, -120, "pickUp", "e"),
+    Control("PlaceBtn", "Place", 760, -120, "place", "e"),
+    Control("ReturnBtn", "Take back", 760, 20, "takeBack", "r"),
+    Control("SetPriceBtn", "Set price", 760, 20, "setPrice", "r"),
+    Control("OpenBtn", "Open box", 500, -300, "open", "f"),
+    Control("CloseBtn", "Close box", 500, -300, "close", "f"),
+    Control("ThrowBtn", "Throw", 760, -300, "throw", "g"),
+    Control("TrashBtn", "Trash", 760, 160, "trash", "t"),
+    Control("CheckoutBtn", "Use counter", 760, -120, "checkout", "e"),
+    Control("LeaveCheckoutBtn", "Leave counter", 760, -400, "leaveCheckout", "x"),
+    Control("LaptopBtn", "Laptop", 760, -120, "laptop", "e"),
+    Control("shopOpenCloseBtn", "Open / Close", 760, -120, "openCloseShop", "e"),
     Warning("WarningMsgPanel", 160),
     WarningText("WarningMsg", "WarningMsgPanel", ""),
     Warning("WarningMsgPanel1", 270),
@@ -59,12 +60,13 @@ const UiRow kControls[] = {
     Warning("WarningMsgPanel2", 270),
     WarningText("WarningMsg2", "WarningMsgPanel2", "The goods in the box were thrown away"),
     // The carried box's product, count and shelf kind.
-    UiRow::Panel("BoxDetailsPanel", {0, -380, 620, 170}, kPanelColor).Hidden(),
-    UiRow::Label("BoxItemName", {40, 40, 460, 60}, "", 38, kWhite).In("BoxDetailsPanel"),
-    UiRow::Label("BoxItemCount", {-60, -40, 200, 60}, "", 34, kWhite).In("BoxDetailsPanel"),
-    UiRow::Label("BoxRackText", {170, -40, 200, 60}, "", 34, kWhite).In("BoxDetailsPanel"),
-    UiRow::Panel("BoxItemImage", {-240, 20, 100, 100}, kWhite).In("BoxDetailsPanel"),
-    UiRow::Panel("BoxRackImage", {280, -40, 50, 50}, kWhite).In("BoxDetailsPanel"),
+    // What the box holds, to read only: a drag begun on it still looks around.
+    UiRow::Panel("BoxDetailsPanel", {0, -380, 620, 170}, kPanelColor).NoRaycast().Hidden(),
+    UiRow::Label("BoxItemName", {40, 40, 460, 60}, "", 38, kWhite).In("BoxDetailsPanel").NoRaycast(),
+    UiRow::Label("BoxItemCount", {-60, -40, 200, 60}, "", 34, kWhite).In("BoxDetailsPanel").NoRaycast(),
+    UiRow::Label("BoxRackText", {170, -40, 200, 60}, "", 34, kWhite).In("BoxDetailsPanel").NoRaycast(),
+    UiRow::Panel("BoxItemImage", {-240, 20, 100, 100}, kWhite).In("BoxDetailsPanel").NoRaycast(),
+    UiRow::Panel("BoxRackImage", {280, -40, 50, 50}, kWhite).In("BoxDetailsPanel").NoRaycast(),
 };
 
 UiActions ControlActions(LevelManager& lm, const std::shared_ptr<Ref<Interact>>& pickUp) {

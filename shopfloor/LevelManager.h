@@ -297,6 +297,9 @@ private:
 
     std::vector<GameObject*> wantedButtons_;
     std::vector<platform::Outline*> wantedOutlines_;
+    // What the last aim lit, so an outline the aim has left goes out even when the aim went on
+    // straight to another object of its kind (one box to the next).
+    std::vector<platform::Ref<platform::Outline>> litOutlines_;
     std::vector<Ref<ShelfDetails>> shelves_;
     bool aimed_ = false;  // a handler marked a target this step
     bool wasPlaceHeld_ = false;

@@ -379,9 +379,11 @@ void LevelManager::ApplyTargets() {
             o->SetEnabled(std::find(wantedOutlines_.begin(), wantedOutlines_.end(), o) !=
                           wantedOutlines_.end());
     };
+    for (const auto& lit : litOutlines_) apply(lit.Get());
     for (Outline* o : {boardOutline.Get(), counterOutline.Get(), laptopTableOutline.Get(),
                        cottonCandyOutline.Get(), highlightEffect.Get(), highlightEffectBox.Get()})
         apply(o);
+    litOutlines_.assign(wantedOutlines_.begin(), wantedOutlines_.end());
     if (ShelfDetails* selected = SelectedShelfDetails.Get()) apply(selected->HitBox.Get());
     // The shop's stock lists will name the shop's shelves here once they are kept.
     for (const auto& shelf : shelves_)

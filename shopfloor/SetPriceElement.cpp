@@ -211,6 +211,7 @@ void SetPriceElement::SetEnergy() {
     percentage = PercentageOfRange(value, ItemData->marketPrice, upper);
     enregyRequired = EnergyForPrice(value, ItemData->marketPrice, upper);
     SetText(enrgyTxt, std::to_string(enregyRequired));
+    SetText(energyReasonTxt, enregyRequired > 0 ? kEnergyReasonAbove : kEnergyReasonNone);
     SetSlider(ItemData->price);
 }
 

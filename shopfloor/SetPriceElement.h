@@ -32,6 +32,10 @@ public:
     platform::Ref<platform::Text> priceTxt, priceTxt1;
     platform::Ref<platform::Image> itemImg;
     platform::Ref<platform::Text> enrgyTxt;
+    // Why the price costs energy (or that it costs none), under the cost.
+    platform::Ref<platform::Text> energyReasonTxt;
+    static constexpr const char* kEnergyReasonAbove = "A price above the market price costs energy to set";
+    static constexpr const char* kEnergyReasonNone = "At or below the market price: no energy";
     platform::Ref<platform::Slider> slider;
     platform::Ref<platform::GameObject> hand;
     platform::Color green{0, 1, 0, 1};

@@ -157,6 +157,8 @@ GameObject& ShelfRowBuilder::BuildPricePanel(GameObject& canvas, ShelfDetails& s
         ->raycastTarget = false;
     element.enrgyTxt = UiFactory::Label(panel, "Energy", "", {170, -230}, {100, 60}, 44, white)
                            .GetComponent<platform::Text>();
+    element.energyReasonTxt = UiFactory::Label(panel, "EnergyReason", "", {0, -150}, {820, 40}, 28, white)
+                                  .GetComponent<platform::Text>();
     // The panel's summary card repeats name, cost and price.
     GameObject& card = UiFactory::Panel(panel, "Summary", {-330, 250}, {200, 160}, {1, 1, 1, 0.1f});
     element.itemNameTxt1 =

@@ -52,7 +52,7 @@ using startup::StoreLayout;
 
 namespace {
 
-constexpr Vector3 kBoxSize{0.5f, 0.35f, 0.4f};
+constexpr Vector3 kBoxSize = StoreBuilder::kBoxSize;
 constexpr float kUnitSize = 0.1f;
 
 GameObject& Shape(Engine& engine, GameObject& parent, const std::string& name, Vector3 centre, Vector3 size,

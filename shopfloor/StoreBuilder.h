@@ -36,6 +36,7 @@ public:
     static constexpr int kShelfLayer = 10;
     static constexpr int kRackLayer = 11;     // fixtures, and units standing on shelves
     static constexpr int kBoxLayer = 13;      // boxes lying or carried
+    static constexpr platform::Vector3 kBoxSize{0.5f, 0.35f, 0.4f};  // a product's box
     static constexpr int kBoxUnitLayer = 14;  // units inside a box
     static constexpr int kPlacingLayer = 15;  // a piece of furniture being placed
     static constexpr float kBoardThickness = 0.04f;

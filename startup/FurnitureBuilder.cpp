@@ -11,6 +11,7 @@
 #include "platform/Material.h"
 #include "platform/MeshRenderer.h"
 #include "platform/NavMeshSource.h"
+#include "platform/PictureLibrary.h"
 #include "platform/Rigidbody.h"
 #include "platform/Text.h"
 #include "platform/UiFactory.h"
@@ -220,11 +221,14 @@ void FurnitureBuilder::Build(SceneContext& scene) {
         &button("CancelFurnitureBtn", "Cancel", {520, -120}, [](RackPlacementController& c) { c.CancelPlacement(); });
     controller.sellButton =
         &button("SellFurnitureBtn", "Sell", {520, -240}, [](RackPlacementController& c) { c.SellBtn(); });
-    GameObject& hint = UiFactory::Label(*hud, "TapandholdmoveFurnitureNoti", "Hold the button to move it",
-                                        {0, -200}, {700, 60}, 34, kWhite);
+    GameObject& hint = UiFactory::Backed(UiFactory::Label(*hud, "TapandholdmoveFurnitureNoti",
+                                                          "Hold the button to move it", {0, 90}, {680, 56}, 34,
+                                                          kWhite),
+                                        presentation::kNoticeBacking);
     hint.SetActive(false);
     controller.TapandholdmoveFurnitureNoti = &hint;
-    GameObject& fill = UiFactory::Panel(*hud, "FurnitureHoldFill", {0, -60}, {60, 60}, {0.3f, 1, 0.4f, 0.9f}, "ring");
+    GameObject& fill = UiFactory::Panel(*hud, "FurnitureHoldFill", {0, -60}, {60, 60}, {0.3f, 1, 0.4f, 0.9f},
+                                        PictureLibrary::kRing);
     Image& fillImage = *fill.GetComponent<Image>();
     fillImage.type = ImageType::Filled;
     fillImage.fillMethod = FillMethod::Radial360;

@@ -69,9 +69,9 @@ const UiRow kShopAdditions[] = {
     UiRow::Button("BuyBtn", {135, -292, 250, 56}, "Buy", "buy", kButtonColor).In("CartPanel"),
 };
 
-// The delivery timer box under the clock: the countdown and the two ways to skip it.
+// The delivery timer box under the cash and energy: the countdown and the two ways to skip it.
 const UiRow kTimerBox[] = {
-    UiRow::Panel("DeliveryTimerBox", {0, 350, 620, 110}, {0, 0, 0, 0.45f}).Hidden(),
+    UiRow::Panel("DeliveryTimerBox", {-640, 345, 620, 110}, {0, 0, 0, 0.45f}).Hidden(),
     UiRow::Label("DeliveryCaption", {-220, 20, 160, 50}, "Delivery", 30, kWhite).In("DeliveryTimerBox"),
     UiRow::Label("DeliveryTimeText", {-220, -25, 160, 50}, "00:00", 40, kWhite).In("DeliveryTimerBox"),
     UiRow::Button("SpeedUpBtn", {10, 0, 230, 90}, "", "skipEnergy", kButtonColor).In("DeliveryTimerBox"),

@@ -17,6 +17,7 @@
 #include "shopfloor/InteractableObject.h"
 #include "shopfloor/LevelManager.h"
 #include "shopfloor/PlacedItemManager.h"
+#include "shopfloor/StoreBuilder.h"
 #include "shopfloor/TrackableObject.h"
 #include "supply/Order_Manager.h"
 #include "supply/PurchasingShop.h"
@@ -362,7 +363,47 @@ void CartManager::ClearCArt() {
 
 Vector3 CartManager::DrawPoint() const {
     auto axis = [](float centre, float size) { return Random::Range(centre - size / 2, centre + size / 2); };
-    return {axis(cubeCenter.x, cubeSize.x), axis(cubeCenter.y, cubeSize.y), axis(cubeCenter.z, cubeSize.z)};
+    return ClearDropPoint({axis(cubeCenter.x, cubeSize.x), axis(cubeCenter.y, cubeSize.y), axis(cubeCenter.z, cubeSize.z)});
+}
+
+Vector3 CartManager::ClearDropPoint(Vector3 drawn) const {
+    const Vector3 box = shopfloor::StoreBuilder::kBoxSize;
+    // Boxes lying in the drop area's column, from the table top up.
+    std::vector<Vector3> lying;
+    for (const auto* other : engine().FindObjectsOfType<shopfloor::InteractableObject>()) {
+        const Vector3 at = other->gameObject().Position();
+        if (std::abs(at.x - cubeCenter.x) < cubeSize.x / 2 + box.x && std::abs(at.z - cubeCenter.z) < cubeSize.z / 2 + box.z &&
+            at.y > cubeCenter.y - 2 * box.y)
+            lying.push_back(at);
+    }
+    auto takenAt = [&](float x, float z) {
+        return std::any_of(lying.begin(), lying.end(), [&](Vector3 at) {
+            return std::abs(at.x - x) < box.x && std::abs(at.z - z) < box.z;
+        });
+    };
+    // Spots a box's width apart across the area, nearest the drawn point first.
+    std::vector<Vector3> spots;
+    const int across = std::max(1, static_cast<int>(cubeSize.x / (box.x / 2)) + 1);
+    for (int i = 0; i < across; ++i)
+        for (float dz : {0.0f, -cubeSize.z / 2, cubeSize.z / 2}) {
+            const float x = cubeCenter.x - cubeSize.x / 2 + cubeSize.x * static_cast<float>(i) / static_cast<float>(std::max(1, across - 1));
+            spots.push_back({x, drawn.y, cubeCenter.z + dz});
+        }
+    std::stable_sort(spots.begin(), spots.end(), [&](Vector3 a, Vector3 b) {
+        return (a - drawn).Magnitude() < (b - drawn).Magnitude();
+    });
+    if (!takenAt(drawn.x, drawn.z)) return drawn;
+    for (const Vector3& spot : spots)
+        if (!takenAt(spot.x, spot.z)) return spot;
+    // Every spot is taken: onto the pile whose top is lowest.
+    auto top = [&](Vector3 base) {
+        float y = base.y;
+        for (Vector3 at : lying)
+            if (std::abs(at.x - base.x) < box.x / 2 && std::abs(at.z - base.z) < box.z / 2) y = std::max(y, at.y);
+        return y;
+    };
+    const auto lowest = std::min_element(lying.begin(), lying.end(), [&](Vector3 a, Vector3 b) { return top(a) < top(b); });
+    return lowest == lying.end() ? drawn : Vector3{lowest->x, std::max(drawn.y, top(*lowest) + kProductBoxStack), lowest->z};
 }
 
 GameObject* CartManager::MakeBox(const core::ItemData& item, Vector3 at) {

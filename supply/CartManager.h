@@ -105,6 +105,10 @@ private:
     platform::Routine ShowBoxes(std::vector<platform::Ref<platform::GameObject>> boxes, float interval);
     platform::Routine HideNoticeLater();
     platform::Vector3 DrawPoint() const;
+    // The drawn point moved to the nearest spot of the drop area no box lies on, so a delivery
+    // never lands on a box and slides off the table; when every spot is taken, squarely onto
+    // the lowest pile.
+    platform::Vector3 ClearDropPoint(platform::Vector3 drawn) const;
     platform::GameObject* MakeBox(const core::ItemData& item, platform::Vector3 at);
     void SetOffersShown(bool on);
     void Warn(const std::string& text);

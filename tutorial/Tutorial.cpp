@@ -1,5 +1,7 @@
 #include "tutorial/Tutorial.h"
 
+#include <vector>
+
 #include "core/PublishedPart.h"
 #include "customers/CheckoutManager.h"
 #include "platform/Engine.h"
@@ -176,12 +178,30 @@ void Tutorial::ShowPanel(int number, bool on) {
 void Tutorial::ShowObjective(int number, bool on) {
     if (number < 1 || number > kObjectiveCount) return;
     UiFactory::Show(objectives[static_cast<size_t>(number)].box, on);
+    if (!on) return;
+    // The list reads in the order of the steps: the objectives showing take the rows from the
+    // top, the earlier step above the later one; an older one beyond the rows gives its place.
+    std::vector<GameObject*> shown;
+    for (Objective& objective : objectives)
+        if (GameObject* box = objective.box.Get(); box && box->ActiveSelf()) shown.push_back(box);
+    while (shown.size() > kObjectiveRows) {
+        shown.front()->SetActive(false);
+        shown.erase(shown.begin());
+    }
+    float y = kObjectiveTopRow;
+    for (GameObject* box : shown) {
+        box->localPosition.y = y;
+        y -= kObjectiveRowStep;
+    }
 }
 
 void Tutorial::ObjectiveDone(int number) {
     if (number < 1 || number > kObjectiveCount) return;
     Objective& objective = objectives[static_cast<size_t>(number)];
-    UiFactory::Show(objective.text, false);
+    // A finished objective keeps its words beside the check mark, dimmed, so the player sees
+    // what was done.
+    if (auto* words = objective.text ? objective.text->GetComponent<platform::Text>() : nullptr)
+        words->color.a = kObjectiveDoneAlpha;
     UiFactory::Show(objective.tick, true);
     if (platform::Animator* anim = objective.anim.Get(); anim && anim->HasController())
         anim->Play(kObjectiveDoneState);

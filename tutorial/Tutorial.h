@@ -72,6 +72,9 @@ public:
 
     static constexpr int kPanelCount = 12;
     static constexpr int kObjectiveCount = 13;
+    static constexpr float kObjectiveTopRow = 45, kObjectiveRowStep = 90;  // canvas units
+    static constexpr size_t kObjectiveRows = 2;
+    static constexpr float kObjectiveDoneAlpha = 0.6f;
     static constexpr int kTutorialCheckouts = 3;
     static constexpr const char* kDoneKey = "StartGame";
     static constexpr const char* kObjectiveDoneState = "objectivebox 0";
@@ -189,7 +192,7 @@ public:
     // --- objectives and panels ---
     void ShowPanel(int number, bool on);
     void ShowObjective(int number, bool on);
-    // Text hidden, check mark shown, the completion animation played.
+    // Words dimmed, check mark shown, the completion animation played.
     void ObjectiveDone(int number);
     // Aims the path line at the goal and shows it.
     void PathTo(GameObject* goal);

@@ -14,10 +14,12 @@
 #include "platform/Log.h"
 #include "platform/Material.h"
 #include "platform/MeshRenderer.h"
+#include "platform/PictureLibrary.h"
 #include "platform/Text.h"
 #include "platform/UiFactory.h"
 #include "platform/UiRect.h"
 #include "core/GameManager.h"
+#include "presentation/UiStyle.h"
 #include "shopfloor/LevelManager.h"
 #include "startup/SceneContext.h"
 #include "tutorial/DirectionArrow.h"
@@ -32,7 +34,6 @@ namespace {
 
 const Color kHintColor{0.1f, 0.35f, 0.55f, 0.92f};
 const Color kObjectiveColor{0, 0, 0, 0.45f};
-const Color kTickColor{0.3f, 0.9f, 0.35f, 1};
 const Color kArrowColor{1, 0.85f, 0.1f, 1};
 const Color kButtonColor{1.0f, 0.82f, 0.3f, 1};
 
@@ -91,9 +92,10 @@ GameObject* WorldArrow(Engine& engine, const std::string& name, GameObject* over
 void BuildPanels(GameObject& canvas, Tutorial& guide) {
     for (int n = 1; n <= Tutorial::kPanelCount; ++n) {
         const std::string name = "TutorialPanel" + std::to_string(n);
-        GameObject& panel = UiFactory::Panel(canvas, name, {0, 360}, {1300, 130}, kHintColor);
+        // Between the clock and the level's buttons, clear of both, in two lines where needed.
+        GameObject& panel = UiFactory::Panel(canvas, name, {90, 355}, {820, 126}, kHintColor);
         panel.GetComponent<Image>()->raycastTarget = n == 1;
-        UiFactory::Label(panel, name + "Text", kPanelTexts[static_cast<size_t>(n)], {0, 0}, {1260, 120}, 40,
+        UiFactory::Label(panel, name + "Text", kPanelTexts[static_cast<size_t>(n)], {0, 0}, {790, 118}, 36,
                          Color::White())
             .GetComponent<Text>()
             ->raycastTarget = false;
@@ -103,6 +105,10 @@ void BuildPanels(GameObject& canvas, Tutorial& guide) {
     GameObject& first = *guide.tutorialPanels[1];
     first.GetComponent<UiRect>()->size = {1300, 260};
     first.localPosition = {0, 0, 0};
+    if (GameObject* words = first.Find("TutorialPanel1Text")) {
+        words->GetComponent<UiRect>()->size = {1260, 120};
+        words->localPosition = {0, 40, 0};
+    }
     UiFactory::Button(first, "Tutorial1Ok", "OK", {0, -80}, {220, 80}, [ref = Ref<Tutorial>(&guide)] {
         if (ref) ref->Turorial1Hide();
     }, kButtonColor);
@@ -116,15 +122,16 @@ void BuildObjectives(GameObject& canvas, Tutorial& guide) {
     done->AddState(Tutorial::kObjectiveDoneState, 0.5f);
     for (int n = 1; n <= Tutorial::kObjectiveCount; ++n) {
         const std::string suffix = std::to_string(n);
-        // Two rows, so an objective coming in does not cover the one going out.
-        const float y = n % 2 == 1 ? 45.0f : -45.0f;
+        // Its row is given when it shows (ShowObjective), so the list keeps the steps' order.
+        const float y = Tutorial::kObjectiveTopRow;
         GameObject& box = UiFactory::Panel(list, "Objectiv" + suffix, {0, y}, {460, 80}, kObjectiveColor);
         box.GetComponent<Image>()->raycastTarget = false;
         GameObject& text = UiFactory::Label(box, "ObjectivText" + suffix,
                                             kObjectiveTexts[static_cast<size_t>(n)], {20, 0}, {400, 76}, 30,
                                             Color::White());
         text.GetComponent<Text>()->raycastTarget = false;
-        GameObject& tick = UiFactory::Panel(box, "ObjectivTick" + suffix, {-200, 0}, {40, 40}, kTickColor, "tick");
+        GameObject& tick = UiFactory::Panel(box, "ObjectivTick" + suffix, {-200, 0}, {40, 40}, Color::White(),
+                                            PictureLibrary::SpriteName("tick"));
         tick.GetComponent<Image>()->raycastTarget = false;
         auto& anim = box.AddComponent<Animator>();
         anim.SetController(done);
@@ -137,13 +144,14 @@ void BuildObjectives(GameObject& canvas, Tutorial& guide) {
 }
 
 GameObject& Hand(GameObject& canvas, const std::string& name, Vector2 at) {
-    GameObject& hand = UiFactory::Panel(canvas, name, at, {90, 90}, Color::White(), "hand");
+    GameObject& hand = UiFactory::Panel(canvas, name, at, {90, 90}, Color::White(), PictureLibrary::SpriteName("hand"));
     hand.GetComponent<Image>()->raycastTarget = false;
     return Hidden(hand);
 }
 
 GameObject& Hint(GameObject& canvas, const std::string& name, const std::string& text, Vector2 at) {
-    GameObject& label = UiFactory::Label(canvas, name, text, at, {900, 70}, 38, {1, 0.9f, 0.2f, 1});
+    GameObject& label = UiFactory::Backed(UiFactory::Label(canvas, name, text, at, {900, 70}, 38, {1, 0.9f, 0.2f, 1}),
+                                          presentation::kNoticeBacking);
     label.GetComponent<Text>()->raycastTarget = false;
     return Hidden(label);
 }
@@ -182,7 +190,7 @@ Tutorial& TutorialBuilder::Build(Engine& engine, const SceneRefs& refs) {
     guide.blackOutline->GetComponent<UiRect>()->StretchToParent();
 
     guide.handonJoystick = &Hand(canvas, "HandOnJoystick", {-620, -220});
-    guide.handOnEnergy = &Hand(canvas, "HandOnEnergy", {0, 300});
+    guide.handOnEnergy = &Hand(canvas, "HandOnEnergy", {-630, 245});
     guide.handOnOpenBox = &Hand(canvas, "HandOnOpenBox", {560, -220});
     guide.handInShopBuyBtn = &Hand(canvas, "HandInShopBuyBtn", {400, -380});
     guide.goToCounter = &Hint(canvas, "GoToCounter", "Go to the counter and serve your customers", {0, 240});
@@ -192,7 +200,8 @@ Tutorial& TutorialBuilder::Build(Engine& engine, const SceneRefs& refs) {
     guide.noItemAvailableobj = &Hint(canvas, "NoItemAvailable", "No goods on the shelves: order on the laptop", {0, 240});
     guide.dealWithCustomer = refs.dealWithCustomer;
     guide.buyNewLicense = refs.buyNewLicense;
-    GameObject& arrowUi = Hidden(UiFactory::Panel(canvas, "DirectionArrowUI", {0, -300}, {80, 80}, kArrowColor, "arrow"));
+    GameObject& arrowUi = Hidden(UiFactory::Panel(canvas, "DirectionArrowUI", {0, -300}, {80, 80}, Color::White(),
+                                                    PictureLibrary::SpriteName("arrow")));
     arrowUi.GetComponent<Image>()->raycastTarget = false;
 
     guide.joyStick = refs.joystick;

@@ -26,6 +26,7 @@ int MouseButton(Uint8 sdlButton) {
 DesktopInput::DesktopInput(platform::Input& input) : input_(input) {
     // A drag already looks through the look area; the raw mouse must not look a second time.
     input_.mouseAxisScale = 0;
+    input_.SetLookScale(kMouseFinger, kMouseLookScale);
 }
 
 const char* DesktopInput::KeyName(SDL_Keycode key) {

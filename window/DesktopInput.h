@@ -7,7 +7,9 @@
 //     typed text goes to the focused input field;
 //   - fingers on a touch screen are touches of their own, ids from 1 up.
 // Mouse positions also reach the game as the mouse, but the mouse itself no longer turns the
-// look axes (a drag already does, through the look area).
+// look axes (a drag already does, through the look area). A mouse drag turns the view as far
+// per pixel as desktop games do (kMouseLookScale of a finger's drag), the player's sensitivity
+// on top.
 #include <SDL.h>
 
 #include <map>
@@ -22,6 +24,9 @@ namespace window {
 
 class DesktopInput {
 public:
+    // A 200-pixel drag at the default sensitivity turns the view about 35 degrees.
+    static constexpr float kMouseLookScale = 0.3f;
+
     explicit DesktopInput(platform::Input& input);
 
     // windowSize is in the units SDL reports mouse positions in; drawableSize in pixels.

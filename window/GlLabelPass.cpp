@@ -44,7 +44,15 @@ std::optional<GlRenderer::LabelSpot> GlRenderer::LabelOnScreen(const Camera& cam
     if (p.z <= camera.NearClipPlane() || p.z > camera.FarClipPlane()) return std::nullopt;
     const float pixelsPerMetreAtOne =
         static_cast<float>(height) / (2.0f * std::tan(camera.FieldOfView() * kDeg2Rad * 0.5f));
-    const float pixels = text.worldHeight * pixelsPerMetreAtOne / p.z;
+    float pixels = text.worldHeight * pixelsPerMetreAtOne / p.z;
+    if (text.printed) {
+        // How squarely the face is seen: words wider than the face it is printed on would
+        // stand out beside it at a slant.
+        const Vector3 toCamera = (camera.gameObject().Position() - text.gameObject().Position()).Normalized();
+        const float facing = Dot(text.gameObject().Forward(), toCamera);
+        if (facing < kEdgeOnFacing) return std::nullopt;
+        pixels *= facing;
+    }
     const auto w = static_cast<float>(width), h = static_cast<float>(height);
     if (pixels < kSmallestLabelPixels || p.x < -w || p.x > 2 * w || p.y < -h || p.y > 2 * h) return std::nullopt;
     return LabelSpot{{p.x, p.y}, pixels};

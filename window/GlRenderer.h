@@ -86,6 +86,8 @@ public:
         platform::Vector2 centre;
         float pixels;
     };
+    // A printed label seen more nearly edge-on than this (the cosine of the angle) is not drawn.
+    static constexpr float kEdgeOnFacing = 0.2f;
     static std::optional<LabelSpot> LabelOnScreen(const platform::Camera& camera, const platform::Text& text,
                                                   int width, int height);
     // Those the main camera pass of the frame just drawn looked at (the ones on screen), handed

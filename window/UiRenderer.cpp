@@ -4,6 +4,7 @@
 #include <imgui.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cfloat>
 #include <cmath>
 #include <cstdint>
@@ -28,6 +29,10 @@ namespace {
 // Labels are drawn from the nearest bigger size of the font, so big titles stay sharp and small
 // print stays readable.
 constexpr float kFontSizes[] = {18, 36, 72};
+// Latin and Cyrillic cover the game's languages that need no right-to-left shaping: pairs of
+// first and last, ended by 0, as the font atlas takes them (HasGlyph reads the same table).
+const ImWchar kGlyphRanges[] = {0x0020, 0x00FF, 0x0400, 0x052F, 0x2DE0, 0x2DFF, 0xA640, 0xA69F, 0};
+
 const char* const kFontFiles[] = {"/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",
                                   "/usr/share/fonts/TTF/DejaVuSans.ttf"};
 
@@ -117,6 +122,12 @@ UiRenderer::~UiRenderer() {
     ImGui::SetCurrentContext(previous == context_ ? nullptr : previous);
 }
 
+bool UiRenderer::HasGlyph(char32_t c) {
+    for (const ImWchar* r = kGlyphRanges; r[0] != 0; r += 2)
+        if (c >= r[0] && c <= r[1]) return true;
+    return c == '\n';
+}
+
 bool UiRenderer::Init(std::string* error) {
     IMGUI_CHECKVERSION();
     context_ = ImGui::CreateContext();
@@ -133,8 +144,7 @@ bool UiRenderer::Init(std::string* error) {
             break;
         }
     }
-    // Latin and Cyrillic cover the game's languages that need no right-to-left shaping.
-    const ImWchar* ranges = io.Fonts->GetGlyphRangesCyrillic();
+    const ImWchar* ranges = kGlyphRanges;
     for (float size : kFontSizes) {
         ImFont* font = fontFile ? io.Fonts->AddFontFromFileTTF(fontFile, size, nullptr, ranges) : nullptr;
         if (font) fonts_.push_back(font);
@@ -269,7 +279,34 @@ void UiRenderer::DrawElement(ImDrawList& list, const UiElementInfo& e, const UiS
         list.AddRect(screen({r.min.x, r.max.y}), screen({r.max.x, r.min.y}), IM_COL32(40, 120, 255, 255), 0,
                      0, 3);
     }
+    // The keyboard's keys for the controls, as desktop games show them: a button's key in its
+    // top left corner, the walking keys over the stick.
+    const Canvas* canvas = e.object ? ui.CanvasOf(*e.object) : nullptr;
+    const float capPixels = 28 * (canvas ? ui.ScaleFactor(*canvas) : 1.0f);
+    if (e.kind == UiKind::Button && !e.shortcut.empty() && e.interactable)
+        DrawKeyCap(list, screen({r.min.x + 4, r.max.y - 4}), KeyCapText(e.shortcut), capPixels);
+    if (e.kind == UiKind::Joystick && e.interactable)
+        DrawKeyCap(list, screen({r.min.x + r.Width() * 0.5f - capPixels * 1.6f, r.max.y + capPixels * 1.6f}), "W A S D",
+                   capPixels);
     if (e.clipped) list.PopClipRect();
+}
+
+std::string UiRenderer::KeyCapText(const std::string& key) {
+    std::string out = key;
+    for (char& c : out) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return out;
+}
+
+void UiRenderer::DrawKeyCap(ImDrawList& list, ImVec2 topLeft, const std::string& text, float pixels) {
+    ImFont* font = FontFor(pixels);
+    const char* begin = text.c_str();
+    const char* end = begin + text.size();
+    const ImVec2 size = font->CalcTextSizeA(pixels, FLT_MAX, 0, begin, end);
+    const float pad = pixels * 0.25f;
+    const ImVec2 bottomRight(topLeft.x + size.x + 2 * pad, topLeft.y + size.y + pad);
+    list.AddRectFilled(topLeft, bottomRight, IM_COL32(25, 28, 40, 220), pixels * 0.2f);
+    list.AddRect(topLeft, bottomRight, IM_COL32(255, 255, 255, 200), pixels * 0.2f, 0, 1.5f);
+    list.AddText(font, pixels, ImVec2(topLeft.x + pad, topLeft.y + pad * 0.5f), IM_COL32(255, 255, 255, 255), begin, end);
 }
 
 void UiRenderer::DrawText(ImDrawList& list, const UiElementInfo& e, float scale, int height) {

@@ -12,6 +12,7 @@
 #include "platform/Math.h"
 
 struct ImDrawList;
+struct ImVec2;
 struct ImFont;
 struct ImGuiContext;
 
@@ -31,6 +32,9 @@ public:
     ~UiRenderer();
     UiRenderer(const UiRenderer&) = delete;
     UiRenderer& operator=(const UiRenderer&) = delete;
+
+    // Whether the interface's font has this character: what it lacks draws as an empty box.
+    static bool HasGlyph(char32_t c);
 
     // Sets up the drawing back end for the current GL context and loads the font; false with
     // *error when the back end cannot start.
@@ -56,6 +60,8 @@ private:
     void DrawElement(ImDrawList& list, const platform::UiElementInfo& e, const platform::UiSystem& ui,
                      int height, GlRenderer* textures);
     void DrawText(ImDrawList& list, const platform::UiElementInfo& e, float scale, int height);
+    void DrawKeyCap(ImDrawList& list, ImVec2 topLeft, const std::string& text, float pixels);
+    static std::string KeyCapText(const std::string& key);
     // Labels outside any canvas, placed where the main camera sees their objects, unless the
     // scene renderer saw them hidden behind something.
     void DrawWorldLabels(ImDrawList& list, int width, int height, GlRenderer* scene);

@@ -94,9 +94,16 @@ void Window::Finish() {
     glFinish();
 }
 
-void Window::SetVsync(bool on) {
+bool Window::SetVsync(bool on) {
     // Not every driver can sync (the offscreen one cannot); a failure only means no sync.
-    SDL_GL_SetSwapInterval(on ? 1 : 0);
+    return SDL_GL_SetSwapInterval(on ? 1 : 0) == 0;
+}
+
+double Window::DisplayRefreshRate() const {
+    SDL_DisplayMode mode;
+    const int display = SDL_GetWindowDisplayIndex(window_);
+    if (display < 0 || SDL_GetCurrentDisplayMode(display, &mode) != 0 || mode.refresh_rate <= 0) return 60;
+    return mode.refresh_rate;
 }
 
 std::string Window::VideoDriver() const {

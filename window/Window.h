@@ -39,7 +39,10 @@ public:
     // The whole display the window is on.
     platform::Vector2 DisplaySize() const;
     void SetSize(int width, int height);
-    void SetVsync(bool on);
+    // False when the driver cannot sync to the display.
+    bool SetVsync(bool on);
+    // The display's refresh rate in frames a second (60 when it does not say).
+    double DisplayRefreshRate() const;
 
     // Next pending event, or false when none waits.
     bool PollEvent(SDL_Event& event) { return SDL_PollEvent(&event) != 0; }

@@ -22,6 +22,7 @@
 #include "runner/Harness.h"
 #include "window/DebugConsoleWindow.h"
 #include "window/DesktopInput.h"
+#include "window/FrameTimes.h"
 #include "window/GlRenderer.h"
 #include "window/Screenshot.h"
 #include "window/SdlAudioOutput.h"
@@ -120,12 +121,25 @@ int RunWindow(runner::Harness& harness) {
     applySize();
     settings.SetNativeResolution(win->DisplaySize());
     uint64_t resolutionRequests = settings.ResolutionRequests();
-    int vsyncFor = 0;  // the target frame rate the swap interval was last set for
+    // A desktop window follows the display: the game's target frame rate is a phone's power
+    // setting, and capping a desktop below its display makes the look choppy. Where the driver
+    // cannot sync (the offscreen one), the frames are paced at the display's rate instead.
+    const bool synced = !capture && win->SetVsync(true);
+    const double displayHz = win->DisplayRefreshRate();
 
     const int captureFrame = options.frames > 0 ? options.frames : 1;
     int frame = 0;
     using Clock = std::chrono::steady_clock;
+    using Ms = std::chrono::duration<double, std::milli>;
     Clock::time_point last = Clock::now();
+    FrameTimes frameTimes;
+    std::string scene = engine.ActiveScene();
+    double sceneSince = engine.time.gameTime;
+    // Logged once, however the window closes.
+    struct LogFrames {
+        const FrameTimes& times;
+        ~LogFrames() { Log::Info("{}", times.Summary()); }
+    } logFrames{frameTimes};
     while (true) {
         SDL_Event event;
         while (win->PollEvent(event)) {
@@ -154,29 +168,35 @@ int RunWindow(runner::Harness& harness) {
         Clock::time_point now = Clock::now();
         float dt = std::chrono::duration<float>(now - last).count();
         last = now;
+        FrameCost cost;
         if (capture)
             harness.Step();
         else
             engine.Frame(dt);
         ++frame;
+        const Clock::time_point played = Clock::now();
+        cost.game = Ms(played - now).count();
 
         const int w = static_cast<int>(size.x), h = static_cast<int>(size.y);
         renderer.Render(engine, w, h);
+        const Clock::time_point drawn = Clock::now();
+        cost.scene = Ms(drawn - played).count();
         uiRenderer.Render(engine.GetSystem<UiSystem>(), w, h, capture ? options.frameTime : dt, &renderer);
+        const Clock::time_point overlaid = Clock::now();
+        cost.interface = Ms(overlaid - drawn).count();
         if (capture && frame >= captureFrame) return WriteScreenshot(*options.screenshot, w, h) ? 0 : 1;
         win->Present();
+        if (!synced && !capture)
+            std::this_thread::sleep_until(now + std::chrono::duration_cast<Clock::duration>(
+                                                    std::chrono::duration<double>(1.0 / displayHz)));
+        const Clock::time_point shown = Clock::now();
+        cost.present = Ms(shown - overlaid).count();
 
-        int target = settings.TargetFrameRate();
-        if (target != vsyncFor) {
-            // The display's rate when the game leaves it open, the game's own cap otherwise.
-            win->SetVsync(target <= 0);
-            vsyncFor = target;
+        if (engine.ActiveScene() != scene) {
+            scene = engine.ActiveScene();
+            sceneSince = engine.time.gameTime;
         }
-        if (target > 0 && !capture) {
-            auto next = now + std::chrono::duration_cast<Clock::duration>(
-                                  std::chrono::duration<double>(1.0 / target));
-            std::this_thread::sleep_until(next);
-        }
+        frameTimes.Add(cost, engine.time.gameTime - sceneSince);
     }
 }
 

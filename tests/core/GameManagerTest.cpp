@@ -455,13 +455,17 @@ TEST_F(GameManagerTest, TheShadowSettingSwitchesTheStoresShadowsAndIsKept) {
     EXPECT_TRUE(gm.shadow);
     EXPECT_TRUE(render.shadowsWanted);
     ASSERT_TRUE(Press("SettingsBtn"));
+    // The button names the setting as it stands.
+    EXPECT_EQ(TextOf("ShadowBtnLabel"), "On");
     ASSERT_TRUE(Press("ShadowBtn"));
     EXPECT_FALSE(render.shadowsWanted);
     EXPECT_FALSE(render.ShadowsOn());
     EXPECT_EQ(Prefs().GetInt("shadow"), 0);
+    EXPECT_EQ(TextOf("ShadowBtnLabel"), "Off");
     ASSERT_TRUE(Press("ShadowBtn"));
     EXPECT_TRUE(render.shadowsWanted);
     EXPECT_EQ(Prefs().GetInt("shadow"), 1);
+    EXPECT_EQ(TextOf("ShadowBtnLabel"), "On");
     // The quality still has its say: Low draws no shadows whatever the setting.
     gm.SetResolution(0);
     EXPECT_FALSE(render.ShadowsOn());
@@ -519,11 +523,11 @@ TEST_F(GameManagerTest, TheVibrationToggleAndTheServiceStayInStep) {
     ASSERT_TRUE(Press("VibrationToggle"));
     EXPECT_FALSE(presentation::Vibration::Instance->IsVibrationEnabled());
     EXPECT_EQ(Prefs().GetInt("VibrationEnabled"), 0);
-    EXPECT_EQ(Element("VibrationToggle")->GetComponent<Image>()->sprite, "vibration_off");
+    EXPECT_EQ(Element("VibrationToggle")->GetComponent<Image>()->sprite, platform::PictureLibrary::SpriteName("vibration_off"));
     // The service switched back on elsewhere: the toggle follows.
     presentation::Vibration::Instance->SetVibrationEnabled(true);
     EXPECT_TRUE(toggle->IsOn());
-    EXPECT_EQ(Element("VibrationToggle")->GetComponent<Image>()->sprite, "vibration_on");
+    EXPECT_EQ(Element("VibrationToggle")->GetComponent<Image>()->sprite, platform::PictureLibrary::SpriteName("vibration_on"));
 }
 
 TEST_F(GameManagerTest, TheHighPriceNoticeShowsFromFourToSevenSeconds) {

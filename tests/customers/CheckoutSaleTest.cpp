@@ -190,6 +190,9 @@ TEST_F(CheckoutTest, TheLessonBillsTheTeachingPriceAndItsProfitAgreesWithIt) {
     ScanAll();
     EXPECT_EQ(checkout->BillCents(), 560);
     EXPECT_EQ(checkout->PendingProfitCents(), 560 - 300);
+    // The screen's line for the last good says what it was billed, not the shelf's price.
+    EXPECT_EQ(checkout->priceTxt->text, "$ 2.80");
+    EXPECT_EQ(checkout->totalPriceTxt->text, "$ 5.60");
 }
 
 TEST_F(CheckoutTest, DaysProfitStartsFromTheStoredValueAfterTheDayStartDeletesIt) {

@@ -41,6 +41,7 @@ protected:
         report->othercostText = text("Other");
         report->day_CountText = text("Day");
         report->totalCustomersEntertainedText = text("Served");
+        report->cashChangeText = text("CashChange");
         report->doubleRewardBtn = &engine.CreateObject("Video", panel);
         report->Btn1 = &engine.CreateObject("Continue1", panel);
         report->Btn2 = &engine.CreateObject("Continue2", panel);
@@ -74,7 +75,7 @@ protected:
     DayEndReport* report = nullptr;
 };
 
-TEST_F(DayEndReportTest, IncomeCountsUpInWholeDollarsAndEndsInTwoDecimals) {
+TEST_F(DayEndReportTest, IncomeCountsUpInWholeDollarsAndEndsInTwoDecimalsAlwaysAsMoney) {
     Day(57.5f, 12, 1, 20.25f, 7);
     panel->SetActive(true);
     EXPECT_EQ(report->oneDayIncomeText->text, "$57.50");
@@ -82,16 +83,39 @@ TEST_F(DayEndReportTest, IncomeCountsUpInWholeDollarsAndEndsInTwoDecimals) {
     EXPECT_EQ(report->day_CountText->text, "1");
     EXPECT_EQ(report->othercostText->text, "$1.00");
     Run(1.0);
-    const int halfway = std::stoi(report->oneDayIncomeText->text);
+    ASSERT_EQ(report->oneDayIncomeText->text.substr(0, 1), "$");
+    const int halfway = std::stoi(report->oneDayIncomeText->text.substr(1));
     EXPECT_GT(halfway, 20);
     EXPECT_LT(halfway, 35);
     EXPECT_EQ(report->oneDayIncomeText->text.find('.'), std::string::npos);
     Run(1.2);
-    EXPECT_EQ(report->oneDayIncomeText->text, "57.50");
-    EXPECT_EQ(report->supplyCostText->text, "12.00");
-    EXPECT_NE(report->totalProfitText->text, "20.25") << "the profit counts for 3 s";
+    EXPECT_EQ(report->oneDayIncomeText->text, "$57.50");
+    EXPECT_EQ(report->supplyCostText->text, "$12.00");
+    EXPECT_NE(report->totalProfitText->text, "$20.25") << "the profit counts for 3 s";
     Run(1.0);
-    EXPECT_EQ(report->totalProfitText->text, "20.25");
+    EXPECT_EQ(report->totalProfitText->text, "$20.25");
+}
+
+// A day whose sales made a profit while the supplies bought cost more: the report shows the fall
+// of the cash beside the profit, so the two do not seem to contradict each other.
+TEST_F(DayEndReportTest, TheCashChangeIsIncomeLessSuppliesAndOtherCosts) {
+    const struct {
+        float income, supply, other, profit;
+        const char* change;
+        bool green;
+    } days[] = {{18.36f, 24, 0, 8.61f, "$-5.64", false}, {50, 12, 1.5f, 20, "$36.50", true}, {0, 0, 0, 0, "$0.00", false}};
+    for (const auto& d : days) {
+        Day(d.income, d.supply, d.other, d.profit, 3);
+        panel->SetActive(true);
+        Run(3.2);
+        EXPECT_EQ(report->cashChangeText->text, d.change) << d.income;
+        EXPECT_EQ(report->cashChangeText->color, d.green ? Color(0, 1, 0, 1) : report->myColorRed) << d.income;
+        for (const Text* figure : {report->oneDayIncomeText.Get(), report->supplyCostText.Get(),
+                                   report->othercostText.Get(), report->totalProfitText.Get(),
+                                   report->cashAvailableText.Get()})
+            EXPECT_EQ(figure->text.substr(0, 1), "$") << figure->gameObject().name << ": " << figure->text;
+        panel->SetActive(false);
+    }
 }
 
 TEST_F(DayEndReportTest, AProfitAboveZeroIsGreenAndOtherwiseRed) {

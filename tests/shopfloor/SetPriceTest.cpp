@@ -90,6 +90,9 @@ TEST_F(SetPriceTest, EnergyCostBandsHaveTheirEdgesInTheLowerBand) {
         ASSERT_TRUE(Ui().SetSliderValue("PriceSlider", c.price));
         EXPECT_EQ(panel.enregyRequired, c.energy);
         EXPECT_EQ(panel.enrgyTxt->text, std::to_string(c.energy));
+        // The cost says why it is what it is.
+        EXPECT_EQ(panel.energyReasonTxt->text,
+                  c.energy > 0 ? SetPriceElement::kEnergyReasonAbove : SetPriceElement::kEnergyReasonNone);
         EXPECT_FLOAT_EQ(platform::Prefs::Current().GetFloat("priceBalls"), c.price);
     }
     ASSERT_TRUE(Ui().SetSliderValue("PriceSlider", 3.0f));

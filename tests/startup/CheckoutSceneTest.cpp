@@ -2,10 +2,14 @@
 // goods and the offered payment, the drawer's and terminal's buttons; and the report panel.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "customers/CheckoutManager.h"
 #include "platform/Input.h"
 #include "shopfloor/LevelManager.h"
 #include "tests/customers/CheckoutFixture.h"
+#include "platform/UiSystem.h"
+#include "runner/Script.h"
 #include "tests/support/GameWorld.h"
 
 namespace {
@@ -96,6 +100,143 @@ TEST_F(CheckoutSceneTest, APlayerServesACardCustomerOnTheTerminal) {
     StepFor(1.5);
     EXPECT_FALSE(shopfloor::LevelManager::Instance->inCheckout);
     EXPECT_FALSE(Shown("CheckoutScreen"));
+}
+
+TEST_F(CheckoutSceneTest, EachAmountOnTheCashScreenIsCaptioned) {
+    CheckoutManager& checkout = AtTheCounter();
+    Prefs().SetInt("ChangeTutorial", 0);  // a note, not the exact bill, whatever the draw
+    Arrive(PaymentMethod::Cash);
+    ScanByTaps(checkout);
+    TapOn(*checkout.offeredCash);
+    ASSERT_TRUE(Shown("CashScreen"));
+    const struct {
+        const char* amount;
+        const char* caption;
+        const char* text;
+    } lines[] = {{"CashReceived", "Received", "$10.00"},
+                 {"CashBill", "Bill", "$8.40"},
+                 {"CashChangeDue", "Change due", "$1.60"},
+                 {"CashGiven", "Given", "$0.00"}};
+    for (const auto& line : lines) {
+        EXPECT_EQ(TextOf(line.amount), line.text) << line.amount;
+        EXPECT_TRUE(Shown(std::string(line.amount) + "Caption")) << line.amount;
+        EXPECT_EQ(TextOf(std::string(line.amount) + "Caption"), line.caption) << line.amount;
+    }
+}
+
+// A refused payment says on the screen what was wrong, then the notice goes and the player
+// tries again.
+TEST_F(CheckoutSceneTest, TooLittleChangeIsExplainedOnTheScreen) {
+    CheckoutManager& checkout = AtTheCounter();
+    Prefs().SetInt("ChangeTutorial", 0);  // a note, not the exact bill, whatever the draw
+    Arrive(PaymentMethod::Cash);
+    ScanByTaps(checkout);
+    TapOn(*checkout.offeredCash);
+    EXPECT_FALSE(Shown("PaymentRefused"));
+    for (const char* piece : {"Cash1", "Coin50"}) {
+        EXPECT_TRUE(Press(piece)) << piece;
+        StepFor(0.2);
+    }
+    EXPECT_TRUE(Press("CashConfirm"));
+    harness->Step();
+    EXPECT_TRUE(Shown("PaymentRefused"));
+    EXPECT_EQ(TextOf("PaymentRefusedText"), "Too little change: $1.50 given, $1.60 due");
+    StepFor(CheckoutManager::kRefusalSeconds + 0.2);
+    EXPECT_FALSE(Shown("PaymentRefused"));
+    EXPECT_TRUE(Shown("CashDrawer"));
+}
+
+TEST_F(CheckoutSceneTest, ACardAmountACentShortIsExplainedOnTheScreen) {
+    CheckoutManager& checkout = AtTheCounter();
+    TestCustomer& customer = Arrive(PaymentMethod::Card);
+    ScanByTaps(checkout);
+    TapOn(*checkout.offeredCard);
+    for (const char* key : {"Key8", "KeyPoint", "Key3", "Key9"}) EXPECT_TRUE(Press(key)) << key;
+    EXPECT_TRUE(Press("KeyOk"));
+    harness->Step();
+    EXPECT_TRUE(Shown("PaymentRefused"));
+    EXPECT_EQ(TextOf("PaymentRefusedText"), "Wrong amount: $8.39 typed, the bill is $8.40");
+    // Typed right, the sale goes through and the notice goes with it.
+    EXPECT_TRUE(Press("KeyClear"));
+    for (const char* key : {"Key8", "KeyPoint", "Key4"}) EXPECT_TRUE(Press(key)) << key;
+    EXPECT_TRUE(Press("KeyOk"));
+    harness->Step();
+    EXPECT_FALSE(Shown("PaymentRefused"));
+    StepFor(4);
+    EXPECT_TRUE(customer.left);
+}
+
+// A press on the board by the door opens the store only when it does not move: a look begun on
+// the board turns the view and uses nothing, however short or wherever it ends.
+TEST_F(CheckoutSceneTest, OnlyAStillPressOnTheBoardIsATap) {
+    SeedReturningPlayer(100);
+    StartGameScene();
+    StepFor(5);
+    if (Shown("LanguageOk")) {
+        ASSERT_TRUE(Press("LanguageOk"));
+    }
+    runner::ScriptError error{};
+    auto script = runner::Script::Parse("walk-to OpenClosedBoard\naim OpenClosedBoard\nwait 1.5\n", &error);
+    ASSERT_TRUE(script) << error.message;
+    ASSERT_EQ(harness->Play(*script), 0);
+    const platform::Vector2 centre = platform::Camera::ScreenSize() * 0.5f;
+    const auto* eye = CheckoutManager::Instance->mainCamera.Get();
+    const struct {
+        const char* name;
+        std::vector<platform::Vector2> path;  // where the finger goes after pressing
+        bool opens;
+    } presses[] = {
+        {"a look there and back", {{30, 0}, {60, 0}, {30, 0}, {0, 0}}, false},
+        {"a look away", {{30, 0}, {60, 0}, {60, 0}}, false},
+        {"a short look", {{15, 0}, {25, 0}}, false},
+        {"a still press", {{0, 0}, {0, 0}}, true},
+    };
+    for (const auto& press : presses) {
+        const platform::Quaternion before = eye->gameObject().Rotation();
+        platform::Input::Current()->BeginTouch(0, centre);
+        harness->Step();
+        for (platform::Vector2 step : press.path) {
+            platform::Input::Current()->MoveTouch(0, centre + step);
+            harness->Step();
+        }
+        platform::Input::Current()->EndTouch(0);
+        StepFor(0.3);
+        EXPECT_EQ(Prefs().GetInt("ShopOpen"), press.opens ? 1 : 0) << press.name;
+        if (!press.opens && press.path.back() != platform::Vector2{}) {
+            EXPECT_NE(eye->gameObject().Rotation(), before) << press.name << " did not turn the view";
+        }
+        // Back onto the board for the next press, after the tap cooldown.
+        ASSERT_EQ(harness->Play(*runner::Script::Parse("aim OpenClosedBoard\nwait 1.2\n", &error)), 0);
+    }
+}
+
+TEST_F(CheckoutSceneTest, ALookBegunOnTheBoxDetailsTurnsTheView) {
+    SeedReturningPlayer(100);
+    StartGameScene();
+    StepFor(5);
+    if (Shown("LanguageOk")) {
+        ASSERT_TRUE(Press("LanguageOk"));
+    }
+    runner::ScriptError error{};
+    auto script = runner::Script::Parse(
+        "walk-to StarterBoxAquaMen\naim StarterBoxAquaMen\nwait 0.5\n", &error);
+    ASSERT_TRUE(script) << error.message;
+    ASSERT_EQ(harness->Play(*script), 0);
+    ASSERT_TRUE(Shown("BoxDetailsPanel"));
+    platform::Vector2 from{};
+    for (const auto& e : platform::UiSystem::Current()->VisibleElements())
+        if (e.name == "BoxDetailsPanel") from = e.rect.Center();
+    const auto* eye = CheckoutManager::Instance->mainCamera.Get();
+    const platform::Quaternion before = eye->gameObject().Rotation();
+    platform::Input::Current()->BeginTouch(0, from);
+    harness->Step();
+    for (int i = 1; i <= 5; ++i) {
+        platform::Input::Current()->MoveTouch(0, from + platform::Vector2{20.0f * static_cast<float>(i), 0});
+        harness->Step();
+    }
+    platform::Input::Current()->EndTouch(0);
+    harness->Step();
+    EXPECT_NE(eye->gameObject().Rotation(), before);
 }
 
 TEST_F(CheckoutSceneTest, TheNothingToSellNoticeGoesAfterAFewSeconds) {

@@ -20,6 +20,8 @@
 #include "platform/Camera.h"
 #include "platform/Canvas.h"
 #include "platform/Engine.h"
+#include "platform/FirstPersonController.h"
+#include "platform/LookArea.h"
 #include "platform/GameObject.h"
 #include "platform/Image.h"
 #include "platform/Input.h"
@@ -829,6 +831,63 @@ TEST_F(DesktopInputTest, LeftMouseIsFingerZeroInScreenPixelsFromTheBottom) {
     engine.Frame(1.0f / 30);
     EXPECT_EQ(input.TouchCount(), 0);
     EXPECT_EQ(input.MousePosition(), (Vector2{20, 180}));
+}
+
+// A drag with the mouse over the look area in a 1280 x 720 window, at the game's default look
+// sensitivity: a desktop player's 200-pixel drag turns the view as far as desktop games do,
+// far less than a thumb's drag of the same length on a touch screen.
+TEST(DesktopLook, AMouseDragTurnsTheViewAsDesktopGamesDo) {
+    Log::SetConsole(false);
+    Engine engine;
+    Input& input = engine.AddSystem<Input>();
+    UiSystem& ui = engine.AddSystem<UiSystem>();
+    ui.SetScreenSize({1280, 720});
+    DesktopInput desktop{input};
+    GameObject& root = engine.CreateObject("Controls");
+    root.AddComponent<Canvas>();
+    GameObject& panel = engine.CreateObject("LookArea", &root);
+    panel.AddComponent<UiRect>().StretchToParent();
+    panel.AddComponent<Image>().color = Color::Clear();
+    panel.AddComponent<LookArea>();
+    GameObject& player = engine.CreateObject("Player");
+    GameObject& eye = engine.CreateObject("Eye", &player);
+    auto& fpc = player.AddComponent<FirstPersonController>();
+    fpc.cameraObject = &eye;
+    fpc.SetLookSensitivity(3.5f);  // the game's default
+    auto turn = [&](auto press, auto move, auto release) {
+        const float before = fpc.Yaw();
+        press(400);
+        engine.Frame(1.0f / 30);
+        for (int x = 440; x <= 600; x += 40) {
+            move(x);
+            engine.Frame(1.0f / 30);
+        }
+        release();
+        engine.Frame(1.0f / 30);
+        return fpc.Yaw() - before;
+    };
+    auto mouse = [&](Uint32 type, int x) {
+        SDL_Event e{};
+        e.type = type;
+        if (type == SDL_MOUSEMOTION) {
+            e.motion.x = x;
+            e.motion.y = 360;
+        } else {
+            e.button.button = SDL_BUTTON_LEFT;
+            e.button.x = x;
+            e.button.y = 360;
+        }
+        desktop.Handle(e, {1280, 720}, {1280, 720});
+    };
+    const float byMouse = turn([&](int x) { mouse(SDL_MOUSEBUTTONDOWN, x); }, [&](int x) { mouse(SDL_MOUSEMOTION, x); },
+                               [&] { mouse(SDL_MOUSEBUTTONUP, 600); });
+    EXPECT_GT(byMouse, 20) << "a 200-pixel mouse drag hardly turns the view";
+    EXPECT_LT(byMouse, 50) << "a 200-pixel mouse drag turns the view too far";
+    const float byFinger = turn([&](int x) { input.BeginTouch(1, {static_cast<float>(x), 360}); },
+                                [&](int x) { input.MoveTouch(1, {static_cast<float>(x), 360}); },
+                                [&] { input.EndTouch(1); });
+    EXPECT_NEAR(byMouse / byFinger, DesktopInput::kMouseLookScale, 0.01f);
+    Log::SetConsole(true);
 }
 
 TEST_F(DesktopInputTest, KeysDriveTheMovementAxesAndTextReachesFields) {

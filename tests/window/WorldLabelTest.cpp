@@ -71,3 +71,45 @@ TEST(WorldLabel, ShowsInFrontOfTheCameraAndNotBehindIt) {
 }
 
 }  // namespace
+
+#include <cmath>
+
+#include "platform/RenderSettings.h"
+#include "window/GlRenderer.h"
+
+namespace {
+
+// A sign's words are printed on its face: seen at a slant they narrow with it (so they never
+// stand out beside the sign), edge-on or from behind they do not show; a floating label, such
+// as a price tag, keeps its size whichever way it is seen.
+TEST(WorldLabel, PrintedWordsNarrowWithTheirFaceSeenAtASlant) {
+    platform::Engine engine;
+    platform::RenderSettings::Of(engine).SetScreenSize({1280, 720});
+    platform::GameObject& sign = engine.CreateObject("Sign");
+    auto& words = sign.AddComponent<platform::Text>("OPEN");
+    words.worldHeight = 0.16f;
+    platform::GameObject& eye = engine.CreateObject("Eye");
+    auto& camera = eye.AddComponent<platform::Camera>();
+    // The eye 3 m from the sign at this angle from the sign's forward axis, looking at it.
+    auto seenFrom = [&](float degrees) {
+        const float a = degrees * platform::kDeg2Rad;
+        eye.SetPosition({3 * std::sin(a), 0, 3 * std::cos(a)});
+        eye.SetRotation(platform::Quaternion::LookRotation(sign.Position() - eye.Position(), platform::Vector3::Up()));
+        return window::GlRenderer::LabelOnScreen(camera, words, 1280, 720);
+    };
+    const auto floating = seenFrom(0);
+    ASSERT_TRUE(floating);
+    const auto floatingAtASlant = seenFrom(60);
+    ASSERT_TRUE(floatingAtASlant);
+    EXPECT_NEAR(floatingAtASlant->pixels, floating->pixels, 0.01f);
+
+    words.printed = true;
+    const auto headOn = seenFrom(0), slant = seenFrom(60);
+    ASSERT_TRUE(headOn && slant);
+    EXPECT_NEAR(headOn->pixels, floating->pixels, 0.01f);
+    EXPECT_NEAR(slant->pixels, headOn->pixels * 0.5f, 0.05f * headOn->pixels);
+    EXPECT_FALSE(seenFrom(85)) << "edge-on";
+    EXPECT_FALSE(seenFrom(180)) << "from behind";
+}
+
+}  // namespace
