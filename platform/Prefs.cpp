@@ -12,6 +12,7 @@
 #include "platform/Files.h"
 #include "platform/JsonRecord.h"
 #include "platform/Log.h"
+#include "platform/SaveTransaction.h"
 
 namespace fs = std::filesystem;
 
@@ -321,9 +322,14 @@ void Prefs::Set(std::string_view key, PrefValue value) {
     auto it = cache_.find(key);
     // The game rewrites some keys every frame with unchanged values; those cost nothing.
     if (it != cache_.end() && it->second == value) return;
-    if (db_ != nullptr && !Write(key, value)) {
-        LogSqlError("writing", key);
-        return;
+    if (SaveTransaction::StagePref(*this, key, value)) {
+        // Kept in memory until the event commits; reads see it at once.
+    } else if (db_ != nullptr && !SaveTransaction::DiskStopped()) {
+        if (!Write(key, value)) {
+            LogSqlError("writing", key);
+            return;
+        }
+        SaveTransaction::NoteDurableWrite("setting");
     }
     if (it != cache_.end()) {
         it->second = std::move(value);
@@ -382,7 +388,9 @@ std::optional<PrefType> Prefs::TypeOf(std::string_view key) const {
 
 void Prefs::DeleteKey(std::string_view key) {
     std::lock_guard lock(mutex_);
-    if (db_ != nullptr) {
+    if (SaveTransaction::StagePref(*this, key, std::nullopt)) {
+        // Deleted when the event commits.
+    } else if (db_ != nullptr && !SaveTransaction::DiskStopped()) {
         sqlite3_bind_text(delete_, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
         int rc = sqlite3_step(delete_);
         sqlite3_reset(delete_);
@@ -391,13 +399,16 @@ void Prefs::DeleteKey(std::string_view key) {
             LogSqlError("deleting", key);
             return;
         }
+        SaveTransaction::NoteDurableWrite("setting deleted");
     }
     if (auto it = cache_.find(key); it != cache_.end()) cache_.erase(it);
 }
 
 void Prefs::DeleteAll() {
     std::lock_guard lock(mutex_);
-    if (db_ != nullptr) {
+    // A reset: the event's own changes before it go with everything else.
+    SaveTransaction::DropPrefs(*this, [](const std::string&) { return true; });
+    if (db_ != nullptr && !SaveTransaction::DiskStopped()) {
         int rc = sqlite3_step(deleteAll_);
         sqlite3_reset(deleteAll_);
         if (rc != SQLITE_DONE) {
@@ -413,7 +424,8 @@ void Prefs::DeleteAllExcept(const std::vector<std::string>& keep) {
     auto kept = [&](const std::string& key) {
         return std::find(keep.begin(), keep.end(), key) != keep.end();
     };
-    if (db_ != nullptr) {
+    SaveTransaction::DropPrefs(*this, [&](const std::string& key) { return !kept(key); });
+    if (db_ != nullptr && !SaveTransaction::DiskStopped()) {
         // Emptying the table and writing the kept entries back also clears rows the store could
         // not read; the transaction makes a crash half-way keep everything.
         if (!Exec("BEGIN IMMEDIATE", "starting to delete")) return;
@@ -432,9 +444,46 @@ void Prefs::DeleteAllExcept(const std::vector<std::string>& keep) {
     std::erase_if(cache_, [&](const auto& entry) { return !kept(entry.first); });
 }
 
+bool Prefs::WriteAll(const std::vector<std::pair<std::string, std::optional<PrefValue>>>& changes) {
+    std::lock_guard lock(mutex_);
+    for (const auto& [key, value] : changes) {
+        if (value)
+            cache_.insert_or_assign(key, *value);
+        else
+            cache_.erase(key);
+    }
+    if (db_ == nullptr || SaveTransaction::DiskStopped()) return db_ != nullptr || file_.empty();
+    if (!Exec("BEGIN IMMEDIATE", "starting to write")) return false;
+    bool ok = true;
+    for (auto it = changes.begin(); ok && it != changes.end(); ++it) {
+        if (it->second) {
+            ok = Write(it->first, *it->second);
+        } else {
+            sqlite3_bind_text(delete_, 1, it->first.data(), static_cast<int>(it->first.size()), SQLITE_STATIC);
+            ok = sqlite3_step(delete_) == SQLITE_DONE;
+            sqlite3_reset(delete_);
+            sqlite3_clear_bindings(delete_);
+        }
+        if (!ok) LogSqlError("writing", it->first);
+    }
+    if (!ok || !Exec("COMMIT", "finishing to write")) {
+        sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+        return false;
+    }
+    // The commit must be on the disk before the journal that repeats it goes.
+    if (sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_FULL, nullptr, nullptr) != SQLITE_OK) {
+        LogSqlError("flushing", "the saved values");
+        return false;
+    }
+    SaveTransaction::NoteDurableWrite("settings committed");
+    return true;
+}
+
 bool Prefs::Flush() {
     std::lock_guard lock(mutex_);
     if (db_ == nullptr) return false;
+    // An event's values reach the disk when it commits, synced then.
+    if (SaveTransaction::Open() || SaveTransaction::DiskStopped()) return true;
     // A full checkpoint syncs the log, copies it into the database file and syncs that file.
     int rc = sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_FULL, nullptr, nullptr);
     if (rc != SQLITE_OK) {
