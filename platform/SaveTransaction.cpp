@@ -160,6 +160,14 @@ SaveTransaction::Staged SaveTransaction::StateOf(const fs::path& path, fs::path*
     return Staged::Written;
 }
 
+bool SaveTransaction::HoldsTemporary(const fs::path& temporary) {
+    State* state = Current();
+    if (!state) return false;
+    const fs::path normal = temporary.lexically_normal();
+    return std::any_of(state->files.begin(), state->files.end(),
+                       [&](const FileChange& change) { return change.temporary == normal; });
+}
+
 void SaveTransaction::AdjustListing(const fs::path& folder, std::vector<std::string>& names) {
     State* state = Current();
     if (!state) return;

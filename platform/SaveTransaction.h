@@ -59,6 +59,8 @@ public:
     // file), "removed", or nothing staged.
     enum class Staged { None, Written, Removed };
     static Staged StateOf(const std::filesystem::path& path, std::filesystem::path* temporary = nullptr);
+    // True when the open transaction will rename this temporary file over its file.
+    static bool HoldsTemporary(const std::filesystem::path& temporary);
     // The names of files staged in the folder (written ones to add, removed ones to take away).
     static void AdjustListing(const std::filesystem::path& folder, std::vector<std::string>& names);
 

@@ -190,6 +190,9 @@ void InteractableObject::Trash(Vector3 trashPoint) {
     if (trashing_) return;
     trashing_ = true;
     isSelected = false;
+    // The goods leave the store now, in the same save as the box: the flight is only a picture.
+    if (const ObjectCountinBox* goods = objectCountinBox.Get(); goods && !isFurniture)
+        day::DayLog::UnitsDiscarded(goods->itemCount);
     StartRoutine(TrashFlight(trashPoint));
 }
 
@@ -212,8 +215,6 @@ platform::Routine InteractableObject::TrashFlight(Vector3 trashPoint) {
     self.SetPosition(trashPoint);
     self.localScale = Vector3::Zero();
     if (tutorial::Tutorial* guide = tutorial::Tutorial::Insatnce.Get()) guide->TrashFlightEnded();
-    if (const ObjectCountinBox* goods = objectCountinBox.Get(); goods && !isFurniture)
-        day::DayLog::UnitsDiscarded(goods->itemCount);
     engine().Destroy(&self);
 }
 

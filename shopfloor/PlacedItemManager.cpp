@@ -41,15 +41,46 @@ void PlacedItemManager::Unregister(TrackableObject& object) {
     std::erase_if(placedObjects, [&](const Ref<TrackableObject>& o) { return !o || o.Get() == &object; });
 }
 
+namespace {
+
+// A box the store still has: not destroyed and not on its way into the trash can.
+bool Kept(const Ref<TrackableObject>& object) {
+    if (!object || object->gameObject().IsDestroyed()) return false;
+    const auto* box = object->gameObject().GetComponent<InteractableObject>();
+    return !box || !box->Trashing();
+}
+
+}  // namespace
+
+std::vector<PlacedItemManager::BoxContent> PlacedItemManager::Contents() const {
+    std::vector<BoxContent> contents;
+    contents.reserve(placedObjects.size());
+    for (const auto& object : placedObjects) {
+        if (!Kept(object)) continue;
+        const GameObject& o = object->gameObject();
+        contents.push_back({&o, object->savedName.empty() ? o.name : object->savedName,
+                            object->objectCountinBox ? object->objectCountinBox->itemCount : 0});
+    }
+    return contents;
+}
+
+void PlacedItemManager::LateUpdate() {
+    if (!loaded_) return;
+    // The counts follow the units a frame late (a box recounts its children in its update):
+    // recount here so the box is saved in the frame its units moved.
+    for (const auto& object : placedObjects)
+        if (Kept(object) && object->objectCountinBox) object->objectCountinBox->Recount();
+    if (Contents() != saved_) SavePlacedItems();
+}
+
 bool PlacedItemManager::SavePlacedItems() {
     // Boxes made while switched off never announced themselves; they lie in the store all the same.
     for (TrackableObject* object : engine().FindObjectsOfType<TrackableObject>(true))
         if (!object->IsDestroyed() && !object->gameObject().IsDestroyed()) Register(*object);
+    saved_ = Contents();
     PlacedItemsFile file;
     for (const auto& object : placedObjects) {
-        if (!object || object->gameObject().IsDestroyed()) continue;
-        const auto* box = object->gameObject().GetComponent<InteractableObject>();
-        if (box && box->Trashing()) continue;  // on its way into the trash can
+        if (!Kept(object)) continue;
         GameObject& o = object->gameObject();
         PlacedItemData item;
         item.prefabName = SavedName(object->savedName.empty() ? o.name : object->savedName);
@@ -101,6 +132,7 @@ bool PlacedItemManager::LoadPlacedItems() {
         }
         Register(*tracked);
     }
+    saved_ = Contents();
     return true;
 }
 
