@@ -318,10 +318,11 @@ bool Prefs::Write(std::string_view key, const PrefValue& value) {
 }
 
 void Prefs::Set(std::string_view key, PrefValue value) {
-    std::lock_guard lock(mutex_);
+    std::unique_lock lock(mutex_);
     auto it = cache_.find(key);
     // The game rewrites some keys every frame with unchanged values; those cost nothing.
     if (it != cache_.end() && it->second == value) return;
+    bool wrote = false;
     if (SaveTransaction::StagePref(*this, key, value)) {
         // Kept in memory until the event commits; reads see it at once.
     } else if (db_ != nullptr && !SaveTransaction::DiskStopped()) {
@@ -329,13 +330,16 @@ void Prefs::Set(std::string_view key, PrefValue value) {
             LogSqlError("writing", key);
             return;
         }
-        SaveTransaction::NoteDurableWrite("setting");
+        wrote = true;
     }
     if (it != cache_.end()) {
         it->second = std::move(value);
     } else {
         cache_.emplace(std::string(key), std::move(value));
     }
+    // Told once the store is itself again: a crash test reads it then.
+    lock.unlock();
+    if (wrote) SaveTransaction::NoteDurableWrite("setting");
 }
 
 void Prefs::SetInt(std::string_view key, int value) {
@@ -387,7 +391,8 @@ std::optional<PrefType> Prefs::TypeOf(std::string_view key) const {
 }
 
 void Prefs::DeleteKey(std::string_view key) {
-    std::lock_guard lock(mutex_);
+    std::unique_lock lock(mutex_);
+    bool wrote = false;
     if (SaveTransaction::StagePref(*this, key, std::nullopt)) {
         // Deleted when the event commits.
     } else if (db_ != nullptr && !SaveTransaction::DiskStopped()) {
@@ -399,32 +404,32 @@ void Prefs::DeleteKey(std::string_view key) {
             LogSqlError("deleting", key);
             return;
         }
-        SaveTransaction::NoteDurableWrite("setting deleted");
+        wrote = true;
     }
     if (auto it = cache_.find(key); it != cache_.end()) cache_.erase(it);
+    lock.unlock();
+    if (wrote) SaveTransaction::NoteDurableWrite("setting deleted");
 }
 
 void Prefs::DeleteAll() {
-    std::lock_guard lock(mutex_);
-    // A reset: the event's own changes before it go with everything else.
-    SaveTransaction::DropPrefs(*this, [](const std::string&) { return true; });
-    if (db_ != nullptr && !SaveTransaction::DiskStopped()) {
-        int rc = sqlite3_step(deleteAll_);
-        sqlite3_reset(deleteAll_);
-        if (rc != SQLITE_DONE) {
-            LogSqlError("deleting", "every key");
-            return;
-        }
-    }
-    cache_.clear();
+    DeleteAllExcept({});
 }
 
 void Prefs::DeleteAllExcept(const std::vector<std::string>& keep) {
-    std::lock_guard lock(mutex_);
+    std::unique_lock lock(mutex_);
+    bool wrote = false;
     auto kept = [&](const std::string& key) {
         return std::find(keep.begin(), keep.end(), key) != keep.end();
     };
+    // Within an event the reset is one of its changes: every key not kept is deleted with it.
     SaveTransaction::DropPrefs(*this, [&](const std::string& key) { return !kept(key); });
+    bool staged = false;
+    for (const auto& entry : cache_)
+        if (!kept(entry.first)) staged = SaveTransaction::StagePref(*this, entry.first, std::nullopt) || staged;
+    if (staged) {
+        std::erase_if(cache_, [&](const auto& entry) { return !kept(entry.first); });
+        return;
+    }
     if (db_ != nullptr && !SaveTransaction::DiskStopped()) {
         // Emptying the table and writing the kept entries back also clears rows the store could
         // not read; the transaction makes a crash half-way keep everything.
@@ -440,12 +445,15 @@ void Prefs::DeleteAllExcept(const std::vector<std::string>& keep) {
             sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
             return;
         }
+        wrote = true;
     }
     std::erase_if(cache_, [&](const auto& entry) { return !kept(entry.first); });
+    lock.unlock();
+    if (wrote) SaveTransaction::NoteDurableWrite("settings deleted");
 }
 
 bool Prefs::WriteAll(const std::vector<std::pair<std::string, std::optional<PrefValue>>>& changes) {
-    std::lock_guard lock(mutex_);
+    std::unique_lock lock(mutex_);
     for (const auto& [key, value] : changes) {
         if (value)
             cache_.insert_or_assign(key, *value);
@@ -475,6 +483,7 @@ bool Prefs::WriteAll(const std::vector<std::pair<std::string, std::optional<Pref
         LogSqlError("flushing", "the saved values");
         return false;
     }
+    lock.unlock();
     SaveTransaction::NoteDurableWrite("settings committed");
     return true;
 }

@@ -26,6 +26,12 @@ SaveTransaction::WriteHook& Hook() {
 }
 bool gStopped = false;
 
+void Note(std::string_view what, bool whole) {
+    auto& hook = Hook();
+    if (gStopped || !hook) return;
+    if (!hook(what, whole)) gStopped = true;
+}
+
 // A journal lists what the game itself wrote; it names no more entries than a save holds.
 constexpr size_t kMostJournalEntries = 100'000;
 constexpr size_t kMostJournalBytes = 64u << 20;
@@ -84,6 +90,14 @@ SaveTransaction::SaveTransaction() {
 
 SaveTransaction::~SaveTransaction() {
     if (gCommitting || !gState) return;
+    if (gState->depth == 1) {
+        // Composed saves may write and ask for more; all of them join this commit.
+        while (!gState->composers.empty()) {
+            std::vector<std::function<void()>> composers;
+            composers.swap(gState->composers);
+            for (auto& compose : composers) compose();
+        }
+    }
     if (--gState->depth > 0) return;
     State* state = gState;
     gState = nullptr;
@@ -93,6 +107,13 @@ SaveTransaction::~SaveTransaction() {
 
 bool SaveTransaction::Open() {
     return gState != nullptr && !gCommitting;
+}
+
+void SaveTransaction::BeforeCommit(std::function<void()> compose) {
+    if (State* state = Current())
+        state->composers.push_back(std::move(compose));
+    else
+        compose();
 }
 
 SaveTransaction::State* SaveTransaction::Current() {
@@ -207,10 +228,12 @@ void SaveTransaction::Commit(State& state) {
     std::vector<std::pair<std::string, std::optional<PrefValue>>> values(state.values.begin(), state.values.end());
     if (!values.empty() && state.prefs) ok = state.prefs->WriteAll(values) && ok;
     // A journal whose changes did not all land stays, so the next start finishes them.
-    if (ok) {
-        Files::DeleteFile(journal);
+    if (ok && !gStopped) {
+        std::error_code ec;
+        fs::remove(journal, ec);
         Files::SyncFolderOf(journal);
-    } else {
+        Note("journal removed", true);
+    } else if (!ok) {
         Log::Error("The game could not save in full; the save journal '{}' is kept for the next start", journal.string());
     }
     gCommitting = false;
@@ -283,8 +306,7 @@ void SaveTransaction::SetWriteHook(WriteHook hook) {
 }
 
 void SaveTransaction::NoteDurableWrite(std::string_view what) {
-    if (gStopped || !Hook()) return;
-    if (!Hook()(what)) gStopped = true;
+    Note(what, !gCommitting && gState == nullptr);
 }
 
 bool SaveTransaction::DiskStopped() {

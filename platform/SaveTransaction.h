@@ -43,6 +43,11 @@ public:
     // True while a transaction collects writes (and is not being committed).
     static bool Open();
 
+    // A save composed from what the event left: it runs just before the transaction commits
+    // (after everything else the frame did), and its writes join the commit. Without an open
+    // transaction it runs at once.
+    static void BeforeCommit(std::function<void()> compose);
+
     // Called by Files and Prefs while a transaction is open; files outside the data folder are
     // not the save's and are left to them (nullopt, false). StageWrite writes the text to a
     // synced temporary file beside path and notes the rename; false (logged) when that write
@@ -70,10 +75,11 @@ public:
     static bool RollForward(const std::filesystem::path& dataFolder, Prefs& prefs);
 
     // For tests of crash safety: the hook is called after every durable write the game makes
-    // (a synced file, a rename, a removal, a settings-store commit); when it returns false the
-    // disk stops there, as if the game had been killed: nothing written later reaches it until
-    // the hook is cleared.
-    using WriteHook = std::function<bool(std::string_view what)>;
+    // (a synced file, a rename, a removal, a settings-store write); whole is true when the disk
+    // holds a finished save after it (a write outside a transaction, or the end of a commit).
+    // When the hook returns false the disk stops there, as if the game had been killed: nothing
+    // written later reaches it until the hook is set again.
+    using WriteHook = std::function<bool(std::string_view what, bool whole)>;
     static void SetWriteHook(WriteHook hook);
     static void NoteDurableWrite(std::string_view what);
     static bool DiskStopped();
@@ -89,6 +95,7 @@ public:
         int depth = 0;
         std::vector<FileChange> files;  // in the order first staged
         std::map<std::string, std::optional<PrefValue>> values;
+        std::vector<std::function<void()>> composers;
     };
 
 private:

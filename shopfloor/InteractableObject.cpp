@@ -15,6 +15,7 @@
 #include "shopfloor/FurniturePlacement.h"
 #include "shopfloor/GrabItem.h"
 #include "shopfloor/ItemDetail.h"
+#include "shopfloor/PlacedItemManager.h"
 #include "tutorial/Tutorial.h"
 
 namespace shopfloor {
@@ -193,6 +194,7 @@ void InteractableObject::Trash(Vector3 trashPoint) {
     // The goods leave the store now, in the same save as the box: the flight is only a picture.
     if (const ObjectCountinBox* goods = objectCountinBox.Get(); goods && !isFurniture)
         day::DayLog::UnitsDiscarded(goods->itemCount);
+    PlacedItemManager::BoxesChanged();
     StartRoutine(TrashFlight(trashPoint));
 }
 

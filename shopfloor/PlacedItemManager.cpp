@@ -6,6 +6,7 @@
 #include "platform/Engine.h"
 #include "platform/Files.h"
 #include "platform/Log.h"
+#include "platform/SaveTransaction.h"
 #include "shopfloor/InteractableObject.h"
 
 namespace shopfloor {
@@ -65,9 +66,24 @@ std::vector<PlacedItemManager::BoxContent> PlacedItemManager::Contents() const {
 }
 
 void PlacedItemManager::LateUpdate() {
-    if (!loaded_) return;
-    // The counts follow the units a frame late (a box recounts its children in its update):
-    // recount here so the box is saved in the frame its units moved.
+    // Boxes also come and go without a count changing (a delivery, the trash can).
+    BoxesChanged();
+}
+
+void PlacedItemManager::BoxesChanged() {
+    PlacedItemManager* manager = Instance.Get();
+    if (!manager || !manager->loaded_ || manager->checkPending_) return;
+    manager->checkPending_ = true;
+    // Units leave boxes and boxes go into the trash through the interface, after the components'
+    // updates: the boxes are looked at once the event is over, and saved in its save.
+    platform::SaveTransaction::BeforeCommit([ref = Ref<PlacedItemManager>(manager)] {
+        if (ref) ref->SaveIfChanged();
+    });
+}
+
+void PlacedItemManager::SaveIfChanged() {
+    checkPending_ = false;
+    // A box recounts its units in its own update: a unit taken since is counted here.
     for (const auto& object : placedObjects)
         if (Kept(object) && object->objectCountinBox) object->objectCountinBox->Recount();
     if (Contents() != saved_) SavePlacedItems();

@@ -43,6 +43,9 @@ public:
     // A box that came, went or changed its count this frame is saved in the frame's save, with
     // the shelf its units went to or came from.
     void LateUpdate() override;
+    // A box's count changed or a box came or went: the boxes are saved with the event's save.
+    static void BoxesChanged();
+    void SaveIfChanged();
 
 private:
     // The boxes as the file would list them, without where they lie: which there are and what
@@ -55,6 +58,7 @@ private:
     };
     std::vector<BoxContent> Contents() const;
     bool loaded_ = false;
+    bool checkPending_ = false;
     std::vector<BoxContent> saved_;
 };
 
