@@ -6,6 +6,7 @@
 #include "platform/AudioSystem.h"
 #include "platform/DataFolder.h"
 #include "platform/SaveTransaction.h"
+#include "platform/StopSignal.h"
 #include "platform/Files.h"
 #include "platform/Guid.h"
 #include "platform/Input.h"
@@ -77,6 +78,10 @@ Harness::~Harness() {
 }
 
 void Harness::Step() {
+    if (const int signal = StopSignal::Received(); signal != 0 && !engine_->QuitRequested()) {
+        Log::Warning("Stopped by signal {}: the game saves and quits", signal);
+        engine_->RequestQuit();
+    }
     const double before = engine_->time.gameTime;
     engine_->Frame(options_.frameTime);
     if (options_.headless) WallClock::Advance(engine_->time.gameTime - before);
