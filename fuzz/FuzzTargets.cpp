@@ -17,6 +17,7 @@
 #include "platform/Files.h"
 #include "platform/Log.h"
 #include "platform/Prefs.h"
+#include "platform/SaveTransaction.h"
 #include "runner/Script.h"
 #include "shopfloor/ShelfFiles.h"
 #include "startup/StoreLayout.h"
@@ -129,6 +130,39 @@ std::vector<std::string> ShelfFileSeeds() {
     return seeds;
 }
 
+// --- the save journal a crash left behind, finished at the next start ---
+
+bool RunSaveJournal(std::string_view input) {
+    FreshScratch();
+    // What a journal names: a temporary beside its file, an order file to remove.
+    Files::WriteAllText(Scratch() / ".PlacedItems.json.tmp-1-2", "{\"items\":[]}", Files::Durability::Unsynced);
+    Files::WriteAllText(Scratch() / "Order Data" / "Order_1.json", "{}", Files::Durability::Unsynced);
+    if (!Files::WriteAllText(Scratch() / platform::SaveTransaction::kJournalName, input, Files::Durability::Unsynced))
+        return false;
+    platform::Prefs prefs;
+    return platform::SaveTransaction::RollForward(Scratch(), prefs);
+}
+
+std::vector<std::string> SaveJournalSeeds() {
+    FreshScratch();
+    platform::Prefs prefs;
+    platform::Prefs::SetCurrent(&prefs);
+    // A sale and a delivery, stopped right after the journal reached the disk.
+    platform::SaveTransaction::SetWriteHook([](std::string_view what, bool) { return what != "rename"; });
+    {
+        platform::SaveTransaction event;
+        Files::WriteAllText(Scratch() / "PlacedItems.json", "{\"items\":[]}");
+        Files::DeleteFile(Scratch() / "Order Data" / "Order_1.json");
+        prefs.SetFloat("cash", 42.5f);
+        prefs.SetInt("daycount", 2);
+        prefs.SetString("dayLedger", "{\"day\":3,\"cashStartCents\":4000}");
+        prefs.DeleteKey("LastTime");
+    }
+    platform::SaveTransaction::SetWriteHook(nullptr);
+    platform::Prefs::SetCurrent(nullptr);
+    return {Files::ReadAllText(Scratch() / platform::SaveTransaction::kJournalName).value_or("")};
+}
+
 // --- content files ---
 
 bool RunCatalogue(std::string_view input) {
@@ -177,6 +211,7 @@ const std::vector<FuzzTarget>& FuzzTargets::All() {
         {"levels", RunLevels, LevelSeeds, 1 << 20},
         {"store_layout", RunLayout, LayoutSeeds, 1 << 20},
         {"script", RunScript, ScriptSeeds, 1 << 16},
+        {"save_journal", RunSaveJournal, SaveJournalSeeds, 1 << 20},
     };
     return targets;
 }
