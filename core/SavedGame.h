@@ -18,8 +18,12 @@ public:
     static constexpr const char* kPlacedItemsFile = "PlacedItems.json";
     static constexpr const char* kCheckoutCustomersFile = "checkout_customers.json";
 
-    static constexpr std::array<std::string_view, 5> kEntries = {
-        kShelfFolder, kOrderFolder, kRackFile, kPlacedItemsFile, kCheckoutCustomersFile,
+    // The layout files' last good copies (written beside them by shopfloor's LayoutFiles).
+    static constexpr const char* kRackFileCopy = "rack_save_data.json.last-good";
+    static constexpr const char* kPlacedItemsFileCopy = "PlacedItems.json.last-good";
+    static constexpr std::array<std::string_view, 7> kEntries = {
+        kShelfFolder,   kOrderFolder,          kRackFile, kPlacedItemsFile, kCheckoutCustomersFile,
+        kRackFileCopy, kPlacedItemsFileCopy,
     };
 
     // A listed name, or the temporary file an interrupted atomic write of one left behind.

@@ -131,12 +131,28 @@ std::optional<std::string> Files::ReadAllText(const fs::path& path) {
                    S_ISDIR(info.st_mode) ? "it is a folder" : "it is not a regular file");
         return std::nullopt;
     }
+    // Far above any file the game writes or ships: a file beyond it is damage, not a save, and
+    // reading it would take the memory of the device.
+    if (info.st_size > static_cast<off_t>(kMaxReadBytes)) {
+        ::close(fd);
+        Log::Error("Cannot read file '{}': it holds {} bytes, more than the {} the game reads", path.string(),
+                   static_cast<long long>(info.st_size), kMaxReadBytes);
+        return std::nullopt;
+    }
     std::string text;
     text.resize(static_cast<size_t>(info.st_size));
     size_t used = 0;
     // The size is a hint only: the file may grow or shrink while it is read.
     for (;;) {
-        if (used == text.size()) text.resize(std::max<size_t>(text.size() * 2, 4096));
+        if (used == text.size()) {
+            if (used > kMaxReadBytes) {
+                ::close(fd);
+                Log::Error("Cannot read file '{}': it grew beyond the {} bytes the game reads", path.string(),
+                           kMaxReadBytes);
+                return std::nullopt;
+            }
+            text.resize(std::max<size_t>(text.size() * 2, 4096));
+        }
         ssize_t n = ::read(fd, text.data() + used, text.size() - used);
         if (n < 0) {
             if (errno == EINTR) continue;

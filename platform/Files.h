@@ -25,8 +25,11 @@ public:
     static bool IsFile(const std::filesystem::path& path);
     static bool IsFolder(const std::filesystem::path& path);
 
-    // The file's bytes, or nullopt with a logged error when it is missing, not a regular file or
-    // unreadable. Check Exists first where a missing file is a normal case.
+    // The most a read takes: 64 MiB, far above anything the game writes or ships.
+    static constexpr size_t kMaxReadBytes = 64u << 20;
+
+    // The file's bytes, or nullopt with a logged error when it is missing, not a regular file,
+    // larger than kMaxReadBytes or unreadable. Check Exists first where a missing file is a normal case.
     static std::optional<std::string> ReadAllText(const std::filesystem::path& path);
 
     // Replaces the file atomically: the text goes to a temporary file in the same folder, which

@@ -8,6 +8,7 @@
 #include "platform/Log.h"
 #include "platform/SaveTransaction.h"
 #include "shopfloor/InteractableObject.h"
+#include "shopfloor/LayoutFiles.h"
 
 namespace shopfloor {
 
@@ -110,7 +111,7 @@ bool PlacedItemManager::SavePlacedItems() {
 
 bool PlacedItemManager::LoadPlacedItems() {
     loaded_ = true;
-    auto file = ReadLayoutFile<PlacedItemsFile>(saveFileName, "Failed to load placed items");
+    auto file = ReadLayoutFile<PlacedItemsFile>(saveFileName, "items", "Failed to load placed items");
     if (!file) return false;
     // The file lists every box the store had: the ones the scene was built with give way to it.
     for (TrackableObject* object : engine().FindObjectsOfType<TrackableObject>(true)) {

@@ -1,5 +1,8 @@
 // Furniture bought on the laptop: unpacking into placement, where it may stand, turning,
 // placing, selling, picking a placed piece up again, and the store's layout across a restart.
+#include <filesystem>
+#include <functional>
+
 #include "shopfloor/GrabItem.h"
 #include "shopfloor/PlacedItemManager.h"
 #include "shopfloor/Rack.h"
@@ -11,6 +14,8 @@
 
 namespace supplytest {
 namespace {
+
+namespace fs = std::filesystem;
 
 TEST_F(FurnitureTest, AnInvalidSpotRefusesThePlaceButtonAndAValidOneTakesThePiece) {
     Start(200);
@@ -162,6 +167,85 @@ TEST_F(FurnitureTest, UnreadableLayoutFilesLeaveTheStoreAsBuilt) {
         EXPECT_TRUE(log.Contains(platform::LogLevel::Error, "Failed to load rack data"));
         EXPECT_TRUE(log.Contains(platform::LogLevel::Error, "Failed to load placed items"));
     }
+}
+
+// A layout file damaged after the game saved it (cut short, a count written as text, a link out
+// of the data folder, beyond the size or the entry cap): the store comes back from the file's
+// last good copy with its bought rack and its boxes' counts, the damaged file is kept aside and
+// never written over, and what a link points at is neither read nor written.
+TEST_F(FurnitureTest, ADamagedLayoutFileFallsBackToItsLastGoodCopyAndIsKeptAside) {
+    const fs::path outside = dir.parent_path() / (dir.filename().string() + "-outside.json");
+    struct Case {
+        const char* what;
+        std::function<void(const fs::path& file, const std::string& good)> damage;
+    };
+    auto write = [](const fs::path& file, const std::string& text) { ASSERT_TRUE(platform::Files::WriteAllText(file, text)); };
+    const Case cases[] = {
+        {"cut short", [&](const fs::path& f, const std::string& good) { write(f, good.substr(0, good.size() / 2)); }},
+        {"a number stored as text",
+         [&](const fs::path& f, const std::string& good) {
+             std::string text = good;
+             for (const char* field : {"\"itemCount\": ", "\"rackUniqueId\": "})
+                 if (const size_t at = text.find(field); at != std::string::npos) {
+                     const size_t start = at + std::string(field).size(), end = text.find_first_of(",\n}", start);
+                     text = text.substr(0, start) + "\"" + text.substr(start, end - start) + "\"" + text.substr(end);
+                 }
+             write(f, text);
+         }},
+        {"a link out of the data folder",
+         [&](const fs::path& f, const std::string&) {
+             write(outside, "{\"racks\": [], \"items\": []}");
+             fs::remove(f);
+             fs::create_symlink(outside, f);
+         }},
+        {"beyond the size cap",
+         [&](const fs::path& f, const std::string& good) { write(f, good + std::string(5u << 20, ' ')); }},
+        {"beyond the entry cap",
+         [&](const fs::path& f, const std::string& good) {
+             const size_t open = good.find('['), close = good.find("\n  ]");
+             std::string entry = good.substr(open + 1, close - open - 1), list;
+             for (int i = 0; i < 1500; ++i) list += (i ? "," : "") + entry;
+             write(f, good.substr(0, open + 1) + list + good.substr(close));
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        harness.reset();
+        platform::Files::DeleteFolder(dir);
+        fs::remove(outside);
+        Start(300);
+        BuyAndHold("Toy Rack");
+        StandAt({0, 0, -1});
+        RackMovement& rack = Unpack();
+        ASSERT_TRUE(Placement().PlaceRack());
+        const int rackNumber = rack.rackUniqueId;
+        auto* goods = harness->engine().Find("StarterBoxAquaMen")->GetComponentInChildren<shopfloor::ObjectCountinBox>();
+        harness->engine().Destroy(goods->FirstUnit());
+        StepFor(0.1);
+        harness.reset();  // the quit saves both files and their copies
+
+        for (const char* name : {"rack_save_data.json", "PlacedItems.json"})
+            c.damage(dir / name, platform::Files::ReadAllText(dir / name).value_or(""));
+        const std::string outsideBefore = platform::Files::ReadAllText(outside).value_or("");
+        platform::LogCapture log;
+        RestartAfter(30);
+        StepFor(1);
+        RackMovement* again = PieceNamed("furniture_ToyRack");
+        ASSERT_NE(again, nullptr) << "the bought rack comes back";
+        EXPECT_EQ(again->rackUniqueId, rackNumber);
+        GameObject* box = harness->engine().Find("StarterBoxAquaMen");
+        ASSERT_NE(box, nullptr);
+        EXPECT_EQ(box->GetComponentInChildren<shopfloor::ObjectCountinBox>()->itemCount, 11) << "nothing from nothing";
+        EXPECT_TRUE(log.Contains(platform::LogLevel::Warning, "is read from its last good copy"));
+        harness.reset();
+        std::vector<std::string> aside;
+        for (const auto& entry : fs::directory_iterator(dir))
+            if (entry.path().filename().string().find(".corrupt-") != std::string::npos)
+                aside.push_back(entry.path().filename().string());
+        EXPECT_EQ(aside.size(), 2u) << "both damaged files are kept aside";
+        EXPECT_EQ(platform::Files::ReadAllText(outside).value_or(""), outsideBefore) << "never written through the link";
+    }
+    fs::remove(outside);
 }
 
 TEST_F(FurnitureTest, SavedPiecesAndBoxesOutsideTheStoreComeBackInsideAndUnknownOnesAreSkipped) {
