@@ -41,12 +41,12 @@ TEST_P(MutationTest, TheGamesOwnFilesLoadAndTheirMutantsNeitherCrashNorHang) {
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryLoader, MutationTest,
-                         ::testing::Values("settings", "shelf_file", "catalogue", "levels", "store_layout", "script", "save_journal"));
+                         ::testing::Values("settings", "shelf_file", "catalogue", "levels", "store_layout", "script", "save_journal", "rack_file", "placed_items", "order_file", "furniture"));
 
 TEST(FuzzTargetsList, NamesEveryTargetOnce) {
     std::set<std::string> names;
     for (const FuzzTarget& target : FuzzTargets::All()) EXPECT_TRUE(names.insert(target.name).second) << target.name;
-    EXPECT_EQ(names, (std::set<std::string>{"settings", "shelf_file", "catalogue", "levels", "store_layout", "script", "save_journal"}));
+    EXPECT_EQ(names, (std::set<std::string>{"settings", "shelf_file", "catalogue", "levels", "store_layout", "script", "save_journal", "rack_file", "placed_items", "order_file", "furniture"}));
 }
 
 }  // namespace
