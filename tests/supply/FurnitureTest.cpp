@@ -138,6 +138,33 @@ TEST_F(FurnitureTest, TheStoresOwnRacksAreNotSoldAndACancelPutsThemBack) {
     EXPECT_LT((metal->gameObject().Position() - Vector3{3, 0, 2}).Magnitude(), 0.01f) << "back where it stood";
 }
 
+// The starting racks, and a bought piece after a restart, were made while the player was
+// switched off for loading: picked up, they follow the view all the same.
+TEST_F(FurnitureTest, AStartingRackAndAPieceMadeAgainAtARestartFollowTheViewWhenPickedUp) {
+    Start(300);
+    BuyAndHold("Toy Rack");
+    StandAt({0, 0, -1});
+    Unpack();
+    ASSERT_TRUE(Placement().PlaceRack());
+    RestartAfter(30);
+    for (const char* name : {"MetalRack", "furniture_ToyRack"}) {
+        SCOPED_TRACE(name);
+        RackMovement* piece = PieceNamed(name);
+        ASSERT_NE(piece, nullptr);
+        StandAt({-4, 0, -4});
+        Placement().Select(*piece);
+        Placement().PickObj();
+        StepFor(2.2);
+        ASSERT_TRUE(Placement().isRackMovable);
+        StepFor(0.3);
+        const Vector3 at = piece->gameObject().Position();
+        EXPECT_NEAR(at.x, -4, 0.3f) << "one unit ahead of the player";
+        EXPECT_NEAR(at.z, -3, 0.3f);
+        Placement().CancelPlacement();
+        StepFor(0.1);
+    }
+}
+
 TEST_F(FurnitureTest, CancellingANewPieceGivesItsBoxBack) {
     Start(200);
     shopfloor::InteractableObject& box = BuyAndHold("Potted Plant");
