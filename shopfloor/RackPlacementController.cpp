@@ -182,7 +182,10 @@ void RackPlacementController::Update() {
     if (!held && wasMoveHeld_) PickObjPointerUp();
     wasMoveHeld_ = held;
 
-    if (isRackMovable && selectedRack) ShowValidity();
+    if (isRackMovable && selectedRack) {
+        if (const RackMovement* piece = rackMovement.Get()) isValid = !piece->isinvalid && OnStoreFloor(*piece);
+        ShowValidity();
+    }
     Aim();
     if (isPickedObj) {
         holdTime += Time::DeltaTime();
@@ -314,6 +317,15 @@ void RackPlacementController::HideButtons(bool withMove) {
     if (withMove) Show(moveButton, false);
 }
 
+bool RackPlacementController::OnStoreFloor(const RackMovement& piece) const {
+    const platform::Bounds footprint =
+        piece.boxCollider ? piece.boxCollider->Bounds() : platform::Bounds(piece.gameObject().Position(), {});
+    const Vector3 low = footprint.center - footprint.extents, high = footprint.center + footprint.extents;
+    constexpr float kSlack = 0.01f;  // a piece flush with a wall stands on the floor
+    return low.x >= floor.min.x - kSlack && high.x <= floor.max.x + kSlack && low.z >= floor.min.z - kSlack &&
+           high.z <= floor.max.z + kSlack;
+}
+
 // --- the placement buttons ---
 
 void RackPlacementController::StoreChanged(Object sold) {
@@ -334,7 +346,7 @@ bool RackPlacementController::PlaceRack() {
     presentation::SoundManager::Play(&presentation::SoundManager::uiClick);
     RackMovement* piece = rackMovement.Get();
     if (!piece || !isRackMovable) return false;
-    if (!isValid) {
+    if (!isValid || !OnStoreFloor(*piece)) {
         Log::Info("RackPlacementController: {} cannot stand here", piece->gameObject().name);
         return false;
     }

@@ -11,6 +11,7 @@
 
 #include "platform/Camera.h"
 #include "shopfloor/FurniturePlacement.h"
+#include "shopfloor/PlacedItemData.h"
 #include "platform/Component.h"
 #include "platform/GameObject.h"
 #include "platform/Image.h"
@@ -66,6 +67,10 @@ public:
     Ref<platform::Camera> rackcamera;
     bool isTutorial = false;
     bool isValid = true;
+    // The store's floor: a piece stands only where its whole footprint lies on it (behind a
+    // wall it touches nothing, yet it is outside the store).
+    StoreBounds floor;
+    bool OnStoreFloor(const RackMovement& piece) const;
     float sellprice = 0;
     Object sellPopup;
     Ref<platform::Text> sellPrice;

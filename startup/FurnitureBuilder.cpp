@@ -190,6 +190,7 @@ void FurnitureBuilder::Build(SceneContext& scene) {
     for (const auto& item : scene.content.catalogue.furniture) racks.rackPrefabs.push_back({item.itemPrefab, item.itemPrefab});
 
     auto& controller = root.AddComponent<RackPlacementController>();
+    controller.floor = placed.bounds;
     if (GameObject* eye = player->Find("MainCamera")) controller.playerCamera = eye->GetComponent<Camera>();
     controller.rackLayer = LayerMask::Of(StoreBuilder::kRackLayer);
     controller.validPlacementMaterial = Material::Create("PlacementValid", {0.3f, 0.9f, 0.35f, 1});

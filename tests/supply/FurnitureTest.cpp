@@ -165,6 +165,36 @@ TEST_F(FurnitureTest, AStartingRackAndAPieceMadeAgainAtARestartFollowTheViewWhen
     }
 }
 
+// Behind the north, east or west wall a piece touches nothing, yet it is outside the store: it
+// shows red and is not placed.
+TEST_F(FurnitureTest, APieceBehindAWallIsOutsideTheStoreAndIsNotPlaced) {
+    Start(300);
+    BuyAndHold("Potted Plant");
+    StandAt({-5, 0, 3});
+    RackMovement& plant = Unpack();
+    const Vector3 outside[] = {{0, 0, 10.7f}, {0, 0, 8.8f}};  // past the north wall, then astride it
+    for (const Vector3& at : outside) {
+        SCOPED_TRACE(at.z);
+        StandAt(at);
+        StepFor(0.3);
+        EXPECT_FALSE(Placement().isValid);
+        EXPECT_FALSE(Placement().PlaceRack());
+        EXPECT_TRUE(Placement().isRackMovable);
+    }
+    for (const Vector3& at : {Vector3{10, 0, 0}, Vector3{-10.5f, 0, 0}}) {
+        GameObject* player = harness->engine().Find("Player");
+        player->localPosition = at;
+        player->localRotation = Quaternion::Euler({0, at.x > 0 ? 90.0f : -90.0f, 0});
+        StepFor(0.3);
+        EXPECT_FALSE(Placement().PlaceRack()) << at.x;
+    }
+    StandAt({-5, 0, 3});
+    StepFor(0.3);
+    EXPECT_TRUE(Placement().isValid);
+    EXPECT_TRUE(Placement().PlaceRack());
+    EXPECT_LT(plant.gameObject().Position().z, 8);
+}
+
 TEST_F(FurnitureTest, CancellingANewPieceGivesItsBoxBack) {
     Start(200);
     shopfloor::InteractableObject& box = BuyAndHold("Potted Plant");
