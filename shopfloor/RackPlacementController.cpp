@@ -288,6 +288,8 @@ void RackPlacementController::RestAll() {
 void RackPlacementController::ShowZones(const RackMovement& piece) {
     HideZones();
     Show(outsideshopcolider1, true);
+    // A rug lies flat: customers walk over it and the board shows above it.
+    if (!piece.isRug) Show(notPlacementHereStore, true);
     if (piece.isDecorItem || piece.isRug) {
         Show(notPlacementHereDecor1, true);
         Show(notPlacementHereDecor2, true);
@@ -306,7 +308,8 @@ void RackPlacementController::ShowZones(const RackMovement& piece) {
 
 void RackPlacementController::HideZones() {
     for (const Object* zone : {&notPlacementHere, &notPlacementHere1, &notPlacementHereDecor, &notPlacementHereDecor1,
-                               &notPlacementHereDecor1Rag, &notPlacementHereDecor2, &notPlacementHereDecor3})
+                               &notPlacementHereDecor1Rag, &notPlacementHereDecor2, &notPlacementHereDecor3,
+                               &notPlacementHereStore})
         Show(*zone, false);
 }
 

@@ -62,6 +62,9 @@ public:
     Object notPlacementHereDecor, notPlacementHereDecor1, notPlacementHereDecor1Rag, notPlacementHereDecor2,
         notPlacementHereDecor3;
     Object outsideshopcolider1;
+    // The store's own places (the board, the counter and its queue, the laptop, the delivery
+    // table, the trash can, the door): what stands up there would hide them or block the way.
+    Object notPlacementHereStore;
     std::vector<Ref<RackMovement>> alRacks;
     Object TapandholdmoveFurnitureNoti;
     Ref<platform::Camera> rackcamera;

@@ -195,6 +195,39 @@ TEST_F(FurnitureTest, APieceBehindAWallIsOutsideTheStoreAndIsNotPlaced) {
     EXPECT_LT(plant.gameObject().Position().z, 8);
 }
 
+// A rack or a plant may not stand on the checkout queue (a customer would never reach the
+// counter), in front of the open/closed board (its button would never show), nor on the
+// laptop's, the trash can's or the delivery table's place.
+TEST_F(FurnitureTest, NoPieceStandsOnTheQueueTheBoardOrTheStoresOwnPlaces) {
+    Start(400);
+    struct Spot {
+        const char* what;
+        Vector3 player;  // the piece follows one unit ahead, along +z
+    };
+    const Spot spots[] = {{"the last queue place", {2.1f, 0, -7.95f}},
+                          {"in front of the board", {3.4f, 0, -8.4f}},
+                          {"beside the trash can", {6.2f, 0, 1.0f}}};
+    const std::pair<const char*, Vector3> pieces[] = {{"Toy Rack", {-4, 0, 2}}, {"Potted Plant", {-5, 0, -2}}};
+    for (const auto& [piece, open] : pieces) {
+        BuyAndHold(piece);
+        StandAt(open);
+        Unpack();
+        StepFor(0.3);
+        ASSERT_TRUE(Placement().isValid) << piece << " in the open floor";
+        for (const Spot& spot : spots) {
+            SCOPED_TRACE(std::string(piece) + ": " + spot.what);
+            StandAt(spot.player);
+            StepFor(0.3);
+            EXPECT_FALSE(Placement().isValid);
+            EXPECT_FALSE(Placement().PlaceRack());
+        }
+        StandAt(open);
+        StepFor(0.3);
+        ASSERT_TRUE(Placement().PlaceRack()) << piece;
+        StepFor(0.3);
+    }
+}
+
 TEST_F(FurnitureTest, CancellingANewPieceGivesItsBoxBack) {
     Start(200);
     shopfloor::InteractableObject& box = BuyAndHold("Potted Plant");
