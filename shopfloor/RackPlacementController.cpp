@@ -152,14 +152,13 @@ void RackPlacementController::Unpack(InteractableObject& box) {
 }
 
 Routine RackPlacementController::OpeningRoutine(Ref<RackMovement> piece) {
-    if (auto* button = placeButton ? placeButton->GetComponent<Button>() : nullptr) button->interactable = false;
+    // The place button works at once: where the piece may stand shows in its colour.
+    if (auto* button = placeButton ? placeButton->GetComponent<Button>() : nullptr) button->interactable = true;
     isRackMovable = true;
     RefreshRacks();
     co_await NextFrame();
     if (!piece) co_return;
     if (!piece->isMovable) piece->SetMovable(true);
-    co_await WaitSeconds(kPlaceButtonDelay);
-    if (auto* button = placeButton ? placeButton->GetComponent<Button>() : nullptr) button->interactable = true;
 }
 
 void RackPlacementController::PickObj() {

@@ -38,7 +38,6 @@ public:
 
     static constexpr float kRayLength = 5;
     static constexpr float kRoofHeight = 4.75f;
-    static constexpr float kPlaceButtonDelay = 2;
     static constexpr const char* kPlacingLayer = "rack1";
     static constexpr const char* kRestLayer = "Rack";
     static constexpr const char* kHoldsGoods = "Empty its shelves before selling this piece";

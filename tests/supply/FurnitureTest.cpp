@@ -228,6 +228,18 @@ TEST_F(FurnitureTest, NoPieceStandsOnTheQueueTheBoardOrTheStoresOwnPlaces) {
     }
 }
 
+// Opening a furniture box takes the piece into placement with its Place button working at once.
+TEST_F(FurnitureTest, ThePlaceButtonWorksAsSoonAsTheBoxIsOpened) {
+    Start(300);
+    BuyAndHold("Potted Plant");
+    StandAt({-5, 0, 3});
+    Unpack();
+    EXPECT_TRUE(Press("PlaceFurnitureBtn"));
+    StepFor(0.1);
+    EXPECT_FALSE(Placement().isRackMovable) << "placed";
+    EXPECT_NE(PieceNamed("furniture_PottedPlant"), nullptr);
+}
+
 TEST_F(FurnitureTest, CancellingANewPieceGivesItsBoxBack) {
     Start(200);
     shopfloor::InteractableObject& box = BuyAndHold("Potted Plant");
