@@ -8,7 +8,6 @@
 #include "platform/DataFolder.h"
 #include "platform/Files.h"
 #include "platform/Log.h"
-#include "platform/SaveTransaction.h"
 
 namespace core {
 
@@ -101,8 +100,6 @@ int SavedGame::RemoveStaleTemporaries(const fs::path& folder) {
     int removed = 0;
     bool ok = true;
     auto remove = [&](const fs::path& path) {
-        // The save under way keeps its own: they become the files when it commits.
-        if (platform::SaveTransaction::HoldsTemporary(path)) return;
         if (RemoveEntry(path)) ++removed;
     };
     for (const std::string& name : EntryNames(folder, ok)) {

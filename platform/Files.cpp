@@ -101,13 +101,13 @@ std::optional<std::string> Files::ReadAllText(const fs::path& path) {
         return std::nullopt;
     }
     // Within an event the file is what the event made of it.
-    fs::path staged;
+    std::string staged;
     switch (SaveTransaction::StateOf(path, &staged)) {
         case SaveTransaction::Staged::Removed:
             Log::Error("Cannot read file '{}': it was removed", path.string());
             return std::nullopt;
         case SaveTransaction::Staged::Written:
-            return ReadAllText(staged);
+            return staged;
         case SaveTransaction::Staged::None:
             break;
     }
@@ -170,7 +170,7 @@ std::optional<std::string> Files::ReadAllText(const fs::path& path) {
 }
 
 bool Files::WriteAllText(const fs::path& path, std::string_view text, Durability durability) {
-    if (std::optional<bool> staged = SaveTransaction::StageWrite(path, text)) return *staged;
+    if (SaveTransaction::StageWrite(path, text)) return true;
     std::optional<fs::path> temp = WriteTemporary(path, text, durability);
     return temp && Replace(*temp, path, durability);
 }

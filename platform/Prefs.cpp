@@ -115,6 +115,7 @@ Prefs::Prefs(const fs::path& file) : file_(file) {
 }
 
 Prefs::~Prefs() {
+    SaveTransaction::Forget(*this);
     {
         std::lock_guard lock(gCurrentMutex);
         if (gCurrent == this) gCurrent = nullptr;

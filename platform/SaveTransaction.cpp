@@ -19,6 +19,9 @@ namespace {
 thread_local SaveTransaction::State* gState = nullptr;
 // Set while a transaction commits: its own writes go straight to the disk.
 thread_local bool gCommitting = false;
+// A save that could not be written, waiting for the next transaction.
+thread_local SaveTransaction::State* gCarried = nullptr;
+bool gFailing = false;
 
 SaveTransaction::WriteHook& Hook() {
     static SaveTransaction::WriteHook hook;
@@ -77,13 +80,22 @@ bool ApplyFile(const fs::path& target, const fs::path& temporary) {
     return Files::Replace(temporary, target);
 }
 
+void DeleteTemporaries(const std::vector<fs::path>& temporaries) {
+    for (const fs::path& temporary : temporaries)
+        if (!temporary.empty()) Files::DeleteTemporary(temporary);
+}
+
 }  // namespace
 
 SaveTransaction::SaveTransaction() {
     if (gCommitting) return;
     if (!gState) {
-        gState = new State;
+        // A save that could not be written comes first: this event goes on from it.
+        gState = gCarried && gCarried->prefs == &Prefs::Current() ? gCarried : new State;
+        if (gCarried && gCarried != gState) delete gCarried;
+        gCarried = nullptr;
         gState->prefs = &Prefs::Current();
+        gState->depth = 0;
     }
     ++gState->depth;
 }
@@ -102,7 +114,7 @@ SaveTransaction::~SaveTransaction() {
     State* state = gState;
     gState = nullptr;
     Commit(*state);
-    delete state;
+    if (state != gCarried) delete state;
 }
 
 bool SaveTransaction::Open() {
@@ -126,21 +138,17 @@ SaveTransaction::FileChange* SaveTransaction::Find(State& state, const fs::path&
     return nullptr;
 }
 
-std::optional<bool> SaveTransaction::StageWrite(const fs::path& path, std::string_view text) {
+bool SaveTransaction::StageWrite(const fs::path& path, std::string_view text) {
     State* state = Current();
-    if (!state || !InSave(path)) return std::nullopt;
+    if (!state || !InSave(path)) return false;
     const fs::path target = path.lexically_normal();
-    std::optional<fs::path> temporary = Files::WriteTemporary(target, text);
-    if (!temporary) return false;
     FileChange* change = Find(*state, target);
     if (!change) {
-        state->files.push_back({target, {}});
+        state->files.push_back({target, std::nullopt});
         change = &state->files.back();
-    } else if (!change->temporary.empty()) {
-        // Written again in the same event: only the last text counts.
-        Files::DeleteTemporary(change->temporary);
     }
-    change->temporary = *temporary;
+    // Written again in the same event: only the last text counts.
+    change->text = std::string(text);
     return true;
 }
 
@@ -149,12 +157,10 @@ bool SaveTransaction::StageDelete(const fs::path& path) {
     if (!state || !InSave(path)) return false;
     const fs::path target = path.lexically_normal();
     FileChange* change = Find(*state, target);
-    if (!change) {
-        state->files.push_back({target, {}});
-        return true;
-    }
-    if (!change->temporary.empty()) Files::DeleteTemporary(change->temporary);
-    change->temporary.clear();
+    if (!change)
+        state->files.push_back({target, std::nullopt});
+    else
+        change->text.reset();
     return true;
 }
 
@@ -171,22 +177,14 @@ void SaveTransaction::DropPrefs(const Prefs& prefs, const std::function<bool(con
     std::erase_if(state->values, [&](const auto& entry) { return drop(entry.first); });
 }
 
-SaveTransaction::Staged SaveTransaction::StateOf(const fs::path& path, fs::path* temporary) {
+SaveTransaction::Staged SaveTransaction::StateOf(const fs::path& path, std::string* text) {
     State* state = Current();
     if (!state) return Staged::None;
     const FileChange* change = Find(*state, path.lexically_normal());
     if (!change) return Staged::None;
-    if (change->temporary.empty()) return Staged::Removed;
-    if (temporary) *temporary = change->temporary;
+    if (!change->text) return Staged::Removed;
+    if (text) *text = *change->text;
     return Staged::Written;
-}
-
-bool SaveTransaction::HoldsTemporary(const fs::path& temporary) {
-    State* state = Current();
-    if (!state) return false;
-    const fs::path normal = temporary.lexically_normal();
-    return std::any_of(state->files.begin(), state->files.end(),
-                       [&](const FileChange& change) { return change.temporary == normal; });
 }
 
 void SaveTransaction::AdjustListing(const fs::path& folder, std::vector<std::string>& names) {
@@ -198,8 +196,8 @@ void SaveTransaction::AdjustListing(const fs::path& folder, std::vector<std::str
         const std::string name = change.target.filename().string();
         const auto at = std::lower_bound(names.begin(), names.end(), name);
         const bool listed = at != names.end() && *at == name;
-        if (change.temporary.empty() && listed) names.erase(at);
-        if (!change.temporary.empty() && !listed) names.insert(at, name);
+        if (!change.text && listed) names.erase(at);
+        if (change.text && !listed) names.insert(at, name);
     }
 }
 
@@ -207,24 +205,37 @@ void SaveTransaction::Commit(State& state) {
     if (state.files.empty() && state.values.empty()) return;
     gCommitting = true;
     const fs::path folder = DataFolder::Path();
-    Json files = Json::array(), prefs = Json::array();
+    // Every new text to its temporary file first: one that cannot be written leaves the whole
+    // event off the disk, to be tried again with the next one.
+    std::vector<fs::path> temporaries;
+    auto carry = [&](const std::string& what) {
+        DeleteTemporaries(temporaries);
+        if (!gFailing)
+            Log::Error("The game cannot save: {}; the change is kept and saved once saving works again", what);
+        gFailing = true;
+        gCarried = &state;
+        gCommitting = false;
+    };
     for (const FileChange& change : state.files) {
-        Json entry = {{"target", change.target.lexically_relative(folder).string()}};
-        if (!change.temporary.empty()) entry["temporary"] = change.temporary.lexically_relative(folder).string();
+        temporaries.emplace_back();
+        if (!change.text) continue;
+        std::optional<fs::path> temporary = Files::WriteTemporary(change.target, *change.text);
+        if (!temporary) return carry("'" + change.target.string() + "' could not be written");
+        temporaries.back() = *temporary;
+    }
+    Json files = Json::array(), prefs = Json::array();
+    for (size_t i = 0; i < state.files.size(); ++i) {
+        Json entry = {{"target", state.files[i].target.lexically_relative(folder).string()}};
+        if (!temporaries[i].empty()) entry["temporary"] = temporaries[i].lexically_relative(folder).string();
         files.push_back(std::move(entry));
     }
     for (const auto& [key, value] : state.values) prefs.push_back(PrefJson(key, value));
     const fs::path journal = folder / kJournalName;
     // Without its journal the event must not half-happen: nothing of it is applied.
-    if (!Files::WriteAllText(journal, Json{{"files", files}, {"prefs", prefs}}.dump())) {
-        Log::Error("The game could not save: the save journal could not be written; the last change is not kept");
-        for (const FileChange& change : state.files)
-            if (!change.temporary.empty()) Files::DeleteTemporary(change.temporary);
-        gCommitting = false;
-        return;
-    }
+    if (!Files::WriteAllText(journal, Json{{"files", files}, {"prefs", prefs}}.dump()))
+        return carry("the save journal could not be written");
     bool ok = true;
-    for (const FileChange& change : state.files) ok = ApplyFile(change.target, change.temporary) && ok;
+    for (size_t i = 0; i < state.files.size(); ++i) ok = ApplyFile(state.files[i].target, temporaries[i]) && ok;
     std::vector<std::pair<std::string, std::optional<PrefValue>>> values(state.values.begin(), state.values.end());
     if (!values.empty() && state.prefs) ok = state.prefs->WriteAll(values) && ok;
     // A journal whose changes did not all land stays, so the next start finishes them.
@@ -236,7 +247,21 @@ void SaveTransaction::Commit(State& state) {
     } else if (!ok) {
         Log::Error("The game could not save in full; the save journal '{}' is kept for the next start", journal.string());
     }
+    if (ok && gFailing) Log::Info("The game saves again");
+    gFailing = !ok;
     gCommitting = false;
+}
+
+bool SaveTransaction::Failing() {
+    return gFailing;
+}
+
+void SaveTransaction::Forget(const Prefs& prefs) {
+    if (gCarried && gCarried->prefs == &prefs) {
+        Log::Error("The game closes with a change it could not save");
+        delete gCarried;
+        gCarried = nullptr;
+    }
 }
 
 bool SaveTransaction::RollForward(const fs::path& dataFolder, Prefs& prefs) {

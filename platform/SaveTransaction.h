@@ -3,12 +3,12 @@
 // whole files) is collected while a transaction is open and reaches the disk together, so a
 // crash at any moment leaves the save as it was before the event or as it is after it.
 //
-// While a transaction is open, Files::WriteAllText writes the new text to its temporary file
-// (synced) and leaves the old file in place, Files::DeleteFile only notes the file, and the
-// settings store keeps its changes in memory. Reads through Files see the files as the event
-// left them. At the end of the outermost scope the transaction commits:
+// While a transaction is open, Files::WriteAllText and Files::DeleteFile only note the new text
+// or the removal, and the settings store keeps its changes in memory. Reads through Files see
+// the files as the event left them. At the end of the outermost scope the transaction commits:
 //
-//   1. a journal ("save-journal.json" in the data folder) naming every rename, removal and
+//   1. every new text is written to a temporary file beside its file and synced, then a
+//      journal ("save-journal.json" in the data folder) naming every rename, removal and
 //      settings value is written and synced;
 //   2. the temporary files are renamed over their files, the removed files go, and the
 //      settings values are written in one settings-store transaction, which is synced;
@@ -17,6 +17,10 @@
 // A start that finds a journal does step 2 again before anything loads (RollForward): a crash
 // after step 1 ends with the whole event on disk, one before it with none of it. Scopes nest:
 // an inner one joins the outer one. The engine opens one around every frame, pause and quit.
+//
+// A save that cannot be written (a full disk, a folder that cannot be written) changes nothing
+// on disk, is logged, and is carried into the next transaction, so what the game showed as done
+// reaches the disk as soon as saving works again; Failing() says so meanwhile.
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -49,10 +53,9 @@ public:
     static void BeforeCommit(std::function<void()> compose);
 
     // Called by Files and Prefs while a transaction is open; files outside the data folder are
-    // not the save's and are left to them (nullopt, false). StageWrite writes the text to a
-    // synced temporary file beside path and notes the rename; false (logged) when that write
-    // failed. StageDelete notes the removal of a file.
-    static std::optional<bool> StageWrite(const std::filesystem::path& path, std::string_view text);
+    // not the save's and are left to them (false). StageWrite notes the new text of a file,
+    // StageDelete its removal.
+    static bool StageWrite(const std::filesystem::path& path, std::string_view text);
     static bool StageDelete(const std::filesystem::path& path);
     // The settings store's changes: a value, or nullopt for a deleted key. True when the
     // transaction took it (the store is the one the transaction is on).
@@ -60,12 +63,9 @@ public:
     // Drops the staged settings changes of keys for which drop is true (a reset deleting them).
     static void DropPrefs(const Prefs& prefs, const std::function<bool(const std::string&)>& drop);
 
-    // What the open transaction says about a file: its staged text (read from the temporary
-    // file), "removed", or nothing staged.
+    // What the open transaction says about a file: its staged text, "removed", or nothing.
     enum class Staged { None, Written, Removed };
-    static Staged StateOf(const std::filesystem::path& path, std::filesystem::path* temporary = nullptr);
-    // True when the open transaction will rename this temporary file over its file.
-    static bool HoldsTemporary(const std::filesystem::path& temporary);
+    static Staged StateOf(const std::filesystem::path& path, std::string* text = nullptr);
     // The names of files staged in the folder (written ones to add, removed ones to take away).
     static void AdjustListing(const std::filesystem::path& folder, std::vector<std::string>& names);
 
@@ -84,11 +84,16 @@ public:
     static void NoteDurableWrite(std::string_view what);
     static bool DiskStopped();
 
+    // True from a save that could not be written until one is written again.
+    static bool Failing();
+    // A settings store going away takes its unwritten changes with it.
+    static void Forget(const Prefs& prefs);
+
     // What an open transaction holds (one per thread: a worker's write never joins the main
     // thread's event).
     struct FileChange {
         std::filesystem::path target;
-        std::filesystem::path temporary;  // empty for a removal
+        std::optional<std::string> text;  // nullopt for a removal
     };
     struct State {
         Prefs* prefs = nullptr;

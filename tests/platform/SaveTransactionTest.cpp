@@ -133,6 +133,38 @@ TEST_F(SaveTransactionTest, AKillAtAnyWriteOfAnEventRestartsWithAllOfItOrNone) {
     }
 }
 
+// A save that cannot be written (here a file stands where its folder should be, as a full disk
+// refuses a write) changes nothing on disk, and reaches the disk whole with the next save once
+// writing works again: nothing the game showed as done is lost.
+TEST_F(SaveTransactionTest, ASaveThatCannotBeWrittenChangesNothingAndIsWrittenOnceSavingWorksAgain) {
+    const fs::path shelf = data_ / "ShelfData" / "a.json", blocked = data_ / "Order Data";
+    ASSERT_TRUE(Files::WriteAllText(shelf, "a1"));
+    prefs_->SetFloat("cash", 1);
+    ASSERT_TRUE(Files::WriteAllText(blocked, "a file in the folder's place"));
+    LogCapture log;
+    {
+        SaveTransaction sale;
+        Files::WriteAllText(shelf, "a2");
+        Files::WriteAllText(blocked / "order.json", "bought");
+        prefs_->SetFloat("cash", 2);
+    }
+    EXPECT_TRUE(SaveTransaction::Failing());
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "The game cannot save"));
+    EXPECT_EQ(Disk(shelf), "a1") << "nothing of the event reached the disk";
+    EXPECT_FALSE(fs::exists(data_ / SaveTransaction::kJournalName));
+    EXPECT_FLOAT_EQ(prefs_->GetFloat("cash"), 2) << "the game goes on with what it showed";
+    fs::remove(blocked);
+    {
+        SaveTransaction next;  // the next event, with nothing of its own
+    }
+    EXPECT_FALSE(SaveTransaction::Failing());
+    EXPECT_EQ(Disk(shelf), "a2");
+    EXPECT_EQ(Disk(blocked / "order.json"), "bought");
+    CloseStore();
+    OpenStore();
+    EXPECT_FLOAT_EQ(prefs_->GetFloat("cash"), 2);
+}
+
 TEST_F(SaveTransactionTest, AJournalThatIsNotTheGamesChangesNothingAndIsMovedAside) {
     ASSERT_TRUE(Files::WriteAllText(root_ / "outside.json", "mine"));
     ASSERT_TRUE(Files::WriteAllText(data_ / ".PlacedItems.json.tmp-1-1", "planted"));
