@@ -110,8 +110,8 @@ Prefs::Prefs(const fs::path& file) : file_(file) {
         CloseDatabase();
         cache_.clear();
     }
-    Log::Error("The settings store '{}' cannot be opened: {}; settings are kept only until the game closes",
-               file_.string(), error);
+    // What follows is the caller's to say: the game stops rather than play on a store it cannot keep.
+    Log::Error("The settings store '{}' cannot be opened: {}", file_.string(), error);
 }
 
 Prefs::~Prefs() {
