@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/Log.h"
+#include "platform/StopSignal.h"
 #include "runner/CommandLine.h"
 #include "runner/HeadlessRun.h"
 #include "runner/ScriptPlayer.h"
@@ -28,9 +29,7 @@ int RunWindowed(const runner::Options& options) {
     return window::RunWindow(*harness);
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
+int Run(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
     std::string error;
     auto options = runner::ParseCommandLine(args, &error);
@@ -52,4 +51,14 @@ int main(int argc, char** argv) {
     // Without a display the game command plays the demo, so a person still sees what happens.
     if (!options->headless && !options->script && !options->screenshot) options->demo = true;
     return runner::RunHeadless(*options);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    platform::StopSignal::Install();
+    const int code = Run(argc, argv);
+    // Saved and closed like a quit; the exit status still says the run was stopped.
+    if (const int signal = platform::StopSignal::Received()) return 128 + signal;
+    return code;
 }

@@ -20,9 +20,13 @@ public:
     static constexpr const char* kNotificationsFile = "notifications.json";
     static constexpr const char* kLeaderboardFile = "leaderboard.json";
 
-    static constexpr std::array<std::string_view, 7> kEntries = {
+    // The layout files' last good copies (written beside them by shopfloor's LayoutFiles).
+    static constexpr const char* kRackFileCopy = "rack_save_data.json.last-good";
+    static constexpr const char* kPlacedItemsFileCopy = "PlacedItems.json.last-good";
+    static constexpr std::array<std::string_view, 9> kEntries = {
         kShelfFolder,           kOrderFolder,       kRackFile,        kPlacedItemsFile,
-        kCheckoutCustomersFile, kNotificationsFile, kLeaderboardFile,
+        kCheckoutCustomersFile, kNotificationsFile, kLeaderboardFile, kRackFileCopy,
+        kPlacedItemsFileCopy,
     };
 
     // The game's own entries that are not the saved game: the analytics service's files (events

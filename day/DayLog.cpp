@@ -170,7 +170,8 @@ int DayLog::UnitsInStore(Engine& engine) {
     for (const auto* shelf : engine.FindObjectsOfType<shopfloor::ShelfDetails>(true))
         units += std::max(0, shelf->shelfData.ItemCount);
     for (const auto* box : engine.FindObjectsOfType<shopfloor::InteractableObject>(true)) {
-        if (box->isFurniture || box->gameObject().IsDestroyed()) continue;
+        // A box on its way into the trash can is thrown away already.
+        if (box->isFurniture || box->Trashing() || box->gameObject().IsDestroyed()) continue;
         if (const auto* goods = box->objectCountinBox.Get()) units += std::max(0, goods->itemCount);
     }
     for (const auto* npc : engine.FindObjectsOfType<customers::NPC_Controller>())

@@ -10,6 +10,7 @@
 #include "core/Catalogue.h"
 #include "core/GameContent.h"
 #include "core/LevelData.h"
+#include "core/SavedGame.h"
 #include "core/ShelfData.h"
 #include "core/StoredValue.h"
 #include "platform/ContentFolder.h"
@@ -21,11 +22,17 @@
 #include "platform/LocalGameServices.h"
 #include "platform/MemoryPressure.h"
 #include "platform/Prefs.h"
+#include "platform/SaveTransaction.h"
 #include "rewards/RemoteValues.h"
 #include "runner/Script.h"
 #include "services/NotificationManager.h"
+#include "shopfloor/LayoutFiles.h"
+#include "shopfloor/PlacedItemData.h"
+#include "shopfloor/RackData.h"
 #include "shopfloor/ShelfFiles.h"
+#include "startup/FurnitureLayout.h"
 #include "startup/StoreLayout.h"
+#include "supply/Order_Manager.h"
 
 namespace fuzz {
 
@@ -68,12 +75,16 @@ std::string Shipped(const char* file) {
     return Files::ReadAllText(platform::ContentFolder::File(file)).value_or("");
 }
 
-const std::vector<core::ItemData>* ShippedProducts() {
+const std::optional<core::Catalogue>& ShippedCatalogue() {
     static const std::optional<core::Catalogue> catalogue = [] {
         std::string error;
         return core::Catalogue::Parse(Shipped(core::GameContent::kCatalogueFile), "catalogue", &error);
     }();
-    return catalogue ? &catalogue->products : nullptr;
+    return catalogue;
+}
+
+const std::vector<core::ItemData>* ShippedProducts() {
+    return ShippedCatalogue() ? &ShippedCatalogue()->products : nullptr;
 }
 
 // --- settings values: a store file, opened and read the way the game reads its values ---
@@ -133,6 +144,111 @@ std::vector<std::string> ShelfFileSeeds() {
         seeds.push_back(shopfloor::ShelfFiles::ToText(record));
     }
     return seeds;
+}
+
+// --- the save journal a crash left behind, finished at the next start ---
+
+bool RunSaveJournal(std::string_view input) {
+    FreshScratch();
+    // What a journal names: a temporary beside its file, an order file to remove.
+    Files::WriteAllText(Scratch() / ".PlacedItems.json.tmp-1-2", "{\"items\":[]}", Files::Durability::Unsynced);
+    Files::WriteAllText(Scratch() / "Order Data" / "Order_1.json", "{}", Files::Durability::Unsynced);
+    if (!Files::WriteAllText(Scratch() / platform::SaveTransaction::kJournalName, input, Files::Durability::Unsynced))
+        return false;
+    platform::Prefs prefs;
+    return platform::SaveTransaction::RollForward(Scratch(), prefs);
+}
+
+std::vector<std::string> SaveJournalSeeds() {
+    FreshScratch();
+    platform::Prefs prefs;
+    platform::Prefs::SetCurrent(&prefs);
+    // A sale and a delivery, stopped right after the journal reached the disk.
+    platform::SaveTransaction::SetWriteHook([](std::string_view what, bool) { return what != "rename"; });
+    {
+        platform::SaveTransaction event;
+        Files::WriteAllText(Scratch() / "PlacedItems.json", "{\"items\":[]}");
+        Files::DeleteFile(Scratch() / "Order Data" / "Order_1.json");
+        prefs.SetFloat("cash", 42.5f);
+        prefs.SetInt("daycount", 2);
+        prefs.SetString("dayLedger", "{\"day\":3,\"cashStartCents\":4000}");
+        prefs.DeleteKey("LastTime");
+    }
+    platform::SaveTransaction::SetWriteHook(nullptr);
+    platform::Prefs::SetCurrent(nullptr);
+    return {Files::ReadAllText(Scratch() / platform::SaveTransaction::kJournalName).value_or("")};
+}
+
+// --- the store's layout files and the delivery orders ---
+
+template <class File>
+bool RunLayoutFile(std::string_view input, const char* name, const char* list) {
+    FreshScratch();
+    if (!Files::WriteAllText(Scratch() / name, input, Files::Durability::Unsynced)) return false;
+    return shopfloor::ReadLayoutFile<File>(name, list, "fuzz").has_value();
+}
+
+bool RunRackFile(std::string_view input) {
+    return RunLayoutFile<shopfloor::RackSaveFile>(input, core::SavedGame::kRackFile, "racks");
+}
+
+bool RunPlacedItems(std::string_view input) {
+    return RunLayoutFile<shopfloor::PlacedItemsFile>(input, core::SavedGame::kPlacedItemsFile, "items");
+}
+
+std::vector<std::string> RackFileSeeds() {
+    shopfloor::RackSaveFile file;
+    for (int number : {1, 2, 9}) {
+        shopfloor::RackData rack;
+        rack.id = "fde77901-2c8d-4801-a6d9-29e538efb54" + std::to_string(number);
+        rack.position = {-3.0f + static_cast<float>(number), 0, 2};
+        rack.rotation = {0, 0.7071068f, 0, 0.7071068f};
+        rack.prefabName = number < 3 ? (number == 1 ? "WoodenRack" : "MetalRack") : "furniture_ToyRack";
+        rack.rackUniqueId = number;
+        rack.isInScene = number < 3;
+        rack.isWoodenn = number == 1;
+        file.racks.push_back(rack);
+    }
+    return {platform::ToJson(file, 2)};
+}
+
+std::vector<std::string> PlacedItemsSeeds() {
+    shopfloor::PlacedItemsFile file;
+    file.items.push_back({"StarterBoxBalls", {2, 0.3f, -2}, {0, 0, 0, 1}, 20});
+    file.items.push_back({"box_Aqua_Men", {-0.57826287f, 1.3749999f, -2.859066f}, {6.744338e-08f, 0, 0, 1}, 11});
+    return {platform::ToJson(file, 2)};
+}
+
+bool RunOrderFile(std::string_view input) {
+    FreshScratch();
+    const fs::path file = Scratch() / core::SavedGame::kOrderFolder / "MyDataAsset_1.json";
+    if (!Files::WriteAllText(file, input, Files::Durability::Unsynced)) return false;
+    const auto& catalogue = ShippedCatalogue();
+    std::string why;
+    return supply::Order_Manager::ReadOrderFile(file.string(), catalogue ? &catalogue->products : nullptr,
+                                               catalogue ? &catalogue->furniture : nullptr, &why)
+        .has_value();
+}
+
+std::vector<std::string> OrderFileSeeds() {
+    // As the laptop's shop writes them: goods and a piece of furniture.
+    return {R"({"myOrderDetail":{"isFurniture":false,"orderNo":297,"orderName":2,"orderRackName":"Aqua Men",)"
+            R"("itemsCount":1,"orderTime":"2025-01-06T12:25:51.0000000+00:00","fixedTimeOnLine":59.0,)"
+            R"("isTimeSet":false,"requiredEnergy":6}})",
+            R"({"myOrderDetail":{"isFurniture":true,"orderNo":3,"orderName":0,"orderRackName":"Toy Rack",)"
+            R"("itemsCount":1,"orderTime":"2025-01-06T09:01:00.0000000+00:00","fixedTimeOnLine":59.0,)"
+            R"("isTimeSet":true,"requiredEnergy":2}})"};
+}
+
+bool RunFurniture(std::string_view input) {
+    const auto& catalogue = ShippedCatalogue();
+    if (!catalogue) return false;
+    std::string error;
+    return startup::FurnitureLayout::Parse(std::string(input), "furniture", catalogue->furniture, &error).has_value();
+}
+
+std::vector<std::string> FurnitureSeeds() {
+    return {Shipped(startup::FurnitureLayout::kFile)};
 }
 
 // --- content files ---
@@ -251,6 +367,11 @@ const std::vector<FuzzTarget>& FuzzTargets::All() {
         {"memory_pressure", RunMemoryPressure, MemoryPressureSeeds, 1 << 16},
         {"ads_config", RunAdsConfig, AdsConfigSeeds, 1 << 16},
         {"remote_config", RunRemoteConfig, RemoteConfigSeeds, 1 << 16},
+        {"save_journal", RunSaveJournal, SaveJournalSeeds, 1 << 20},
+        {"rack_file", RunRackFile, RackFileSeeds, 1 << 20},
+        {"placed_items", RunPlacedItems, PlacedItemsSeeds, 1 << 20},
+        {"order_file", RunOrderFile, OrderFileSeeds, 1 << 20},
+        {"furniture", RunFurniture, FurnitureSeeds, 1 << 20},
     };
     return targets;
 }

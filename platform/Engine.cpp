@@ -1,9 +1,11 @@
 #include "platform/Engine.h"
 
+
 #include <algorithm>
 #include <utility>
 
 #include "platform/Log.h"
+#include "platform/SaveTransaction.h"
 
 namespace platform {
 
@@ -68,6 +70,8 @@ void Engine::ForEachSystem(Fn&& fn) {
 }
 
 void Engine::Frame(float realDelta) {
+    // Whatever the frame's events change in the save reaches the disk together at its end.
+    SaveTransaction save;
     if (realDelta < 0) realDelta = 0;
     time.frameCount++;
     time.unscaledDeltaTime = realDelta;
@@ -433,6 +437,7 @@ void Engine::ProcessScenes() {
 void Engine::SetPaused(bool paused) {
     if (paused_ == paused) return;
     paused_ = paused;
+    SaveTransaction save;
     const size_t count = behaviours_.size();
     for (size_t i = 0; i < count && i < behaviours_.size(); ++i)
         if (behaviours_[i]->live_) behaviours_[i]->OnApplicationPause(paused);
@@ -441,6 +446,7 @@ void Engine::SetPaused(bool paused) {
 void Engine::Quit() {
     if (quitting_) return;
     quitting_ = true;
+    SaveTransaction save;
     const size_t count = behaviours_.size();
     for (size_t i = 0; i < count && i < behaviours_.size(); ++i)
         if (behaviours_[i]->awoken_ && !behaviours_[i]->destroyed_) behaviours_[i]->OnApplicationQuit();

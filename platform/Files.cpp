@@ -7,9 +7,11 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <ctime>
 #include <system_error>
 
 #include "platform/Log.h"
+#include "platform/SaveTransaction.h"
 
 namespace fs = std::filesystem;
 
@@ -75,11 +77,15 @@ bool CreateFolderChain(const fs::path& folder, std::vector<fs::path>& created, s
 }  // namespace
 
 bool Files::Exists(const fs::path& path) {
+    if (const auto staged = SaveTransaction::StateOf(path); staged != SaveTransaction::Staged::None)
+        return staged == SaveTransaction::Staged::Written;
     std::error_code ec;
     return !path.empty() && fs::exists(path, ec);
 }
 
 bool Files::IsFile(const fs::path& path) {
+    if (const auto staged = SaveTransaction::StateOf(path); staged != SaveTransaction::Staged::None)
+        return staged == SaveTransaction::Staged::Written;
     std::error_code ec;
     return !path.empty() && fs::is_regular_file(path, ec);
 }
@@ -93,6 +99,17 @@ std::optional<std::string> Files::ReadAllText(const fs::path& path) {
     if (path.empty()) {
         Log::Error("Cannot read a file: the path is empty");
         return std::nullopt;
+    }
+    // Within an event the file is what the event made of it.
+    std::string staged;
+    switch (SaveTransaction::StateOf(path, &staged)) {
+        case SaveTransaction::Staged::Removed:
+            Log::Error("Cannot read file '{}': it was removed", path.string());
+            return std::nullopt;
+        case SaveTransaction::Staged::Written:
+            return staged;
+        case SaveTransaction::Staged::None:
+            break;
     }
     // O_NONBLOCK keeps a stray pipe at the path from blocking the game; it has no effect on
     // regular files.
@@ -114,12 +131,28 @@ std::optional<std::string> Files::ReadAllText(const fs::path& path) {
                    S_ISDIR(info.st_mode) ? "it is a folder" : "it is not a regular file");
         return std::nullopt;
     }
+    // Far above any file the game writes or ships: a file beyond it is damage, not a save, and
+    // reading it would take the memory of the device.
+    if (info.st_size > static_cast<off_t>(kMaxReadBytes)) {
+        ::close(fd);
+        Log::Error("Cannot read file '{}': it holds {} bytes, more than the {} the game reads", path.string(),
+                   static_cast<long long>(info.st_size), kMaxReadBytes);
+        return std::nullopt;
+    }
     std::string text;
     text.resize(static_cast<size_t>(info.st_size));
     size_t used = 0;
     // The size is a hint only: the file may grow or shrink while it is read.
     for (;;) {
-        if (used == text.size()) text.resize(std::max<size_t>(text.size() * 2, 4096));
+        if (used == text.size()) {
+            if (used > kMaxReadBytes) {
+                ::close(fd);
+                Log::Error("Cannot read file '{}': it grew beyond the {} bytes the game reads", path.string(),
+                           kMaxReadBytes);
+                return std::nullopt;
+            }
+            text.resize(std::max<size_t>(text.size() * 2, 4096));
+        }
         ssize_t n = ::read(fd, text.data() + used, text.size() - used);
         if (n < 0) {
             if (errno == EINTR) continue;
@@ -137,20 +170,28 @@ std::optional<std::string> Files::ReadAllText(const fs::path& path) {
 }
 
 bool Files::WriteAllText(const fs::path& path, std::string_view text, Durability durability) {
+    if (SaveTransaction::StageWrite(path, text)) return true;
+    std::optional<fs::path> temp = WriteTemporary(path, text, durability);
+    return temp && Replace(*temp, path, durability);
+}
+
+std::optional<fs::path> Files::WriteTemporary(const fs::path& path, std::string_view text, Durability durability) {
     const bool sync = durability == Durability::Synced;
     const std::string name = path.filename().string();
     if (path.empty() || name.empty() || name == "." || name == "..") {
         Log::Error("Cannot write file '{}': the path does not name a file", path.string());
-        return false;
+        return std::nullopt;
     }
     const fs::path folder = path.has_parent_path() ? path.parent_path() : fs::path(".");
+    // A stopped disk (a crash test) takes nothing more; the temporary is never used.
+    if (SaveTransaction::DiskStopped()) return folder / TemporaryName(name);
 
     std::error_code ec;
     std::vector<fs::path> created;
     if (!CreateFolderChain(folder, created, ec)) {
         Log::Error("Cannot write file '{}': cannot create folder '{}': {}", path.string(), folder.string(),
                    ec.message());
-        return false;
+        return std::nullopt;
     }
 
     fs::path temp;
@@ -163,15 +204,15 @@ bool Files::WriteAllText(const fs::path& path, std::string_view text, Durability
     if (fd < 0) {
         Log::Error("Cannot write file '{}': cannot create a temporary file: {}", path.string(),
                    ErrnoText(errno));
-        return false;
+        return std::nullopt;
     }
 
-    auto fail = [&](const char* step, int err) {
+    auto fail = [&](const char* step, int err) -> std::optional<fs::path> {
         if (fd >= 0) ::close(fd);
         ::unlink(temp.c_str());
         Log::Error("Cannot write file '{}': {} failed: {}; the old file is unchanged", path.string(), step,
                    ErrnoText(err));
-        return false;
+        return std::nullopt;
     };
     if (!WriteFully(fd, text)) return fail("writing", errno);
     // fdatasync also writes the size, which is all the metadata a later read needs.
@@ -179,20 +220,71 @@ bool Files::WriteAllText(const fs::path& path, std::string_view text, Durability
     int closeResult = ::close(fd);
     fd = -1;
     if (closeResult != 0) return fail("closing", errno);
-    if (::rename(temp.c_str(), path.c_str()) != 0) return fail("replacing", errno);
-
     if (sync) {
         int err = 0;
-        bool ok = SyncFolder(folder, err);
-        for (const fs::path& p : created) {
+        bool ok = true;
+        for (const fs::path& p : created)
             if (p.has_parent_path()) ok = SyncFolder(p.parent_path(), err) && ok;
-        }
-        if (!ok) {
+        if (!ok) Log::Warning("Created the folder of '{}' but could not sync it: {}", path.string(), ErrnoText(err));
+        SaveTransaction::NoteDurableWrite("temporary file");
+    }
+    return temp;
+}
+
+bool Files::Replace(const fs::path& temporary, const fs::path& path, Durability durability) {
+    if (SaveTransaction::DiskStopped()) return true;
+    if (::rename(temporary.c_str(), path.c_str()) != 0) {
+        const int err = errno;
+        ::unlink(temporary.c_str());
+        Log::Error("Cannot write file '{}': replacing failed: {}; the old file is unchanged", path.string(),
+                   ErrnoText(err));
+        return false;
+    }
+    if (durability == Durability::Synced) {
+        if (!SyncFolderOf(path))
             // The new content is in place; only its survival of a power cut is in doubt.
-            Log::Warning("Wrote file '{}' but could not sync its folder: {}", path.string(), ErrnoText(err));
-        }
+            Log::Warning("Wrote file '{}' but could not sync its folder: {}", path.string(), ErrnoText(errno));
+        SaveTransaction::NoteDurableWrite("rename");
     }
     return true;
+}
+
+void Files::DeleteTemporary(const fs::path& temporary) {
+    if (SaveTransaction::DiskStopped()) return;
+    ::unlink(temporary.c_str());
+}
+
+bool Files::SyncFolderOf(const fs::path& path) {
+    int err = 0;
+    const bool ok = SyncFolder(path.has_parent_path() ? path.parent_path() : fs::path("."), err);
+    if (!ok) errno = err;
+    return ok;
+}
+
+std::uintmax_t Files::SizeOf(const fs::path& path) {
+    std::error_code ec;
+    if (!fs::is_regular_file(path, ec)) return 0;
+    const std::uintmax_t size = fs::file_size(path, ec);
+    return ec ? 0 : size;
+}
+
+std::optional<fs::path> Files::MoveAside(const fs::path& path) {
+    const std::time_t now = std::time(nullptr);
+    std::tm tm{};
+    gmtime_r(&now, &tm);
+    char stamp[32];
+    std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &tm);
+    const std::string base = path.string() + ".corrupt-" + stamp;
+    std::string target = base;
+    std::error_code ec;
+    auto present = [&](const fs::path& p) { return fs::symlink_status(p, ec).type() != fs::file_type::not_found; };
+    for (int n = 1; present(target) && n < 1000; ++n) target = base + "-" + std::to_string(n);
+    fs::rename(path, target, ec);
+    if (ec) {
+        Log::Error("Cannot move the damaged file '{}' aside: {}", path.string(), ec.message());
+        return std::nullopt;
+    }
+    return fs::path(target);
 }
 
 std::vector<std::string> Files::ListFiles(const fs::path& folder) {
@@ -214,10 +306,13 @@ std::vector<std::string> Files::ListFiles(const fs::path& folder) {
     }
     if (ec) Log::Error("Cannot list files in '{}': {}", folder.string(), ec.message());
     std::sort(names.begin(), names.end());
+    SaveTransaction::AdjustListing(folder, names);
     return names;
 }
 
 bool Files::DeleteFile(const fs::path& path) {
+    if (SaveTransaction::StageDelete(path)) return true;
+    if (SaveTransaction::DiskStopped()) return true;
     std::error_code ec;
     fs::file_status status = fs::symlink_status(path, ec);
     if (status.type() == fs::file_type::not_found) return true;
@@ -233,6 +328,7 @@ bool Files::DeleteFile(const fs::path& path) {
         Log::Error("Cannot delete file '{}': {}", path.string(), ec.message());
         return false;
     }
+    SaveTransaction::NoteDurableWrite("remove");
     return true;
 }
 

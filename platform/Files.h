@@ -1,6 +1,7 @@
 #pragma once
 // Whole-file access to the persistent data folder. Failures are logged and reported through the
 // return value; nothing here throws.
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -24,8 +25,11 @@ public:
     static bool IsFile(const std::filesystem::path& path);
     static bool IsFolder(const std::filesystem::path& path);
 
-    // The file's bytes, or nullopt with a logged error when it is missing, not a regular file or
-    // unreadable. Check Exists first where a missing file is a normal case.
+    // The most a read takes: 64 MiB, far above anything the game writes or ships.
+    static constexpr size_t kMaxReadBytes = 64u << 20;
+
+    // The file's bytes, or nullopt with a logged error when it is missing, not a regular file,
+    // larger than kMaxReadBytes or unreadable. Check Exists first where a missing file is a normal case.
     static std::optional<std::string> ReadAllText(const std::filesystem::path& path);
 
     // Replaces the file atomically: the text goes to a temporary file in the same folder, which
@@ -34,6 +38,23 @@ public:
     // old file is untouched, the temporary file is removed, an error is logged and false returned.
     static bool WriteAllText(const std::filesystem::path& path, std::string_view text,
                              Durability durability = Durability::Synced);
+
+    // The pieces of WriteAllText, for the save transaction. WriteTemporary writes the text to a
+    // fresh temporary file beside path (folders created) and, when synced, syncs it; the
+    // temporary's path, or nullopt with an error logged. Replace renames a temporary file over
+    // its target and syncs the folder; DeleteTemporary removes one without a word.
+    static std::optional<std::filesystem::path> WriteTemporary(const std::filesystem::path& path, std::string_view text,
+                                                                Durability durability = Durability::Synced);
+    static bool Replace(const std::filesystem::path& temporary, const std::filesystem::path& path,
+                        Durability durability = Durability::Synced);
+    static void DeleteTemporary(const std::filesystem::path& temporary);
+    // Syncs the folder holding path, so a removal in it survives a power cut. False on failure.
+    static bool SyncFolderOf(const std::filesystem::path& path);
+    // The size of a regular file in bytes; 0 for anything else.
+    static std::uintmax_t SizeOf(const std::filesystem::path& path);
+    // Moves a damaged file out of the way as "<name>.corrupt-<UTC time>" (with "-<n>" added
+    // when that is taken), without following a link. The new path, or nullopt (logged).
+    static std::optional<std::filesystem::path> MoveAside(const std::filesystem::path& path);
 
     // Names (not paths) of the regular files directly in the folder, sorted bytewise. Temporary
     // files left by an interrupted WriteAllText are not listed. A missing folder lists nothing

@@ -12,6 +12,7 @@
 #include "platform/Files.h"
 #include "platform/JsonRecord.h"
 #include "platform/Log.h"
+#include "platform/SaveTransaction.h"
 
 namespace fs = std::filesystem;
 
@@ -109,11 +110,12 @@ Prefs::Prefs(const fs::path& file) : file_(file) {
         CloseDatabase();
         cache_.clear();
     }
-    Log::Error("The settings store '{}' cannot be opened: {}; settings are kept only until the game closes",
-               file_.string(), error);
+    // What follows is the caller's to say: the game stops rather than play on a store it cannot keep.
+    Log::Error("The settings store '{}' cannot be opened: {}", file_.string(), error);
 }
 
 Prefs::~Prefs() {
+    SaveTransaction::Forget(*this);
     {
         std::lock_guard lock(gCurrentMutex);
         if (gCurrent == this) gCurrent = nullptr;
@@ -317,19 +319,28 @@ bool Prefs::Write(std::string_view key, const PrefValue& value) {
 }
 
 void Prefs::Set(std::string_view key, PrefValue value) {
-    std::lock_guard lock(mutex_);
+    std::unique_lock lock(mutex_);
     auto it = cache_.find(key);
     // The game rewrites some keys every frame with unchanged values; those cost nothing.
     if (it != cache_.end() && it->second == value) return;
-    if (db_ != nullptr && !Write(key, value)) {
-        LogSqlError("writing", key);
-        return;
+    bool wrote = false;
+    if (SaveTransaction::StagePref(*this, key, value)) {
+        // Kept in memory until the event commits; reads see it at once.
+    } else if (db_ != nullptr && !SaveTransaction::DiskStopped()) {
+        if (!Write(key, value)) {
+            LogSqlError("writing", key);
+            return;
+        }
+        wrote = true;
     }
     if (it != cache_.end()) {
         it->second = std::move(value);
     } else {
         cache_.emplace(std::string(key), std::move(value));
     }
+    // Told once the store is itself again: a crash test reads it then.
+    lock.unlock();
+    if (wrote) SaveTransaction::NoteDurableWrite("setting");
 }
 
 void Prefs::SetInt(std::string_view key, int value) {
@@ -381,8 +392,11 @@ std::optional<PrefType> Prefs::TypeOf(std::string_view key) const {
 }
 
 void Prefs::DeleteKey(std::string_view key) {
-    std::lock_guard lock(mutex_);
-    if (db_ != nullptr) {
+    std::unique_lock lock(mutex_);
+    bool wrote = false;
+    if (SaveTransaction::StagePref(*this, key, std::nullopt)) {
+        // Deleted when the event commits.
+    } else if (db_ != nullptr && !SaveTransaction::DiskStopped()) {
         sqlite3_bind_text(delete_, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
         int rc = sqlite3_step(delete_);
         sqlite3_reset(delete_);
@@ -391,29 +405,33 @@ void Prefs::DeleteKey(std::string_view key) {
             LogSqlError("deleting", key);
             return;
         }
+        wrote = true;
     }
     if (auto it = cache_.find(key); it != cache_.end()) cache_.erase(it);
+    lock.unlock();
+    if (wrote) SaveTransaction::NoteDurableWrite("setting deleted");
 }
 
 void Prefs::DeleteAll() {
-    std::lock_guard lock(mutex_);
-    if (db_ != nullptr) {
-        int rc = sqlite3_step(deleteAll_);
-        sqlite3_reset(deleteAll_);
-        if (rc != SQLITE_DONE) {
-            LogSqlError("deleting", "every key");
-            return;
-        }
-    }
-    cache_.clear();
+    DeleteAllExcept({});
 }
 
 void Prefs::DeleteAllExcept(const std::vector<std::string>& keep) {
-    std::lock_guard lock(mutex_);
+    std::unique_lock lock(mutex_);
+    bool wrote = false;
     auto kept = [&](const std::string& key) {
         return std::find(keep.begin(), keep.end(), key) != keep.end();
     };
-    if (db_ != nullptr) {
+    // Within an event the reset is one of its changes: every key not kept is deleted with it.
+    SaveTransaction::DropPrefs(*this, [&](const std::string& key) { return !kept(key); });
+    bool staged = false;
+    for (const auto& entry : cache_)
+        if (!kept(entry.first)) staged = SaveTransaction::StagePref(*this, entry.first, std::nullopt) || staged;
+    if (staged) {
+        std::erase_if(cache_, [&](const auto& entry) { return !kept(entry.first); });
+        return;
+    }
+    if (db_ != nullptr && !SaveTransaction::DiskStopped()) {
         // Emptying the table and writing the kept entries back also clears rows the store could
         // not read; the transaction makes a crash half-way keep everything.
         if (!Exec("BEGIN IMMEDIATE", "starting to delete")) return;
@@ -428,13 +446,54 @@ void Prefs::DeleteAllExcept(const std::vector<std::string>& keep) {
             sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
             return;
         }
+        wrote = true;
     }
     std::erase_if(cache_, [&](const auto& entry) { return !kept(entry.first); });
+    lock.unlock();
+    if (wrote) SaveTransaction::NoteDurableWrite("settings deleted");
+}
+
+bool Prefs::WriteAll(const std::vector<std::pair<std::string, std::optional<PrefValue>>>& changes) {
+    std::unique_lock lock(mutex_);
+    for (const auto& [key, value] : changes) {
+        if (value)
+            cache_.insert_or_assign(key, *value);
+        else
+            cache_.erase(key);
+    }
+    if (db_ == nullptr || SaveTransaction::DiskStopped()) return db_ != nullptr || file_.empty();
+    if (!Exec("BEGIN IMMEDIATE", "starting to write")) return false;
+    bool ok = true;
+    for (auto it = changes.begin(); ok && it != changes.end(); ++it) {
+        if (it->second) {
+            ok = Write(it->first, *it->second);
+        } else {
+            sqlite3_bind_text(delete_, 1, it->first.data(), static_cast<int>(it->first.size()), SQLITE_STATIC);
+            ok = sqlite3_step(delete_) == SQLITE_DONE;
+            sqlite3_reset(delete_);
+            sqlite3_clear_bindings(delete_);
+        }
+        if (!ok) LogSqlError("writing", it->first);
+    }
+    if (!ok || !Exec("COMMIT", "finishing to write")) {
+        sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+        return false;
+    }
+    // The commit must be on the disk before the journal that repeats it goes.
+    if (sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_FULL, nullptr, nullptr) != SQLITE_OK) {
+        LogSqlError("flushing", "the saved values");
+        return false;
+    }
+    lock.unlock();
+    SaveTransaction::NoteDurableWrite("settings committed");
+    return true;
 }
 
 bool Prefs::Flush() {
     std::lock_guard lock(mutex_);
     if (db_ == nullptr) return false;
+    // An event's values reach the disk when it commits, synced then.
+    if (SaveTransaction::Open() || SaveTransaction::DiskStopped()) return true;
     // A full checkpoint syncs the log, copies it into the database file and syncs that file.
     int rc = sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_FULL, nullptr, nullptr);
     if (rc != SQLITE_OK) {

@@ -75,6 +75,10 @@ public:
     // Deletes every key except the listed ones, in one transaction.
     void DeleteAllExcept(const std::vector<std::string>& keep);
 
+    // Writes the changes (a value, or nullopt to delete the key) in one transaction and syncs
+    // it: all of them reach the disk or none. The save transaction's commit.
+    bool WriteAll(const std::vector<std::pair<std::string, std::optional<PrefValue>>>& changes);
+
     // Forces everything written so far onto the disk (WAL checkpoint with fsync). False when
     // that failed (logged); the values are still in the file.
     bool Flush();

@@ -5,6 +5,8 @@
 #include "platform/AnimationSystem.h"
 #include "platform/AudioSystem.h"
 #include "platform/DataFolder.h"
+#include "platform/SaveTransaction.h"
+#include "platform/StopSignal.h"
 #include "platform/Files.h"
 #include "platform/Guid.h"
 #include "platform/Input.h"
@@ -39,6 +41,8 @@ Harness::Harness(const Options& options) : options_(options) {
     dataFolderUsable_ = DataFolder::Use(options_.dataDir) && ::access(DataFolder::Path().c_str(), W_OK | X_OK) == 0;
     prefs_ = Prefs::Open(DataFolder::PrefsFile());
     Prefs::SetCurrent(prefs_.get());
+    // A save the last run did not finish is finished before anything reads it.
+    SaveTransaction::RollForward(DataFolder::Path(), *prefs_);
     Random::Seed(options_.seed);
     if (options_.headless) {
         UseSeededGuids(true);
@@ -74,6 +78,10 @@ Harness::~Harness() {
 }
 
 void Harness::Step() {
+    if (const int signal = StopSignal::Received(); signal != 0 && !engine_->QuitRequested()) {
+        Log::Warning("Stopped by signal {}: the game saves and quits", signal);
+        engine_->RequestQuit();
+    }
     // The wall clock runs on real time: it goes on while an ad holds the game's time still.
     const double before = engine_->time.realTime;
     engine_->Frame(options_.frameTime);

@@ -8,6 +8,7 @@
 #include "platform/Input.h"
 #include "platform/Log.h"
 #include "platform/Prefs.h"
+#include "platform/SaveTransaction.h"
 #include "platform/UiSystem.h"
 #include "platform/WallClock.h"
 
@@ -21,6 +22,9 @@ void ScriptPlayer::Play(Script script) {
     script_ = std::move(script);
     finished_ = false;
     quit_ = false;
+    // The commands before the first wait run here, between frames: what they change in the save
+    // reaches the disk together, as a frame's changes do.
+    platform::SaveTransaction save;
     routine_ = Engine::Get().routines.Start(Run(), nullptr);
 }
 

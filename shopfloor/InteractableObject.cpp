@@ -15,6 +15,7 @@
 #include "shopfloor/FurniturePlacement.h"
 #include "shopfloor/GrabItem.h"
 #include "shopfloor/ItemDetail.h"
+#include "shopfloor/PlacedItemManager.h"
 #include "tutorial/Tutorial.h"
 
 namespace shopfloor {
@@ -190,6 +191,10 @@ void InteractableObject::Trash(Vector3 trashPoint) {
     if (trashing_) return;
     trashing_ = true;
     isSelected = false;
+    // The goods leave the store now, in the same save as the box: the flight is only a picture.
+    if (const ObjectCountinBox* goods = objectCountinBox.Get(); goods && !isFurniture)
+        day::DayLog::UnitsDiscarded(goods->itemCount);
+    PlacedItemManager::BoxesChanged();
     StartRoutine(TrashFlight(trashPoint));
 }
 
@@ -212,8 +217,6 @@ platform::Routine InteractableObject::TrashFlight(Vector3 trashPoint) {
     self.SetPosition(trashPoint);
     self.localScale = Vector3::Zero();
     if (tutorial::Tutorial* guide = tutorial::Tutorial::Insatnce.Get()) guide->TrashFlightEnded();
-    if (const ObjectCountinBox* goods = objectCountinBox.Get(); goods && !isFurniture)
-        day::DayLog::UnitsDiscarded(goods->itemCount);
     engine().Destroy(&self);
 }
 

@@ -5,6 +5,7 @@
 #include "platform/Log.h"
 #include "shopfloor/InteractableObject.h"
 #include "shopfloor/ItemDetail.h"
+#include "shopfloor/PlacedItemManager.h"
 
 namespace shopfloor {
 
@@ -16,7 +17,10 @@ GameObject* ObjectCountinBox::FirstUnit() const {
 }
 
 void ObjectCountinBox::Recount() {
-    if (cancount) itemCount = static_cast<int>(gameObject().ChildCount());
+    if (!cancount) return;
+    const int before = itemCount;
+    itemCount = static_cast<int>(gameObject().ChildCount());
+    if (itemCount != before) PlacedItemManager::BoxesChanged();
 }
 
 void ObjectCountinBox::ArrangeUnits() {

@@ -53,24 +53,4 @@ platform::Quaternion FromData(const QuaternionData& q);
 // An object's name without the "(Clone)" its copies carry, trimmed.
 std::string SavedName(const std::string& objectName);
 
-// One of the store's layout files in the data folder, written whole and indented; a failure is
-// logged after the words given ("Failed to save rack data").
-template <class T>
-bool WriteLayoutFile(const std::string& name, const T& file, std::string_view failure) {
-    if (platform::WriteJson(platform::DataFolder::Path() / name, file, 2)) return true;
-    platform::Log::Error("{}: the file could not be written", failure);
-    return false;
-}
-
-// The layout file, or nullopt: silently when there is none yet, with the words given logged
-// when it cannot be read.
-template <class T>
-std::optional<T> ReadLayoutFile(const std::string& name, std::string_view failure) {
-    const auto path = platform::DataFolder::Path() / name;
-    if (!platform::Files::Exists(path)) return std::nullopt;
-    auto file = platform::ReadJson<T>(path);
-    if (!file) platform::Log::Error("{}: {} cannot be read; the store stays as it is built", failure, path.string());
-    return file;
-}
-
 }  // namespace shopfloor

@@ -6,7 +6,9 @@
 #include "platform/Engine.h"
 #include "platform/Files.h"
 #include "platform/Log.h"
+#include "platform/SaveTransaction.h"
 #include "shopfloor/InteractableObject.h"
+#include "shopfloor/LayoutFiles.h"
 
 namespace shopfloor {
 
@@ -41,15 +43,61 @@ void PlacedItemManager::Unregister(TrackableObject& object) {
     std::erase_if(placedObjects, [&](const Ref<TrackableObject>& o) { return !o || o.Get() == &object; });
 }
 
+namespace {
+
+// A box the store still has: not destroyed and not on its way into the trash can.
+bool Kept(const Ref<TrackableObject>& object) {
+    if (!object || object->gameObject().IsDestroyed()) return false;
+    const auto* box = object->gameObject().GetComponent<InteractableObject>();
+    return !box || !box->Trashing();
+}
+
+}  // namespace
+
+std::vector<PlacedItemManager::BoxContent> PlacedItemManager::Contents() const {
+    std::vector<BoxContent> contents;
+    contents.reserve(placedObjects.size());
+    for (const auto& object : placedObjects) {
+        if (!Kept(object)) continue;
+        const GameObject& o = object->gameObject();
+        contents.push_back({&o, object->savedName.empty() ? o.name : object->savedName,
+                            object->objectCountinBox ? object->objectCountinBox->itemCount : 0});
+    }
+    return contents;
+}
+
+void PlacedItemManager::LateUpdate() {
+    // Boxes also come and go without a count changing (a delivery, the trash can).
+    BoxesChanged();
+}
+
+void PlacedItemManager::BoxesChanged() {
+    PlacedItemManager* manager = Instance.Get();
+    if (!manager || !manager->loaded_ || manager->checkPending_) return;
+    manager->checkPending_ = true;
+    // Units leave boxes and boxes go into the trash through the interface, after the components'
+    // updates: the boxes are looked at once the event is over, and saved in its save.
+    platform::SaveTransaction::BeforeCommit([ref = Ref<PlacedItemManager>(manager)] {
+        if (ref) ref->SaveIfChanged();
+    });
+}
+
+void PlacedItemManager::SaveIfChanged() {
+    checkPending_ = false;
+    // A box recounts its units in its own update: a unit taken since is counted here.
+    for (const auto& object : placedObjects)
+        if (Kept(object) && object->objectCountinBox) object->objectCountinBox->Recount();
+    if (Contents() != saved_) SavePlacedItems();
+}
+
 bool PlacedItemManager::SavePlacedItems() {
     // Boxes made while switched off never announced themselves; they lie in the store all the same.
     for (TrackableObject* object : engine().FindObjectsOfType<TrackableObject>(true))
         if (!object->IsDestroyed() && !object->gameObject().IsDestroyed()) Register(*object);
+    saved_ = Contents();
     PlacedItemsFile file;
     for (const auto& object : placedObjects) {
-        if (!object || object->gameObject().IsDestroyed()) continue;
-        const auto* box = object->gameObject().GetComponent<InteractableObject>();
-        if (box && box->Trashing()) continue;  // on its way into the trash can
+        if (!Kept(object)) continue;
         GameObject& o = object->gameObject();
         PlacedItemData item;
         item.prefabName = SavedName(object->savedName.empty() ? o.name : object->savedName);
@@ -63,7 +111,7 @@ bool PlacedItemManager::SavePlacedItems() {
 
 bool PlacedItemManager::LoadPlacedItems() {
     loaded_ = true;
-    auto file = ReadLayoutFile<PlacedItemsFile>(saveFileName, "Failed to load placed items");
+    auto file = ReadLayoutFile<PlacedItemsFile>(saveFileName, "items", "Failed to load placed items");
     if (!file) return false;
     // The file lists every box the store had: the ones the scene was built with give way to it.
     for (TrackableObject* object : engine().FindObjectsOfType<TrackableObject>(true)) {
@@ -101,6 +149,7 @@ bool PlacedItemManager::LoadPlacedItems() {
         }
         Register(*tracked);
     }
+    saved_ = Contents();
     return true;
 }
 

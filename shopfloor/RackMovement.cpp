@@ -15,7 +15,7 @@ using namespace platform;
 void RackMovement::Start() {
     // A piece taken into placement before its first frame keeps moving.
     if (isMovable) {
-        if (GameObject* camera = engine().FindWithTag("MainCamera")) playerCamera = camera->GetComponent<Camera>();
+        FindCamera();
         return;
     }
     Init();
@@ -26,12 +26,19 @@ void RackMovement::Init() {
     if (bottomPlane) bottomPlane->SetActive(false);
     const int layer = Layers::NameToLayer(kRackLayer);
     if (layer >= 0) gameObject().layer = layer;
-    if (GameObject* camera = engine().FindWithTag("MainCamera")) playerCamera = camera->GetComponent<Camera>();
+    FindCamera();
     lastValidPosition = gameObject().Position();
+}
+
+void RackMovement::FindCamera() {
+    if (GameObject* camera = engine().FindWithTag("MainCamera")) playerCamera = camera->GetComponent<Camera>();
 }
 
 void RackMovement::SetMovable(bool movable) {
     isMovable = movable;
+    // A piece made while the player was switched off for loading found no camera then: it
+    // takes the one that looks now, when it is picked up.
+    if (movable && (!playerCamera || !playerCamera->gameObject().ActiveInHierarchy())) FindCamera();
     blockers_.clear();
     isinvalid = false;
     if (meshCollider) meshCollider->SetEnabled(true);

@@ -42,6 +42,8 @@ public:
     // Moving: the placement volume on and its contacts forgotten. Still: solid again, the
     // placement volume off, the position recorded.
     void SetMovable(bool movable);
+    // The player's camera, where the engine finds the active "MainCamera".
+    void FindCamera();
     // Where the piece stands when the camera looks so (its own height kept).
     platform::Vector3 FollowPoint(const platform::GameObject& camera) const;
     // Whether touching this object keeps the piece from standing here.

@@ -152,14 +152,13 @@ void RackPlacementController::Unpack(InteractableObject& box) {
 }
 
 Routine RackPlacementController::OpeningRoutine(Ref<RackMovement> piece) {
-    if (auto* button = placeButton ? placeButton->GetComponent<Button>() : nullptr) button->interactable = false;
+    // The place button works at once: where the piece may stand shows in its colour.
+    if (auto* button = placeButton ? placeButton->GetComponent<Button>() : nullptr) button->interactable = true;
     isRackMovable = true;
     RefreshRacks();
     co_await NextFrame();
     if (!piece) co_return;
     if (!piece->isMovable) piece->SetMovable(true);
-    co_await WaitSeconds(kPlaceButtonDelay);
-    if (auto* button = placeButton ? placeButton->GetComponent<Button>() : nullptr) button->interactable = true;
 }
 
 void RackPlacementController::PickObj() {
@@ -182,7 +181,10 @@ void RackPlacementController::Update() {
     if (!held && wasMoveHeld_) PickObjPointerUp();
     wasMoveHeld_ = held;
 
-    if (isRackMovable && selectedRack) ShowValidity();
+    if (isRackMovable && selectedRack) {
+        if (const RackMovement* piece = rackMovement.Get()) isValid = !piece->isinvalid && OnStoreFloor(*piece);
+        ShowValidity();
+    }
     Aim();
     if (isPickedObj) {
         holdTime += Time::DeltaTime();
@@ -285,6 +287,8 @@ void RackPlacementController::RestAll() {
 void RackPlacementController::ShowZones(const RackMovement& piece) {
     HideZones();
     Show(outsideshopcolider1, true);
+    // A rug lies flat: customers walk over it and the board shows above it.
+    if (!piece.isRug) Show(notPlacementHereStore, true);
     if (piece.isDecorItem || piece.isRug) {
         Show(notPlacementHereDecor1, true);
         Show(notPlacementHereDecor2, true);
@@ -303,7 +307,8 @@ void RackPlacementController::ShowZones(const RackMovement& piece) {
 
 void RackPlacementController::HideZones() {
     for (const Object* zone : {&notPlacementHere, &notPlacementHere1, &notPlacementHereDecor, &notPlacementHereDecor1,
-                               &notPlacementHereDecor1Rag, &notPlacementHereDecor2, &notPlacementHereDecor3})
+                               &notPlacementHereDecor1Rag, &notPlacementHereDecor2, &notPlacementHereDecor3,
+                               &notPlacementHereStore})
         Show(*zone, false);
 }
 
@@ -312,6 +317,15 @@ void RackPlacementController::HideButtons(bool withMove) {
                                  &sellButton})
         Show(*button, false);
     if (withMove) Show(moveButton, false);
+}
+
+bool RackPlacementController::OnStoreFloor(const RackMovement& piece) const {
+    const platform::Bounds footprint =
+        piece.boxCollider ? piece.boxCollider->Bounds() : platform::Bounds(piece.gameObject().Position(), {});
+    const Vector3 low = footprint.center - footprint.extents, high = footprint.center + footprint.extents;
+    constexpr float kSlack = 0.01f;  // a piece flush with a wall stands on the floor
+    return low.x >= floor.min.x - kSlack && high.x <= floor.max.x + kSlack && low.z >= floor.min.z - kSlack &&
+           high.z <= floor.max.z + kSlack;
 }
 
 // --- the placement buttons ---
@@ -334,7 +348,7 @@ bool RackPlacementController::PlaceRack() {
     presentation::SoundManager::Play(&presentation::SoundManager::uiClick);
     RackMovement* piece = rackMovement.Get();
     if (!piece || !isRackMovable) return false;
-    if (!isValid) {
+    if (!isValid || !OnStoreFloor(*piece)) {
         Log::Info("RackPlacementController: {} cannot stand here", piece->gameObject().name);
         return false;
     }

@@ -11,6 +11,7 @@
 
 #include "platform/Camera.h"
 #include "shopfloor/FurniturePlacement.h"
+#include "shopfloor/PlacedItemData.h"
 #include "platform/Component.h"
 #include "platform/GameObject.h"
 #include "platform/Image.h"
@@ -37,7 +38,6 @@ public:
 
     static constexpr float kRayLength = 5;
     static constexpr float kRoofHeight = 4.75f;
-    static constexpr float kPlaceButtonDelay = 2;
     static constexpr const char* kPlacingLayer = "rack1";
     static constexpr const char* kRestLayer = "Rack";
     static constexpr const char* kHoldsGoods = "Empty its shelves before selling this piece";
@@ -61,11 +61,18 @@ public:
     Object notPlacementHereDecor, notPlacementHereDecor1, notPlacementHereDecor1Rag, notPlacementHereDecor2,
         notPlacementHereDecor3;
     Object outsideshopcolider1;
+    // The store's own places (the board, the counter and its queue, the laptop, the delivery
+    // table, the trash can, the door): what stands up there would hide them or block the way.
+    Object notPlacementHereStore;
     std::vector<Ref<RackMovement>> alRacks;
     Object TapandholdmoveFurnitureNoti;
     Ref<platform::Camera> rackcamera;
     bool isTutorial = false;
     bool isValid = true;
+    // The store's floor: a piece stands only where its whole footprint lies on it (behind a
+    // wall it touches nothing, yet it is outside the store).
+    StoreBounds floor;
+    bool OnStoreFloor(const RackMovement& piece) const;
     float sellprice = 0;
     Object sellPopup;
     Ref<platform::Text> sellPrice;

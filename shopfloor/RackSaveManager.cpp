@@ -10,6 +10,7 @@
 #include "platform/GameObject.h"
 #include "platform/Log.h"
 #include "platform/WorldState.h"
+#include "shopfloor/LayoutFiles.h"
 #include "shopfloor/RackMovement.h"
 #include "shopfloor/RackPlacementController.h"
 #include "shopfloor/ShelfDetails.h"
@@ -70,7 +71,7 @@ bool RackSaveManager::SaveAllRacks() {
 
 bool RackSaveManager::LoadRacks() {
     loaded_ = true;
-    auto file = ReadLayoutFile<RackSaveFile>(saveFileName, "Failed to load rack data");
+    auto file = ReadLayoutFile<RackSaveFile>(saveFileName, "racks", "Failed to load rack data");
     if (!file) return false;
     // Numbers in use: the store's fixtures and starting racks, then every piece made here. A
     // second piece with a number already taken would share another's shelves and their goods.

@@ -6,6 +6,7 @@
 #include "core/StoredValue.h"
 #include "platform/Prefs.h"
 #include "shopfloor/PlacedItemManager.h"
+#include "shopfloor/RackPlacementController.h"
 #include "shopfloor/RackSaveManager.h"
 
 namespace shopfloor {
@@ -24,6 +25,8 @@ void StoreExpansion::Apply(int steps) {
     const StoreBounds bounds = BoundsAt(steps_);
     if (auto* placed = PlacedItemManager::Instance.Get()) placed->bounds = bounds;
     if (auto* racks = RackSaveManager::Instance.Get()) racks->bounds = bounds;
+    // A piece may stand on the new floor as soon as it is bought.
+    if (auto* placement = RackPlacementController::Instance.Get()) placement->floor = bounds;
 }
 
 StoreBounds StoreExpansion::BoundsAt(int steps) const {

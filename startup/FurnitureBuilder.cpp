@@ -136,6 +136,28 @@ GameObject& Zone(Engine& engine, GameObject& parent, const FurnitureZone& zone) 
     return marker;
 }
 
+// The store's own places no piece may cover, from the store's layout: its fixtures with room to
+// reach them (the board with room to see it) and every place of the checkout queue.
+FurnitureZone StorePlaces(const StoreLayout& store) {
+    FurnitureZone zone{"notPlacementHereStore", {}};
+    for (const StoreBlock& block : store.blocks) {
+        float margin = 0;
+        switch (block.kind) {
+            case StoreBlockKind::Board: margin = 1.0f; break;
+            case StoreBlockKind::Counter:
+            case StoreBlockKind::Laptop:
+            case StoreBlockKind::Trash:
+            case StoreBlockKind::Delivery:
+            case StoreBlockKind::Entrance: margin = 0.5f; break;
+            default: continue;
+        }
+        zone.boxes.push_back({{block.position.x, 1, block.position.z},
+                              {block.size.x + 2 * margin, 2, block.size.z + 2 * margin}});
+    }
+    for (const Vector3& place : store.customers.checkout) zone.boxes.push_back({{place.x, 1, place.z}, {0.9f, 2, 0.9f}});
+    return zone;
+}
+
 }  // namespace
 
 void FurnitureBuilder::RegisterTemplates(Engine& engine, const FurnitureLayout& layout,
@@ -183,6 +205,7 @@ void FurnitureBuilder::Build(SceneContext& scene) {
     for (const auto& item : scene.content.catalogue.furniture) racks.rackPrefabs.push_back({item.itemPrefab, item.itemPrefab});
 
     auto& controller = root.AddComponent<RackPlacementController>();
+    controller.floor = placed.bounds;
     if (GameObject* eye = player->Find("MainCamera")) controller.playerCamera = eye->GetComponent<Camera>();
     controller.rackLayer = LayerMask::Of(StoreBuilder::kRackLayer);
     controller.validPlacementMaterial = Material::Create("PlacementValid", {0.3f, 0.9f, 0.35f, 1});
@@ -202,6 +225,7 @@ void FurnitureBuilder::Build(SceneContext& scene) {
         for (const auto& [name, field] : fields)
             if (zone.name == name) *field = &marker;
     }
+    controller.notPlacementHereStore = &Zone(engine, root, StorePlaces(scene.layout));
 
     Ref<RackPlacementController> self = &controller;
     auto button = [&](const char* name, const char* label, Vector2 at, auto action) -> GameObject& {

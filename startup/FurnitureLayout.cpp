@@ -5,6 +5,7 @@
 #include <set>
 
 #include "core/DataFileReader.h"
+#include "startup/StoreLayout.h"
 
 namespace startup {
 
@@ -14,20 +15,30 @@ using core::DataFileReader;
 using Json = DataFileReader::Json;
 using platform::Vector3;
 
-bool ReadVector(DataFileReader& reader, const Json& entry, const char* field, Vector3& out) {
+// Three numbers, each within limit of zero; read as doubles, so one beyond a float is refused
+// before it is turned into one.
+bool ReadVector(DataFileReader& reader, const Json& entry, const char* field, Vector3& out, double limit) {
     auto it = entry.is_object() ? entry.find(field) : entry.end();
     if (it == entry.end() || !it->is_array() || it->size() != 3 ||
         !std::all_of(it->begin(), it->end(), [](const Json& v) { return v.is_number(); }))
         return reader.Fail(std::string("'") + field + "' must be a list of three numbers");
-    out = {(*it)[0].get<float>(), (*it)[1].get<float>(), (*it)[2].get<float>()};
-    if (!std::isfinite(out.x) || !std::isfinite(out.y) || !std::isfinite(out.z))
-        return reader.Fail(std::string("'") + field + "' must hold finite numbers");
+    double v[3];
+    for (size_t i = 0; i < 3; ++i) {
+        v[i] = (*it)[i].get<double>();
+        if (!std::isfinite(v[i]) || std::fabs(v[i]) > limit)
+            return reader.Fail(std::string("'") + field + "' must hold numbers within " + std::to_string(static_cast<int>(limit)) +
+                               " of zero");
+    }
+    out = {static_cast<float>(v[0]), static_cast<float>(v[1]), static_cast<float>(v[2])};
     return true;
 }
 
+// Zones and the delivery drop lie where a store can be: within its reach of the origin, and no
+// larger than the space that reach spans.
 bool ReadBox(DataFileReader& reader, const Json& entry, ZoneBox& box) {
-    if (!reader.OnlyFields(entry, {"position", "size"}) || !ReadVector(reader, entry, "position", box.position) ||
-        !ReadVector(reader, entry, "size", box.size))
+    if (!reader.OnlyFields(entry, {"position", "size"}) ||
+        !ReadVector(reader, entry, "position", box.position, StoreLayout::kReach) ||
+        !ReadVector(reader, entry, "size", box.size, 2 * StoreLayout::kReach))
         return false;
     if (box.size.x < 0 || box.size.y < 0 || box.size.z < 0) return reader.Fail("'size' must not be negative");
     return true;
@@ -51,11 +62,16 @@ bool ReadPiece(DataFileReader& reader, const Json& entry, FurniturePiece& piece)
         !reader.String(entry, "name", piece.name) || !reader.String(entry, "kind", kind) ||
         !ReadKind(reader, kind, piece.kind) || !reader.Float(entry, "width", piece.width) ||
         !reader.Float(entry, "depth", piece.depth) || !reader.Float(entry, "height", piece.height) ||
-        !ReadVector(reader, entry, "color", rgb))
+        !ReadVector(reader, entry, "color", rgb, 1))
         return false;
+    if (rgb.x < 0 || rgb.y < 0 || rgb.z < 0) return reader.Fail("'color' must hold numbers from 0 to 1");
     piece.color = {rgb.x, rgb.y, rgb.z, 1};
     if (!(piece.width > 0.1f) || !(piece.depth > 0.02f) || !(piece.height > 0.02f))
         return reader.Fail("'width', 'depth' and 'height' are too small for a piece");
+    if (piece.width > StoreLayout::kMaxFixtureSize || piece.depth > StoreLayout::kMaxFixtureSize ||
+        piece.height > StoreLayout::kMaxFixtureSize)
+        return reader.Fail("'width', 'depth' and 'height' must be at most " +
+                           std::to_string(static_cast<int>(StoreLayout::kMaxFixtureSize)) + " m for a piece");
     auto rows = entry.find("rowHeights");
     if (piece.kind != FurnitureKind::Rack) {
         if (rows != entry.end()) return reader.Fail("only racks carry shelf rows");

@@ -110,11 +110,28 @@ Routine CartManager::StartUp() {
 
 // --- entries and lines ---
 
+CartItemDeatil* CartManager::LineFor(ProductDetailUi& entry) {
+    if (entry.isAlreadyInCart && entry.obj) return entry.obj.Get();
+    // The shop's cards are made anew when the shop's list changes: a new card of a product
+    // already in the cart finds the product's line and takes it on.
+    for (const auto& line : cartItemDeatil)
+        if (line && entry.myItemData && line->myItemData == entry.myItemData) {
+            line->productDetailUi = &entry;
+            entry.obj = line.Get();
+            entry.isAlreadyInCart = true;
+            if (std::none_of(availableInCart.begin(), availableInCart.end(),
+                             [&](const Ref<ProductDetailUi>& e) { return e.Get() == &entry; }))
+                availableInCart.emplace_back(&entry);
+            return line.Get();
+        }
+    return nullptr;
+}
+
 void CartManager::EntryAdd(ProductDetailUi& entry) {
     PlayClick();
     if (TutorialRunning()) return;
-    CartItemDeatil* line = entry.obj.Get();
-    if (entry.isAlreadyInCart && line && (line->cartOrderAmount > 9 || line->cartOrderAmount + entry.orderAmount > 9))
+    CartItemDeatil* line = LineFor(entry);
+    if (line && (line->cartOrderAmount > 9 || line->cartOrderAmount + entry.orderAmount > 9))
         entry.orderAmount = kMaxBoxes;
     else
         entry.orderAmount = std::min(entry.orderAmount + 1, kMaxBoxes);
@@ -137,7 +154,7 @@ void CartManager::AddToCart(ProductDetailUi& entry) {
     if (!entry.myItemData) return;
     const core::ItemData& item = *entry.myItemData;
     const std::string day = "_day" + std::to_string(DayNumber());
-    CartItemDeatil* line = entry.isAlreadyInCart ? entry.obj.Get() : nullptr;
+    CartItemDeatil* line = LineFor(entry);
     if (!line) {
         if (TutorialLaptopStep()) {
             LogEvent("addtocart_gijoe_Tutorial");

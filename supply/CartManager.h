@@ -61,6 +61,8 @@ public:
     // --- the shop entries' buttons ---
     void EntryAdd(core::ProductDetailUi& entry);
     void EntryMinus(core::ProductDetailUi& entry);
+    // The cart's line of the entry's product, or null: one line per product.
+    CartItemDeatil* LineFor(core::ProductDetailUi& entry);
     void AddToCart(core::ProductDetailUi& entry);
     // The line leaves the cart (its entry is no longer in it).
     void RemoveLine(CartItemDeatil& line);

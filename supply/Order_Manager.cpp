@@ -145,6 +145,27 @@ void Order_Manager::CancelOrder(int orderNo) {
 
 // --- loading and deleting ---
 
+std::optional<OrderDetailSo> Order_Manager::ReadOrderFile(const std::string& path,
+                                                         const std::vector<core::ItemData>* products,
+                                                         const std::vector<core::ItemData>* furniture,
+                                                         std::string* why) {
+    auto text = Files::ReadAllText(path);
+    auto document = text ? jsonrecord::ParseObject(*text, path) : std::nullopt;
+    const OrderedJson* member = nullptr;
+    if (document)
+        if (auto found = document->find("myOrderDetail"); found != document->end()) member = &*found;
+    if (!member || !member->is_object()) {
+        *why = document ? "it holds no order record" : "it is not an order file";
+        return std::nullopt;
+    }
+    OrderDetailSo asset;
+    asset.path = path;
+    asset.myOrderDetail.emplace();
+    jsonrecord::FromValue(*member, *asset.myOrderDetail);
+    if (products && furniture && !MendLoadedOrder(*asset.myOrderDetail, *products, *furniture, why)) return std::nullopt;
+    return asset;
+}
+
 void Order_Manager::LoadAllJsonFiles() {
     loaded_ = true;
     ReadPauseKeys();
@@ -165,26 +186,14 @@ void Order_Manager::LoadAllJsonFiles() {
             Log::Error("Error loading data from file: {}. Exception: it leads outside the order folder", path);
             continue;
         }
-        auto text = Files::ReadAllText(path);
-        auto document = text ? jsonrecord::ParseObject(*text, path) : std::nullopt;
-        const OrderedJson* member = nullptr;
-        if (document)
-            if (auto found = document->find("myOrderDetail"); found != document->end()) member = &*found;
-        if (!member || !member->is_object()) {
-            Log::Error("Error loading data from file: {}. Exception: {}", path,
-                       document ? "it holds no order record" : "it is not an order file");
-            continue;
-        }
-        OrderDetailSo asset;
-        asset.path = path;
-        asset.myOrderDetail.emplace();
-        jsonrecord::FromValue(*member, *asset.myOrderDetail);
         std::string why;
-        if (game && cart &&
-            !MendLoadedOrder(*asset.myOrderDetail, game->itemData, cart->allRacksDetails, &why)) {
+        std::optional<OrderDetailSo> read =
+            ReadOrderFile(path, game ? &game->itemData : nullptr, cart ? &cart->allRacksDetails : nullptr, &why);
+        if (!read) {
             Log::Error("Error loading data from file: {}. Exception: {}", path, why);
             continue;
         }
+        OrderDetailSo& asset = *read;
         asset.countdownStart =
             ParseIsoLocalTime(asset.myOrderDetail->orderTime).value_or(WallClock::Now());
         Log::Info("Loaded data from: {}", path);

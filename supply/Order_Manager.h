@@ -79,6 +79,10 @@ public:
     void CompleteFrontOrder();
 
     void LoadAllJsonFiles();
+    // One order file as the queue reads it, checked against the shop's products and furniture
+    // when both are given; nullopt with why when it is not an order the shop can deliver.
+    static std::optional<OrderDetailSo> ReadOrderFile(const std::string& path, const std::vector<core::ItemData>* products,
+                                                      const std::vector<core::ItemData>* furniture, std::string* why);
     void DeleteFile(int index);
 
     static float DeliverySeconds(int boxes);

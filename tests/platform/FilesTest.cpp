@@ -6,6 +6,7 @@
 #include <atomic>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <set>
 #include <thread>
 
@@ -353,6 +354,27 @@ TEST(GuidTest, IsGuidRejectsOtherForms) {
                             "3f2b8c1g-9a4d-4e7f-b0c2-5d6e7f8091a2"}) {
         EXPECT_FALSE(IsGuid(bad)) << bad;
     }
+}
+
+}  // namespace
+
+namespace {
+
+// A file far larger than anything the game writes (sparse, so it costs the disk nothing) is
+// refused with an error, never read into memory.
+TEST_F(FilesTest, AFileBeyondTheReadCapIsRefusedWithoutReadingIt) {
+    for (const std::uintmax_t size : {std::uintmax_t{Files::kMaxReadBytes} + 1, std::uintmax_t{64} << 30}) {
+        SCOPED_TRACE(size);
+        const fs::path file = dir_ / "PlacedItems.json";
+        { std::ofstream(file) << "{"; }
+        fs::resize_file(file, size);
+        LogCapture log;
+        EXPECT_FALSE(Files::ReadAllText(file).has_value());
+        EXPECT_TRUE(log.Contains(LogLevel::Error, "more than the"));
+    }
+    const fs::path small = dir_ / "small.json";
+    ASSERT_TRUE(Files::WriteAllText(small, std::string(1 << 20, ' ')));
+    EXPECT_TRUE(Files::ReadAllText(small).has_value());
 }
 
 }  // namespace

@@ -195,13 +195,19 @@ TEST_F(ShelfFilesTest, StoredPathsOutsideTheShelfFolderAreNeverUsed) {
         EXPECT_NE(StoredPath(shelf), c.stored.string());
         ExpectEmptyRecordOnDisk(shelf);
         EXPECT_TRUE(shelf.PlaceUnit(Unit(itemsName::Teddy_Bears), Item(itemsName::Teddy_Bears)).Placed());
-        EXPECT_EQ(Read(c.real), before) << "the planted file was written";
+        // The settings store itself changes with every save; it must stay a store all the same.
+        auto untouched = [&] {
+            if (plant) return Read(c.real) == before;
+            const std::string store = Read(c.real);
+            return store.rfind("SQLite format 3", 0) == 0 && store.find("ItemCount") == std::string::npos;
+        };
+        EXPECT_TRUE(untouched()) << "the planted file was written";
 
         // Saving through a path planted later is refused the same way.
         platform::Prefs::Current().SetString(shelf.myUniqueId, c.stored.string());
         EXPECT_TRUE(shelf.save());
         EXPECT_TRUE(shelf.SaveGameData(c.stored.string()) == false);
-        EXPECT_EQ(Read(c.real), before);
+        EXPECT_TRUE(untouched());
         EXPECT_TRUE(ShelfFiles::IsShelfPath(StoredPath(shelf)));
     }
 }

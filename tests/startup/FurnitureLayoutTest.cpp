@@ -45,6 +45,17 @@ TEST(FurnitureLayoutTest, BadEntriesAreNamed) {
         {"{" + drop + R"(, "pieces": [{"name": "Chair", "kind": "decor", "width": 1, "depth": 1, "height": 1, "color": [1, 1, 1]}], "zones": []})",
          "sells no furniture named 'Chair'"},
         {R"({"pieces": [], "zones": []})", "'deliveryDrop' is missing"},
+        // Out of the range a store has: paid boxes must not appear a thousand kilometres away.
+        {R"({"deliveryDrop": {"position": [1e9, 1.5, 0], "size": [1, 0, 1]}, "pieces": [)" + rack + R"(], "zones": []})",
+         "'position' must hold numbers within 100 of zero"},
+        {R"({"deliveryDrop": {"position": [0, 1.5, 0], "size": [1, 0, 1e39]}, "pieces": [)" + rack + R"(], "zones": []})",
+         "'size' must hold numbers within 200 of zero"},
+        {"{" + drop + R"(, "pieces": [)" + rack + R"(], "zones": [{"name": "notPlacementHere", "boxes": [{"position": [0, -500, 0], "size": [1, 1, 1]}]}]})",
+         "'position' must hold numbers within 100"},
+        {"{" + drop + R"(, "pieces": [{"name": "Rack", "kind": "rack", "width": 50, "depth": 0.5, "height": 2, "rowHeights": [0.2, 0.8], "color": [1, 1, 1]}], "zones": []})",
+         "at most 10 m"},
+        {"{" + drop + R"(, "pieces": [{"name": "Rack", "kind": "rack", "width": 1, "depth": 0.5, "height": 2, "rowHeights": [0.2, 0.8], "color": [3, 1, -1]}], "zones": []})",
+         "'color' must hold numbers"},
     };
     for (const auto& [text, message] : cases) {
         std::string error;

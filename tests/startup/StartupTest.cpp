@@ -160,9 +160,11 @@ TEST_F(StartupTest, AFirstRunDeletesOnlyWhatTheGameSavesAndNamesWhatItLeft) {
     LogCapture log;
     StartFromTheFirstScene();
 
-    for (const char* gone : {"Order Data", "rack_save_data.json", "PlacedItems.json", "checkout_customers.json",
+    for (const char* gone : {"Order Data", "rack_save_data.json", "checkout_customers.json",
                              ".rack_save_data.json.tmp-12-3"})
         EXPECT_FALSE(fs::exists(fs::symlink_status(dir / gone))) << gone;
+    // The fresh store's boxes are saved from its first frame on: the old list is not among them.
+    EXPECT_NE(Files::ReadAllText(dir / "PlacedItems.json").value_or("{}"), "{}");
     EXPECT_FALSE(fs::exists(dir / "ShelfData" / "MyDataAsset_x.json"));
     size_t warnings = 0;
     for (const auto& line : log.Lines()) {

@@ -78,6 +78,23 @@ TEST_F(SupplyTest, ThreeLinesBecomeThreeOrdersWithConsecutiveNumbersInCartOrder)
     EXPECT_NEAR(Prefs().GetFloat("cash"), 200 - 15 - 48 - 36, 1e-3);
 }
 
+// The shop's cards are made anew (a licence bought, a level reached); a product already in the
+// cart keeps its one line, and that line still holds at most 10 boxes.
+TEST_F(SupplyTest, AProductKeepsOneCartLineWhenTheShopsCardsAreMadeAgain) {
+    Start(1000);
+    AddToCart(itemsName::Teddy_Bears, 6);
+    ASSERT_EQ(Cart().cartItemDeatil.size(), 1u);
+    core::GameManager::Instance->UpdateLevelData();
+    StepFor(0.1);
+    AddToCart(itemsName::Teddy_Bears, 6);
+    ASSERT_EQ(Cart().cartItemDeatil.size(), 1u) << "one line per product";
+    EXPECT_EQ(Cart().cartItemDeatil.front()->cartOrderAmount, 10);
+    Entry(itemsName::Teddy_Bears).Add();
+    Cart().EntryAdd(Entry(itemsName::Teddy_Bears));
+    Entry(itemsName::Teddy_Bears).AddToCart();
+    EXPECT_EQ(Cart().cartItemDeatil.front()->cartOrderAmount, 10);
+}
+
 TEST_F(SupplyTest, CartLinesStandOneBelowTheOtherAndCloseUpWhenOneGoes) {
     Start(200);
     AddToCart(itemsName::Balls, 1);

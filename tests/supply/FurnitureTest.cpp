@@ -1,5 +1,8 @@
 // Furniture bought on the laptop: unpacking into placement, where it may stand, turning,
 // placing, selling, picking a placed piece up again, and the store's layout across a restart.
+#include <filesystem>
+#include <functional>
+
 #include "shopfloor/GrabItem.h"
 #include "shopfloor/PlacedItemManager.h"
 #include "shopfloor/Rack.h"
@@ -11,6 +14,8 @@
 
 namespace supplytest {
 namespace {
+
+namespace fs = std::filesystem;
 
 TEST_F(FurnitureTest, AnInvalidSpotRefusesThePlaceButtonAndAValidOneTakesThePiece) {
     Start(200);
@@ -133,6 +138,108 @@ TEST_F(FurnitureTest, TheStoresOwnRacksAreNotSoldAndACancelPutsThemBack) {
     EXPECT_LT((metal->gameObject().Position() - Vector3{3, 0, 2}).Magnitude(), 0.01f) << "back where it stood";
 }
 
+// The starting racks, and a bought piece after a restart, were made while the player was
+// switched off for loading: picked up, they follow the view all the same.
+TEST_F(FurnitureTest, AStartingRackAndAPieceMadeAgainAtARestartFollowTheViewWhenPickedUp) {
+    Start(300);
+    BuyAndHold("Toy Rack");
+    StandAt({0, 0, -1});
+    Unpack();
+    ASSERT_TRUE(Placement().PlaceRack());
+    RestartAfter(30);
+    for (const char* name : {"MetalRack", "furniture_ToyRack"}) {
+        SCOPED_TRACE(name);
+        RackMovement* piece = PieceNamed(name);
+        ASSERT_NE(piece, nullptr);
+        StandAt({-4, 0, -4});
+        Placement().Select(*piece);
+        Placement().PickObj();
+        StepFor(2.2);
+        ASSERT_TRUE(Placement().isRackMovable);
+        StepFor(0.3);
+        const Vector3 at = piece->gameObject().Position();
+        EXPECT_NEAR(at.x, -4, 0.3f) << "one unit ahead of the player";
+        EXPECT_NEAR(at.z, -3, 0.3f);
+        Placement().CancelPlacement();
+        StepFor(0.1);
+    }
+}
+
+// Behind the north, east or west wall a piece touches nothing, yet it is outside the store: it
+// shows red and is not placed.
+TEST_F(FurnitureTest, APieceBehindAWallIsOutsideTheStoreAndIsNotPlaced) {
+    Start(300);
+    BuyAndHold("Potted Plant");
+    StandAt({-5, 0, 3});
+    RackMovement& plant = Unpack();
+    const Vector3 outside[] = {{0, 0, 10.7f}, {0, 0, 8.8f}};  // past the north wall, then astride it
+    for (const Vector3& at : outside) {
+        SCOPED_TRACE(at.z);
+        StandAt(at);
+        StepFor(0.3);
+        EXPECT_FALSE(Placement().isValid);
+        EXPECT_FALSE(Placement().PlaceRack());
+        EXPECT_TRUE(Placement().isRackMovable);
+    }
+    for (const Vector3& at : {Vector3{10, 0, 0}, Vector3{-10.5f, 0, 0}}) {
+        GameObject* player = harness->engine().Find("Player");
+        player->localPosition = at;
+        player->localRotation = Quaternion::Euler({0, at.x > 0 ? 90.0f : -90.0f, 0});
+        StepFor(0.3);
+        EXPECT_FALSE(Placement().PlaceRack()) << at.x;
+    }
+    StandAt({-5, 0, 3});
+    StepFor(0.3);
+    EXPECT_TRUE(Placement().isValid);
+    EXPECT_TRUE(Placement().PlaceRack());
+    EXPECT_LT(plant.gameObject().Position().z, 8);
+}
+
+// A rack or a plant may not stand on the checkout queue (a customer would never reach the
+// counter), in front of the open/closed board (its button would never show), nor on the
+// laptop's, the trash can's or the delivery table's place.
+TEST_F(FurnitureTest, NoPieceStandsOnTheQueueTheBoardOrTheStoresOwnPlaces) {
+    Start(400);
+    struct Spot {
+        const char* what;
+        Vector3 player;  // the piece follows one unit ahead, along +z
+    };
+    const Spot spots[] = {{"the last queue place", {2.1f, 0, -7.95f}},
+                          {"in front of the board", {3.4f, 0, -8.4f}},
+                          {"beside the trash can", {6.2f, 0, 1.0f}}};
+    const std::pair<const char*, Vector3> pieces[] = {{"Toy Rack", {-4, 0, 2}}, {"Potted Plant", {-5, 0, -2}}};
+    for (const auto& [piece, open] : pieces) {
+        BuyAndHold(piece);
+        StandAt(open);
+        Unpack();
+        StepFor(0.3);
+        ASSERT_TRUE(Placement().isValid) << piece << " in the open floor";
+        for (const Spot& spot : spots) {
+            SCOPED_TRACE(std::string(piece) + ": " + spot.what);
+            StandAt(spot.player);
+            StepFor(0.3);
+            EXPECT_FALSE(Placement().isValid);
+            EXPECT_FALSE(Placement().PlaceRack());
+        }
+        StandAt(open);
+        StepFor(0.3);
+        ASSERT_TRUE(Placement().PlaceRack()) << piece;
+        StepFor(0.3);
+    }
+}
+
+// Opening a furniture box takes the piece into placement with its Place button working at once.
+TEST_F(FurnitureTest, ThePlaceButtonWorksAsSoonAsTheBoxIsOpened) {
+    Start(300);
+    BuyAndHold("Potted Plant");
+    StandAt({-5, 0, 3});
+    Unpack();
+    EXPECT_TRUE(Press("PlaceFurnitureBtn"));
+    StepFor(0.1);
+    EXPECT_FALSE(Placement().isRackMovable) << "placed";
+    EXPECT_NE(PieceNamed("furniture_PottedPlant"), nullptr);
+}
+
 TEST_F(FurnitureTest, CancellingANewPieceGivesItsBoxBack) {
     Start(200);
     shopfloor::InteractableObject& box = BuyAndHold("Potted Plant");
@@ -162,6 +269,85 @@ TEST_F(FurnitureTest, UnreadableLayoutFilesLeaveTheStoreAsBuilt) {
         EXPECT_TRUE(log.Contains(platform::LogLevel::Error, "Failed to load rack data"));
         EXPECT_TRUE(log.Contains(platform::LogLevel::Error, "Failed to load placed items"));
     }
+}
+
+// A layout file damaged after the game saved it (cut short, a count written as text, a link out
+// of the data folder, beyond the size or the entry cap): the store comes back from the file's
+// last good copy with its bought rack and its boxes' counts, the damaged file is kept aside and
+// never written over, and what a link points at is neither read nor written.
+TEST_F(FurnitureTest, ADamagedLayoutFileFallsBackToItsLastGoodCopyAndIsKeptAside) {
+    const fs::path outside = dir.parent_path() / (dir.filename().string() + "-outside.json");
+    struct Case {
+        const char* what;
+        std::function<void(const fs::path& file, const std::string& good)> damage;
+    };
+    auto write = [](const fs::path& file, const std::string& text) { ASSERT_TRUE(platform::Files::WriteAllText(file, text)); };
+    const Case cases[] = {
+        {"cut short", [&](const fs::path& f, const std::string& good) { write(f, good.substr(0, good.size() / 2)); }},
+        {"a number stored as text",
+         [&](const fs::path& f, const std::string& good) {
+             std::string text = good;
+             for (const char* field : {"\"itemCount\": ", "\"rackUniqueId\": "})
+                 if (const size_t at = text.find(field); at != std::string::npos) {
+                     const size_t start = at + std::string(field).size(), end = text.find_first_of(",\n}", start);
+                     text = text.substr(0, start) + "\"" + text.substr(start, end - start) + "\"" + text.substr(end);
+                 }
+             write(f, text);
+         }},
+        {"a link out of the data folder",
+         [&](const fs::path& f, const std::string&) {
+             write(outside, "{\"racks\": [], \"items\": []}");
+             fs::remove(f);
+             fs::create_symlink(outside, f);
+         }},
+        {"beyond the size cap",
+         [&](const fs::path& f, const std::string& good) { write(f, good + std::string(5u << 20, ' ')); }},
+        {"beyond the entry cap",
+         [&](const fs::path& f, const std::string& good) {
+             const size_t open = good.find('['), close = good.find("\n  ]");
+             std::string entry = good.substr(open + 1, close - open - 1), list;
+             for (int i = 0; i < 1500; ++i) list += (i ? "," : "") + entry;
+             write(f, good.substr(0, open + 1) + list + good.substr(close));
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        harness.reset();
+        platform::Files::DeleteFolder(dir);
+        fs::remove(outside);
+        Start(300);
+        BuyAndHold("Toy Rack");
+        StandAt({0, 0, -1});
+        RackMovement& rack = Unpack();
+        ASSERT_TRUE(Placement().PlaceRack());
+        const int rackNumber = rack.rackUniqueId;
+        auto* goods = harness->engine().Find("StarterBoxAquaMen")->GetComponentInChildren<shopfloor::ObjectCountinBox>();
+        harness->engine().Destroy(goods->FirstUnit());
+        StepFor(0.1);
+        harness.reset();  // the quit saves both files and their copies
+
+        for (const char* name : {"rack_save_data.json", "PlacedItems.json"})
+            c.damage(dir / name, platform::Files::ReadAllText(dir / name).value_or(""));
+        const std::string outsideBefore = platform::Files::ReadAllText(outside).value_or("");
+        platform::LogCapture log;
+        RestartAfter(30);
+        StepFor(1);
+        RackMovement* again = PieceNamed("furniture_ToyRack");
+        ASSERT_NE(again, nullptr) << "the bought rack comes back";
+        EXPECT_EQ(again->rackUniqueId, rackNumber);
+        GameObject* box = harness->engine().Find("StarterBoxAquaMen");
+        ASSERT_NE(box, nullptr);
+        EXPECT_EQ(box->GetComponentInChildren<shopfloor::ObjectCountinBox>()->itemCount, 11) << "nothing from nothing";
+        EXPECT_TRUE(log.Contains(platform::LogLevel::Warning, "is read from its last good copy"));
+        harness.reset();
+        std::vector<std::string> aside;
+        for (const auto& entry : fs::directory_iterator(dir))
+            if (entry.path().filename().string().find(".corrupt-") != std::string::npos)
+                aside.push_back(entry.path().filename().string());
+        EXPECT_EQ(aside.size(), 2u) << "both damaged files are kept aside";
+        EXPECT_EQ(platform::Files::ReadAllText(outside).value_or(""), outsideBefore) << "never written through the link";
+    }
+    fs::remove(outside);
 }
 
 TEST_F(FurnitureTest, SavedPiecesAndBoxesOutsideTheStoreComeBackInsideAndUnknownOnesAreSkipped) {
