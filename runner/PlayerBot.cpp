@@ -279,6 +279,8 @@ bool PlayerBot::ClosePanels() {
     if (CanPress("ClaimRewardBtn")) return Press("ClaimRewardBtn", 0.5);
     // The price panel opens by itself on a product's first unit: the offered price is kept.
     if (CanPress("ConfirmButton")) return Press("ConfirmButton", 0.5);
+    // The naming panel of a store without a name: the offered name is kept.
+    if (CanPress("SaveShopNameBtn")) return Press("SaveShopNameBtn", 0.3);
     // Offers the game opens when cash or energy run short: the bot plays on without them.
     for (const char* close : {"CloseCashOffer", "CloseEnergyOffer"})
         if (CanPress(close)) return Press(close, 0.3);

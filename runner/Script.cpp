@@ -210,6 +210,12 @@ ScriptCommand ParseCommand(const std::string& line, int lineNo) {
             throw LineError(fmt::format("'{}' is out of range (0 to {}); usage: hold NAME SECONDS", seconds,
                                         Script::kMaxSeconds));
         cmd.numbers.push_back(v);
+    } else if (word == "type") {
+        // type NAME TEXT: the field's name, then the text to type, the rest of the line.
+        cmd.kind = Kind::Type;
+        in >> cmd.text;
+        if (cmd.text.empty()) throw LineError("usage: type NAME TEXT");
+        cmd.value = Rest(in);
     } else if (word == "log") {
         cmd.kind = Kind::Log;
         cmd.text = Rest(in);

@@ -54,6 +54,7 @@ struct ScriptCommand {
         Frames,
         Press,
         Hold,
+        Type,
         Tap,
         Drag,
         Move,
@@ -72,7 +73,7 @@ struct ScriptCommand {
     int count = 0;               // frames, repeat
     std::string text;            // element or object name, log text, pref key
     std::string prefType;        // set-pref: int, float or string
-    std::string value;           // set-pref: the value as written
+    std::string value;           // set-pref: the value as written; type: the text
     int intValue = 0;            // set-pref int, converted at load
     float floatValue = 0;        // set-pref float, converted at load
     Expectation expectation;

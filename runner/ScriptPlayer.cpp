@@ -134,6 +134,13 @@ Routine ScriptPlayer::Execute(const ScriptCommand& cmd) {
                 Fail(cmd, "could not press '" + cmd.text + "'");
             co_await NextFrame();
             break;
+        case Kind::Type:
+            if (!ui)
+                Fail(cmd, "there is no UI to type into '" + cmd.text + "'");
+            else if (!ui->SetInputText(cmd.text, cmd.value))
+                Fail(cmd, "could not type into '" + cmd.text + "'");
+            co_await NextFrame();
+            break;
         case Kind::Hold:
             if (!ui) {
                 Fail(cmd, "there is no UI to hold '" + cmd.text + "' on");

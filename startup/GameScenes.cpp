@@ -19,6 +19,7 @@
 #include "customers/CustomersBuilder.h"
 #include "day/DayClockBuilder.h"
 #include "day/DayEndReportBuilder.h"
+#include "day/ShopNameBuilder.h"
 #include "day/ExpansionTabBuilder.h"
 #include "presentation/SoundBuilder.h"
 #include "rewards/AdPanelsBuilder.h"
@@ -84,6 +85,7 @@ const SceneBuilder kGameBuilders[] = {
     {"customers", customers::CustomersBuilder::Build},
     {"checkout counter", customers::CheckoutBuilder::Build},
     {"day-end report", day::DayEndReportBuilder::Build},
+    {"shop name", day::ShopNameBuilder::Build},
     {"product shop and deliveries", SupplyBuilder::Build},
     {"expansion", day::ExpansionTabBuilder::Build},
     {"furniture", FurnitureBuilder::Build},

@@ -31,7 +31,10 @@ protected:
     void StartAsAReturningPlayer() {
         engine().LoadScene(startup::FirstSceneName());
         Step();
-        ASSERT_EQ(Play(TestScript("stocked_morning.txt").substr(0, TestScript("stocked_morning.txt").find("log The bot stocks"))), 0);
+        // A store with its name, so no naming panel stands in the way.
+        ASSERT_EQ(Play("set-pref string ShopName Toyland\n" +
+                       TestScript("stocked_morning.txt").substr(0, TestScript("stocked_morning.txt").find("log The bot stocks"))),
+                  0);
     }
     // The trash can stands beside the starter boxes, in reach of the player's first place.
     void BringTheTrashCanOver() {

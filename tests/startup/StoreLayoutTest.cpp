@@ -11,6 +11,7 @@
 
 #include "customers/CottonCandyBuilder.h"
 #include "core/GameManager.h"
+#include "day/ShopNameManager.h"
 #include "core/GridType.h"
 #include "core/ItemsName.h"
 #include "platform/ContentFolder.h"
@@ -162,7 +163,8 @@ TEST_F(StoreLayoutTest, TheStoreReadsAsAShopAndItsGoodsShowTheirPictures) {
     EXPECT_TRUE(materialOf("ShopWindowWest")->Transparent());
     GameObject* sign = engine().Find("ShopSignLabel");
     ASSERT_NE(sign, nullptr);
-    EXPECT_EQ(sign->GetComponent<Text>()->text, "TOY STORE");
+    // A first run's store has the default name, typed out by now.
+    EXPECT_EQ(sign->GetComponent<Text>()->text, day::ShopNameManager().defaultShopName);
 
     // A ball is a ball; a packed toy carries its picture; every box shows it on its sides.
     const auto& items = core::GameManager::Instance->itemData;
