@@ -10,9 +10,7 @@
 #include "customers/Shop_Items_Manger.h"
 #include "day/AbsentPart.h"
 #include "day/DayEndReport.h"
-#include "platform/DataFolder.h"
 #include "platform/Engine.h"
-#include "platform/Files.h"
 #include "platform/Log.h"
 #include "platform/Prefs.h"
 #include "platform/RenderSettings.h"
@@ -154,16 +152,18 @@ platform::Routine TimerScript::AtCreation() {
         SetAmbient(kDayAmbient);
         co_return;
     }
-    // The app was closed after the day had run out: the evening comes back as it was left.
-    if (!platform::Files::IsFile(platform::DataFolder::Path() / "checkout_customers.json")) {
-        co_await platform::WaitSeconds(1);
-        AmbienceOff();
-        if (auto* game = core::GameManager::Instance.Get(); game && game->deleviryButton)
-            game->deleviryButton->SetActive(false);
+    // The app was closed after the day had run out: the evening comes back as it was left, with
+    // the customers who were waiting to pay back in the queue and the day's end held for them.
+    co_await platform::WaitSeconds(1);
+    AmbienceOff();
+    if (auto* game = core::GameManager::Instance.Get(); game && game->deleviryButton)
+        game->deleviryButton->SetActive(false);
+    if (CustomersInside() > 0)
+        HandleUnfinishedCustomers();
+    else
         ShowEndDayControls();
-        SetScenery(true);
-        dayOut = true;
-    }
+    SetScenery(true);
+    dayOut = true;
     platform::RenderSettings::Get().skybox = nightSkyBox;
     if (timerText) timerText->text = "09:00";
     if (AMPMText) AMPMText->text = "PM";

@@ -12,6 +12,7 @@
 #include "core/LevelData.h"
 #include "core/ShelfData.h"
 #include "core/StoredValue.h"
+#include "customers/CheckoutCustomersFile.h"
 #include "platform/ContentFolder.h"
 #include "platform/DataFolder.h"
 #include "platform/Files.h"
@@ -188,6 +189,30 @@ std::vector<std::string> LeaderboardSeeds() {
     return {platform::LocalGameServices::ToText({{"all_time_profit", {1234, *platform::DateTime::Make(2025, 3, 7)}}})};
 }
 
+// --- the customers waiting at the counter ---
+
+bool RunCheckoutCustomers(std::string_view input) {
+    int dropped = 0;
+    const auto customers = customers::CheckoutCustomersFile::FromText(input, 5, &dropped);
+    return !customers.empty() && dropped == 0;
+}
+
+std::vector<std::string> CheckoutCustomerSeeds() {
+    customers::CustomerData queued;
+    queued.randomobj = 1;
+    queued.textureIndex = 3;
+    queued.itemToBuy = {{core::itemsName::Balls, 2}, {core::itemsName::Teddy_Bears, 1}};
+    queued.position = {1.5f, 0, -2.25f};
+    queued.rotaion = {0, 0.7071068f, 0, 0.7071068f};
+    queued.currentPickupIndex = 2;
+    queued.isInShop = queued.canCheckOut = queued.onlyOnce = queued.isCheckOutpoint = true;
+    customers::CustomerData shopping = queued;
+    shopping.textureIndex = 6;
+    shopping.itemToBuy = {{core::itemsName::Aqua_Men, 4}};
+    shopping.canCheckOut = shopping.onlyOnce = shopping.isCheckOutpoint = false;
+    return {customers::CheckoutCustomersFile::ToText({queued, shopping})};
+}
+
 // --- scripts ---
 
 bool RunScript(std::string_view input) {
@@ -211,6 +236,7 @@ const std::vector<FuzzTarget>& FuzzTargets::All() {
         {"script", RunScript, ScriptSeeds, 1 << 16},
         {"notifications", RunNotifications, NotificationSeeds, 1 << 20},
         {"leaderboard", RunLeaderboard, LeaderboardSeeds, 1 << 20},
+        {"checkout_customers", RunCheckoutCustomers, CheckoutCustomerSeeds, 1 << 20},
     };
     return targets;
 }

@@ -42,13 +42,13 @@ TEST_P(MutationTest, TheGamesOwnFilesLoadAndTheirMutantsNeitherCrashNorHang) {
 
 INSTANTIATE_TEST_SUITE_P(EveryLoader, MutationTest,
                          ::testing::Values("settings", "shelf_file", "catalogue", "levels", "store_layout", "script",
-                                           "notifications", "leaderboard"));
+                                           "notifications", "leaderboard", "checkout_customers"));
 
 TEST(FuzzTargetsList, NamesEveryTargetOnce) {
     std::set<std::string> names;
     for (const FuzzTarget& target : FuzzTargets::All()) EXPECT_TRUE(names.insert(target.name).second) << target.name;
     EXPECT_EQ(names, (std::set<std::string>{"settings", "shelf_file", "catalogue", "levels", "store_layout", "script",
-                                                "notifications", "leaderboard"}));
+                                                "notifications", "leaderboard", "checkout_customers"}));
 }
 
 }  // namespace
