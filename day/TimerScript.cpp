@@ -6,6 +6,7 @@
 
 #include "core/GameManager.h"
 #include "customers/CheckoutCounter.h"
+#include "customers/CheckoutManager.h"
 #include "customers/NPCS_Queue_Manager.h"
 #include "customers/Shop_Items_Manger.h"
 #include "day/AbsentPart.h"
@@ -450,7 +451,8 @@ void TimerScript::StartDay() {
         UiFactory::Show(cashiers1, true);
     }
     dayOut = false;
-    AbsentPart::Note("checkout", "a hired cashier sent away at the start of a day");
+    // The day's hire is over: the cashier goes home and the player serves again.
+    if (auto* checkout = customers::CheckoutManager::Instance.Get()) checkout->DismissCashier();
     UiFactory::Show(cantEndDay, false);
     UiFactory::Show(objectiveNoMoreCustomers, false);
     UiFactory::Show(endDayBtn, false);

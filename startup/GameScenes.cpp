@@ -16,6 +16,7 @@
 #include "core/StaffPanelBuilder.h"
 #include "customers/CheckoutBuilder.h"
 #include "customers/CustomersBuilder.h"
+#include "customers/StaffBuilder.h"
 #include "day/DayClockBuilder.h"
 #include "day/DayEndReportBuilder.h"
 #include "presentation/SoundBuilder.h"
@@ -77,6 +78,7 @@ const SceneBuilder kGameBuilders[] = {
     {"day clock", day::DayClockBuilder::Build},
     {"customers", customers::CustomersBuilder::Build},
     {"checkout counter", customers::CheckoutBuilder::Build},
+    {"staff", customers::StaffBuilder::Build},
     {"day-end report", day::DayEndReportBuilder::Build},
     {"product shop and deliveries", SupplyBuilder::Build},
     {"furniture", FurnitureBuilder::Build},

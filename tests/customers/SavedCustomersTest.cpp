@@ -6,13 +6,12 @@
 #include "customers/CheckOutPoint.h"
 #include "customers/CheckoutCustomersFile.h"
 #include "customers/CheckoutManager.h"
-#include "customers/CustomerLooks.h"
 #include "customers/SaveCheckoutCustomerData.h"
 #include "day/DayLog.h"
 #include "platform/DataFolder.h"
 #include "platform/Files.h"
 #include "platform/Log.h"
-#include "tests/day/DayFixture.h"
+#include "tests/customers/ShoppersFixture.h"
 
 namespace daytest {
 namespace {
@@ -32,33 +31,10 @@ struct Seen {
     bool operator==(const Seen&) const = default;
 };
 
-class SavedCustomersTest : public DayTest {
+class SavedCustomersTest : public ShoppersTest {
 protected:
     fs::path File() { return platform::DataFolder::Path() / CheckoutCustomersFile::kFileName; }
 
-    // The units of the row's product, taken off the row as a customer's hand takes them.
-    void TakeOff(ShelfDetails& shelf, int units) {
-        for (int i = 0; i < units; ++i)
-            if (platform::GameObject* unit = shelf.TakeTopUnit()) engine().Destroy(unit);
-        Shop().CheckAvailableItemsInShop();
-    }
-    // A customer inside who has taken these units of these rows (the first `picked` entries).
-    NPC_Controller& Carrying(int look, const std::vector<std::pair<ShelfDetails*, int>>& entries) {
-        NPC_Controller* npc = Queue().GetPooledNPC({0, 0, -4}, platform::Quaternion::Identity());
-        npc->gameObject().GetComponent<customers::CustomerLooks>()->Dress(look);
-        Queue().npcsList.emplace_back(npc);
-        Queue().JoinShop(*npc);
-        npc->isInShop = true;
-        npc->isDecision = true;
-        for (auto [shelf, units] : entries) {
-            const itemsName product = shelf->shelfData.myitemName;
-            if (units > 0) TakeOff(*shelf, units);
-            npc->itemToBuy.push_back({product, units > 0 ? units : 2, units > 0});
-            npc->carriedUnits += units;
-            if (units > 0) ++npc->currentPickupIndex;
-        }
-        return *npc;
-    }
     static Seen SeenOf(const NPC_Controller& npc) {
         Seen seen{npc.mySkinName, {}};
         for (const CounterGoods& g : npc.GoodsToPay()) seen.goods.emplace_back(g.product, g.unitCount);
@@ -79,12 +55,6 @@ protected:
         std::vector<Seen> out;
         for (NPC_Controller* npc : InsideInOrder()) out.push_back(SeenOf(*npc));
         return out;
-    }
-    std::vector<ShelfDetails*> StockedRows() {
-        std::vector<ShelfDetails*> rows;
-        for (ShelfDetails* s : Shelves())
-            if (!s->IsEmpty()) rows.push_back(s);
-        return rows;
     }
     void WriteFile(const std::string& text) { ASSERT_TRUE(platform::Files::WriteAllText(File(), text)); }
     static CustomerData Record(itemsName product, int units, float x = 0, float z = -4) {
