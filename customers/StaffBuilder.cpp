@@ -7,6 +7,7 @@
 #include "customers/Cashier.h"
 #include "customers/CheckoutManager.h"
 #include "customers/CustomerLooks.h"
+#include "customers/Restocker.h"
 #include "customers/StaffHirePanel.h"
 #include "day/TimerScript.h"
 #include "platform/BoxCollider.h"
@@ -16,6 +17,7 @@
 #include "platform/UiTable.h"
 #include "platform/WorldState.h"
 #include "presentation/UiStyle.h"
+#include "shopfloor/InteractableObject.h"
 #include "shopfloor/LevelManager.h"
 #include "startup/SceneContext.h"
 
@@ -26,7 +28,7 @@ using startup::StoreBlockKind;
 
 namespace {
 
-constexpr int kMaleLook = 4, kFemaleLook = 5;  // outfits no two customers inside wear alike
+constexpr int kMaleLook = 4, kFemaleLook = 5, kRestockerLook = 8;  // outfits no two customers inside wear alike
 constexpr float kHomeBehind = 0.8f;           // the home spots stand behind the serving spot
 constexpr float kHomeApart = 0.75f;
 
@@ -40,7 +42,17 @@ WorldState::Json StaffSection(Engine& engine) {
                             {"state", c->State()},
                             {"customer", serves ? WorldState::Json(checkout->npc->gameObject().name) : WorldState::Json()}});
     }
-    return {{"cashiers", cashiers}};
+    WorldState::Json restocker = nullptr;
+    if (const Restocker* r = Restocker::Instance.Get()) {
+        const auto* box = r->currentBox.Get();
+        const auto* goods = box ? box->objectCountinBox.Get() : nullptr;
+        restocker = {{"hired", r->isHierd},
+                     {"state", Restocker::StateName(r->state)},
+                     {"box", box ? WorldState::Json(box->gameObject().name) : WorldState::Json()},
+                     {"boxCount", goods ? WorldState::Json(goods->itemCount) : WorldState::Json()},
+                     {"carrying", box && box->isPickedByRestocker}};
+    }
+    return {{"cashiers", cashiers}, {"restocker", restocker}};
 }
 
 [[maybe_unused]] const bool kStaffReported = WorldState::Add("staff", StaffSection);
@@ -93,6 +105,27 @@ void BuildCashiers(startup::SceneContext& scene) {
     }
 }
 
+void BuildRestocker(startup::SceneContext& scene) {
+    const startup::StoreBlock* delivery = scene.layout.FirstOf(StoreBlockKind::Delivery);
+    const startup::StoreBlock* trash = scene.layout.FirstOf(StoreBlockKind::Trash);
+    if (!delivery || !trash) {
+        Log::Warning("The store has no delivery area or trash can; no restocker works in it");
+        return;
+    }
+    // Home is beside the delivery table, facing into the store.
+    const Vector3 home{delivery->position.x + delivery->size.x / 2 + 0.8f, 0, delivery->position.z + 0.6f};
+    GameObject& body = Person(scene.engine, "Restocker", shopfloor::LevelManager::kTagRestocker, home, 0, kRestockerLook);
+    GameObject& hands = scene.engine.CreateObject("Hands", &body);
+    hands.localPosition = {0, 1.0f, 0.45f};
+    hands.localScale = Vector3::One() * 0.7f;
+    Restocker& restocker = body.AddComponent<Restocker>();
+    restocker.handsParent = &hands;
+    restocker.trashTarget = {trash->position.x, trash->position.y + trash->size.y / 2, trash->position.z};
+    restocker.deliveryArea = {delivery->position.x, delivery->position.y + delivery->size.y / 2 + 0.3f,
+                              delivery->position.z};
+    if (day::TimerScript* clock = day::TimerScript::instance.Get()) clock->restocker = &body;
+}
+
 std::vector<UiRow> HireRows() {
     const Color onDuty{0.4f, 1, 0.4f, 1};
     const std::string cash = "Hire: $" + std::to_string(static_cast<int>(CheckoutManager::kCashierCash));
@@ -103,6 +136,15 @@ std::vector<UiRow> HireRows() {
         UiRow::Button("HireCashierCashBtn", {340, 30, 260, 70}, cash, "hireCashierCash", presentation::kButtonColor)
             .Hidden(),
         UiRow::Label("CashierOnDuty", {150, 30, 420, 70}, "On duty today", 34, onDuty).Hidden(),
+        UiRow::Button("HireRestockerEnergyBtn", {20, -150, 300, 70},
+                      "Hire: " + std::to_string(Restocker::kHireEnergy) + " energy", "hireRestockerEnergy",
+                      presentation::kButtonColor)
+            .Hidden(),
+        UiRow::Button("HireRestockerCashBtn", {340, -150, 260, 70},
+                      "Hire: $" + std::to_string(static_cast<int>(Restocker::kHireCash)), "hireRestockerCash",
+                      presentation::kButtonColor)
+            .Hidden(),
+        UiRow::Label("RestockerOnDuty", {150, -150, 420, 70}, "On duty today", 34, onDuty).Hidden(),
     };
 }
 
@@ -116,17 +158,23 @@ void BuildHireButtons(startup::SceneContext& scene) {
     UiActions actions = {
         {"hireCashierEnergy", presentation::Click(hire, [](StaffHirePanel& p) { p.HireCashier(true); })},
         {"hireCashierCash", presentation::Click(hire, [](StaffHirePanel& p) { p.HireCashier(false); })},
+        {"hireRestockerEnergy", presentation::Click(hire, [](StaffHirePanel& p) { p.HireRestocker(true); })},
+        {"hireRestockerCash", presentation::Click(hire, [](StaffHirePanel& p) { p.HireRestocker(false); })},
     };
     UiTable::Build(*panel, HireRows(), actions,
                    {{"HireCashierEnergyBtn", &hire.hireCashierEnergyBtn},
                     {"HireCashierCashBtn", &hire.hireCashierCashBtn},
-                    {"CashierOnDuty", &hire.cashierOnDuty}});
+                    {"CashierOnDuty", &hire.cashierOnDuty},
+                    {"HireRestockerEnergyBtn", &hire.hireRestockerEnergyBtn},
+                    {"HireRestockerCashBtn", &hire.hireRestockerCashBtn},
+                    {"RestockerOnDuty", &hire.restockerOnDuty}});
 }
 
 }  // namespace
 
 void StaffBuilder::Build(startup::SceneContext& scene) {
     BuildCashiers(scene);
+    BuildRestocker(scene);
     BuildHireButtons(scene);
 }
 

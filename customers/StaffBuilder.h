@@ -1,6 +1,6 @@
 #pragma once
-// The staff's share of the game scene: the two cashiers by the counter, their hire buttons in
-// the staff window, and the "staff" section of the state dump.
+// The staff's share of the game scene: the two cashiers by the counter, the restocker by the
+// delivery table, their hire buttons in the staff window, and the "staff" section of the dump.
 namespace startup {
 struct SceneContext;
 }

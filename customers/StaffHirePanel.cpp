@@ -4,6 +4,7 @@
 #include "core/StoredValue.h"
 #include "customers/Cashier.h"
 #include "customers/CheckoutManager.h"
+#include "customers/Restocker.h"
 #include "platform/Engine.h"
 #include "platform/UiFactory.h"
 
@@ -35,7 +36,27 @@ void StaffHirePanel::HireCashier(bool energy) {
     if (CheckoutManager* checkout = CheckoutManager::Instance.Get()) checkout->WatchVideoCahier(energy);
 }
 
+bool StaffHirePanel::RestockerAvailable() {
+    return LevelAllows(core::GameManager::kRestockerLevel) && core::StoredValue::Bool(Restocker::kUnlockedKey) &&
+           Restocker::Instance;
+}
+
+bool StaffHirePanel::RestockerOnDuty() {
+    const Restocker* restocker = Restocker::Instance.Get();
+    return restocker && restocker->isHierd;
+}
+
+void StaffHirePanel::HireRestocker(bool energy) {
+    if (!RestockerAvailable() || RestockerOnDuty()) return;
+    Restocker::Instance->WatchVideorESTOCKER(energy);
+}
+
 void StaffHirePanel::Update() {
+    const bool restockerWorks = RestockerOnDuty();
+    const bool restockerOffered = RestockerAvailable() && !restockerWorks;
+    UiFactory::Show(hireRestockerEnergyBtn, restockerOffered);
+    UiFactory::Show(hireRestockerCashBtn, restockerOffered);
+    UiFactory::Show(restockerOnDuty, restockerWorks);
     const bool onDuty = CashierOnDuty();
     const bool offered = CashierAvailable() && !onDuty;
     UiFactory::Show(hireCashierEnergyBtn, offered);

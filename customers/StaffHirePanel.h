@@ -14,10 +14,14 @@ public:
     using Ref = platform::Ref<T>;
 
     Ref<platform::GameObject> hireCashierEnergyBtn, hireCashierCashBtn, cashierOnDuty;
+    Ref<platform::GameObject> hireRestockerEnergyBtn, hireRestockerCashBtn, restockerOnDuty;
 
     static bool CashierAvailable();  // unlocked, and the shop level allows it
     static bool CashierOnDuty();
     void HireCashier(bool energy);
+    static bool RestockerAvailable();
+    static bool RestockerOnDuty();
+    void HireRestocker(bool energy);
 
     void Update() override;
 };

@@ -8,6 +8,7 @@
 #include "customers/CheckoutCounter.h"
 #include "customers/CheckoutManager.h"
 #include "customers/NPCS_Queue_Manager.h"
+#include "customers/Restocker.h"
 #include "customers/Shop_Items_Manger.h"
 #include "day/AbsentPart.h"
 #include "day/DayEndReport.h"
@@ -445,7 +446,7 @@ void TimerScript::DayEnd() {
 }
 
 void TimerScript::StartDay() {
-    AbsentPart::Note("restocker", "dismissed at the start of a day");
+    if (auto* worker = customers::Restocker::Instance.Get()) worker->FireRestocker();
     if (ShopLevel() > 0) {
         UiFactory::Show(cashiers, true);
         UiFactory::Show(cashiers1, true);
