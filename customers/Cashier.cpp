@@ -51,6 +51,7 @@ platform::Routine Cashier::StartUp() {
             for (const char* key : {kHireKey, kHireDayKey, kHirePaidKey}) prefs.DeleteKey(key);
         }
     }
+    if (!isHierd && navMeshAgent) navMeshAgent->SetEnabled(false);
     const core::GameManager* game = core::GameManager::Instance.Get();
     const int level = game ? game->shopLevelNo : prefs.GetInt("shopLevel");
     if (level >= 1)
@@ -90,6 +91,10 @@ void Cashier::HireCashier() {
     isHierd = true;
     isReached = false;
     gameObject().SetActive(true);
+    if (navMeshAgent && !navMeshAgent->enabled()) {
+        navMeshAgent->SetEnabled(true);
+        navMeshAgent->Warp(gameObject().Position());
+    }
     if (!navMeshAgent || !navMeshAgent->SetDestination(checkOutCounterPosition)) {
         // No walkable way to the counter: it takes its place there at once.
         gameObject().SetPosition(checkOutCounterPosition);
@@ -110,8 +115,9 @@ void Cashier::Dismiss() {
     if (homeTaken_) {
         gameObject().SetPosition(position);
         gameObject().SetRotation(quaternion);
-        if (navMeshAgent) navMeshAgent->Warp(position);
     }
+    // At home it stands aside: the customers' crowd does not steer round it.
+    if (navMeshAgent) navMeshAgent->SetEnabled(false);
     Prefs& prefs = Prefs::Current();
     if (prefs.GetString(kHireKey) == gameObject().name)
         for (const char* key : {kHireKey, kHireDayKey, kHirePaidKey}) prefs.DeleteKey(key);

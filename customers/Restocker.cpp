@@ -161,6 +161,7 @@ void Restocker::HireRestocker() {
     SetShown(true);
     gameObject().SetPosition(startPos);
     if (agent) {
+        WakeAgent();
         agent->speed = kWalkSpeed;
         agent->Warp(startPos);
     }
@@ -303,6 +304,7 @@ void Restocker::WalkTo(Vector3 target, RestockerState next) {
     if (auto* nav = engine().GetSystem<platform::NavMesh>(); nav && nav->SamplePosition(target, 2.5f, floor))
         goal = floor.position;
     if (agent) {
+        WakeAgent();
         agent->isStopped = false;
         agent->updateRotation = true;
         if (!agent->SetDestination(goal)) {
@@ -312,6 +314,12 @@ void Restocker::WalkTo(Vector3 target, RestockerState next) {
     } else {
         gameObject().SetPosition(goal);
     }
+}
+
+void Restocker::WakeAgent() {
+    if (!agent || agent->enabled()) return;
+    agent->SetEnabled(true);
+    agent->Warp(gameObject().Position());
 }
 
 bool Restocker::Arrived(Vector3 target, float within) const {
@@ -419,7 +427,11 @@ void Restocker::Update() {
             UiFactory::Show(particles, true);
         }
         state = RestockerState::Idle;
-        if (agent && agent->IsOnNavMesh()) agent->ResetPath();
+        // Standing at home it is furniture to the customers' crowd, not one of them.
+        if (agent && agent->enabled()) {
+            if (agent->IsOnNavMesh()) agent->ResetPath();
+            agent->SetEnabled(false);
+        }
         return;
     }
     switch (state) {
@@ -465,6 +477,7 @@ void Restocker::Update() {
             if (InteractableObject* box = currentBox.Get()) {
                 box->gameObject().SetParent(boxParent_.Get(), true);
                 box->Trash(trashTarget);
+                throwing = box;
                 Log::Info("Restocker: threw the empty box {} away", box->gameObject().name);
             }
             currentBox = nullptr;

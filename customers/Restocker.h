@@ -60,6 +60,7 @@ public:
     std::vector<Ref<shopfloor::InteractableObject>> pendingBoxes;
     Ref<shopfloor::InteractableObject> currentBox;
     Ref<shopfloor::ShelfDetails> targetShelf;
+    Ref<shopfloor::InteractableObject> throwing;  // the emptied box on its way into the trash
     float lastActionTime = -1000;
     float actionCooldownSeconds = 0.5f;
     bool isHierd = false;
@@ -99,6 +100,7 @@ private:
     void TryEnqueueBoxes();
     bool TryPickNextBox();
     void WalkTo(Vector3 target, RestockerState next);
+    void WakeAgent();
     bool Arrived(Vector3 target, float within) const;
     bool CooledDown() const;
     void AttachAndOpenCurrentBox();

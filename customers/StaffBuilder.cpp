@@ -19,6 +19,7 @@
 #include "presentation/UiStyle.h"
 #include "shopfloor/InteractableObject.h"
 #include "shopfloor/LevelManager.h"
+#include "shopfloor/StoreBuilder.h"
 #include "startup/SceneContext.h"
 
 namespace customers {
@@ -50,7 +51,8 @@ WorldState::Json StaffSection(Engine& engine) {
                      {"state", Restocker::StateName(r->state)},
                      {"box", box ? WorldState::Json(box->gameObject().name) : WorldState::Json()},
                      {"boxCount", goods ? WorldState::Json(goods->itemCount) : WorldState::Json()},
-                     {"carrying", box && box->isPickedByRestocker}};
+                     {"carrying", box && box->isPickedByRestocker},
+                     {"throwing", r->throwing ? WorldState::Json(r->throwing->gameObject().name) : WorldState::Json()}};
     }
     return {{"cashiers", cashiers}, {"restocker", restocker}};
 }
@@ -64,7 +66,9 @@ GameObject& Person(Engine& engine, const std::string& name, const char* tag, Vec
     root.SetRotation(Quaternion::Euler(0, yaw, 0));
     CustomerLooks::BuildBody(root);
     root.AddComponent<CustomerLooks>().Dress(look);
-    // The aim finds the person by its body.
+    // The aim finds the person by its body, on a layer the aim sees and the player walks
+    // through, as customers are walked through: staff standing about never wall the player off.
+    root.layer = shopfloor::StoreBuilder::kShelfLayer;
     root.AddComponent<BoxCollider>(Vector3{0, 0.9f, 0}, Vector3{0.5f, 1.8f, 0.4f});
     auto& agent = root.AddComponent<NavMeshAgent>();
     agent.speed = Cashier::kHiredSpeed;
