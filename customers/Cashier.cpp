@@ -122,6 +122,9 @@ void Cashier::Dismiss() {
     if (prefs.GetString(kHireKey) == gameObject().name)
         for (const char* key : {kHireKey, kHireDayKey, kHirePaidKey}) prefs.DeleteKey(key);
     if (wasHired) Log::Info("Cashier {} goes home at the start of the day", gameObject().name);
+    // From shop level 1 both cashiers stand ready to be hired again.
+    const core::GameManager* game = core::GameManager::Instance.Get();
+    if (game && game->shopLevelNo >= 1) gameObject().SetActive(true);
 }
 
 void Cashier::collectobject() {

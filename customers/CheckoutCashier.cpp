@@ -43,7 +43,10 @@ void CheckoutManager::WatchVideoCahier(bool isenergy) {
     Cashier* cashier = hiredCashier.Get();
     auto* currency = core::Reach(core::CurrencyManager::Instance, "currency");
     core::GameManager* game = core::GameManager::Instance.Get();
-    if (!cashier || !currency) return;
+    if (!cashier || !currency) {
+        Log::Warning("No cashier is there to hire");
+        return;
+    }
     if (isenergy) {
         rewards::AdsManager::LogEventIfRunning("Cashier_Hiring_with_Energy");
         if (currency->energyTotal < kCashierEnergy) {
@@ -64,7 +67,7 @@ void CheckoutManager::WatchVideoCahier(bool isenergy) {
 }
 
 void CheckoutManager::DismissCashier() {
-    for (Cashier* cashier : gameObject().engine().FindObjectsOfType<Cashier>()) cashier->Dismiss();
+    for (Cashier* cashier : gameObject().engine().FindObjectsOfType<Cashier>(true)) cashier->Dismiss();
     isCashierInCounter = false;
     hiredCashier = nullptr;
 }

@@ -185,6 +185,8 @@ void Restocker::FireRestocker() {
     Prefs::Current().DeleteKey(kHireDayKey);
     Prefs::Current().DeleteKey(kHirePaidKey);
     if (wasHired) Log::Info("Restocker: the day is over; it goes home");
+    const core::GameManager* game = core::GameManager::Instance.Get();
+    if (game && game->shopLevelNo >= 1) SetShown(true);
 }
 
 // ---- boxes and shelves ----

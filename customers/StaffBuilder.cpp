@@ -9,7 +9,6 @@
 #include "customers/CustomerLooks.h"
 #include "customers/Restocker.h"
 #include "customers/StaffHirePanel.h"
-#include "day/TimerScript.h"
 #include "platform/BoxCollider.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
@@ -103,10 +102,6 @@ void BuildCashiers(startup::SceneContext& scene) {
     }
     made[0]->otherCashier = &made[1]->gameObject();
     made[1]->otherCashier = &made[0]->gameObject();
-    if (day::TimerScript* clock = day::TimerScript::instance.Get()) {
-        clock->cashiers = &made[0]->gameObject();
-        clock->cashiers1 = &made[1]->gameObject();
-    }
 }
 
 void BuildRestocker(startup::SceneContext& scene) {
@@ -127,7 +122,6 @@ void BuildRestocker(startup::SceneContext& scene) {
     restocker.trashTarget = {trash->position.x, trash->position.y + trash->size.y / 2, trash->position.z};
     restocker.deliveryArea = {delivery->position.x, delivery->position.y + delivery->size.y / 2 + 0.3f,
                               delivery->position.z};
-    if (day::TimerScript* clock = day::TimerScript::instance.Get()) clock->restocker = &body;
 }
 
 std::vector<UiRow> HireRows() {
