@@ -11,6 +11,7 @@
 #include "platform/DataFolder.h"
 #include "platform/Files.h"
 #include "platform/Log.h"
+#include "platform/WorldState.h"
 #include "tests/customers/ShoppersFixture.h"
 
 namespace daytest {
@@ -88,6 +89,7 @@ TEST_F(SavedCustomersTest, AQuitKeepsTheQueueAndTheShopperWithGoodsTheirOrderGoo
     ASSERT_EQ(before.size(), 3u);
     EXPECT_EQ(before[2], (Seen{shopper.mySkinName, {{rows[1]->shelfData.myitemName, 1}}}));
     const int units = day::DayLog::UnitsInStore(engine());
+    const day::DayLog::Ledger ledger = day::DayLog::Instance->Today();
     const float cash = Prefs().GetFloat("cash");
     Step();
 
@@ -96,8 +98,18 @@ TEST_F(SavedCustomersTest, AQuitKeepsTheQueueAndTheShopperWithGoodsTheirOrderGoo
     ASSERT_TRUE(StepUntil([&] { return Queue().CustomersInside() == 3 && Queue().npcsInQueue.size() == 3; }, 5));
     EXPECT_FALSE(fs::exists(File()));
     EXPECT_EQ(day::DayLog::UnitsInStore(engine()), units) << "the goods the customers carried are back with them";
+    const day::DayLog::Ledger& today = day::DayLog::Instance->Today();
+    EXPECT_EQ(today.unitsStart, ledger.unitsStart) << "the same day goes on, its goods all there";
+    EXPECT_EQ(today.unitsSold, ledger.unitsSold);
     ASSERT_TRUE(StepUntil([&] { return SeenInside() == before; }, 20)) << "the same customers, in the same order";
     for (NPC_Controller* npc : InsideInOrder()) EXPECT_TRUE(npc->canCheckOut) << "everyone comes back to pay";
+    // The dump lists them as the customers they are, with what they carry.
+    int listed = 0, carried = 0;
+    for (const auto& customer : platform::WorldState::SectionOf(engine(), "customers"))
+        if (customer["phase"] != "street") ++listed, carried += customer["carrying"].get<int>();
+    EXPECT_EQ(listed, 3);
+    EXPECT_EQ(carried, 2 + 4 + 1);
+    EXPECT_EQ(platform::WorldState::SectionOf(engine(), "customerLists")["npcsInQueue"], 3);
     // The counter's customer hands over every unit again, the one scanned before the quit included.
     CheckoutManager& again = *CheckoutManager::Instance;
     NPC_Controller* atCounter = InsideInOrder().front();
