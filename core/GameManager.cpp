@@ -425,6 +425,11 @@ void GameManager::checkRestocker() {
 }
 
 void GameManager::unlockCashier() {
+    // Below its level the cashier is locked whatever the energy: nothing is spent.
+    if (shopLevelNo < kCashierLevel) {
+        checkCashier();
+        return;
+    }
     CurrencyManager* currency = Currency();
     if (currency && currency->energyTotal >= kCashierEnergy) {
         LogEvent("unlockCashier");
@@ -437,6 +442,10 @@ void GameManager::unlockCashier() {
 }
 
 void GameManager::unlockRestocker() {
+    if (shopLevelNo < kRestockerLevel) {
+        checkRestocker();
+        return;
+    }
     CurrencyManager* currency = Currency();
     if (currency && currency->energyTotal >= kRestockerEnergy) {
         LogEvent("unlockRestocker");

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/GameManager.h"
+#include "customers/Cashier.h"
 #include "customers/CustomerQueue.h"
 #include "platform/BoxCollider.h"
 #include "platform/Engine.h"
@@ -101,6 +102,7 @@ void CheckoutManager::ShowNoGoodsNotice() {
 }
 
 void CheckoutManager::OfferCashier(GameObject& cashier) {
+    if (auto* chosen = cashier.GetComponent<Cashier>()) hiredCashier = chosen;
     Log::Info("CheckoutManager: {} is offered for hire", cashier.name);
 }
 
@@ -120,6 +122,7 @@ core::ItemData* CheckoutManager::ProductOf(itemsName name) const {
 void CheckoutManager::BeginCheckout(CounterCustomer& customer) {
     npc = &customer;
     GetBoughtItems();
+    StartCashierServing();
 }
 
 void CheckoutManager::GetBoughtItems() {

@@ -34,6 +34,8 @@
 
 namespace customers {
 
+class Cashier;
+
 class CheckoutManager : public CheckoutCounter {
 public:
     template <typename T>
@@ -93,6 +95,19 @@ public:
     bool isExtra = false;
     double globalTouchCooldown = 1.0, lastGlobalTouchTime = 0;
     double cooldown = 0.5, lastCallTime = 0;
+
+    // --- the hired cashier ---
+    static constexpr int kCashierEnergy = 20;
+    static constexpr float kCashierCash = 200;
+    Ref<Cashier> hiredCashier;  // chosen for hire, then on duty
+    // Hires the chosen cashier (the first free one when none was chosen) for energy or cash; too
+    // little opens the matching offer. A cashier already on duty makes it do nothing.
+    void WatchVideoCahier(bool isenergy);
+    // A new working day: the cashier on duty goes home and the player serves again.
+    void DismissCashier();
+    // The cashier serves the customer at the counter, unless it serves it already.
+    void StartCashierServing();
+    bool CashierServingCustomer() const { return static_cast<bool>(cashierCustomer_); }
 
     // --- the counter's face to the rest of the game ---
     bool CashierServing() const override { return isCashierInCounter; }
@@ -178,11 +193,13 @@ private:
     void ClearBill();
     platform::Routine FinishCash(bool changeGiven);
     platform::Routine WaitForPaymentComplete(bool extra);
+    platform::Routine WaitForCollectObjectsByCashier(Ref<CounterCustomer> customer);
     void AfterPaymentSuccess();
     void UpdateEndDayControls();
     void HideScreenAwayFromCounter();
     bool SpendEnergyForAuto();
 
+    Ref<CounterCustomer> cashierCustomer_;  // the customer the cashier is serving
     std::map<std::string, std::vector<Ref<GameObject>>> itemPools_;
     Ref<GameObject> poolParent_;
     std::vector<core::ItemData*> waitingGoods_;  // units with no free slot yet

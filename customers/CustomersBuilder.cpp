@@ -6,6 +6,7 @@
 #include "customers/CustomerTemplate.h"
 #include "customers/DiscardBoxesPanelBuilder.h"
 #include "customers/NPCS_Queue_Manager.h"
+#include "customers/SaveCheckoutCustomerData.h"
 #include "customers/Shop_Items_Manger.h"
 #include "platform/BoxCollider.h"
 #include "platform/PhysicsWorld.h"
@@ -73,6 +74,8 @@ void CustomersBuilder::Build(startup::SceneContext& scene) {
     queue.gameManager = scene.Need(scene.game, "game manager", "Customers");
     // The day's end prompt is the clock's end-day control.
     queue.dayEndDay = scene.Find(scene.canvases.hud, "EndDayBtn", "Customers");
+    // Made after the queue, so the queue's pool is there when the saved customers come back.
+    engine.CreateObject("SaveCheckoutCustomerData", &root).AddComponent<SaveCheckoutCustomerData>();
 }
 
 }  // namespace customers

@@ -4,6 +4,7 @@
 
 #include "customers/CustomerLooks.h"
 #include "customers/CustomerReport.h"
+#include "customers/SaveCheckoutCustomerData.h"
 #include "day/AbsentPart.h"
 #include "day/TimerScript.h"
 #include "platform/DeviceInfo.h"
@@ -287,9 +288,12 @@ bool NPCS_Queue_Manager::Contains(const std::vector<Ref<NPC_Controller>>& list, 
 }
 
 int NPCS_Queue_Manager::CustomersInside() const {
-    return static_cast<int>(std::count_if(npcsinShop.begin(), npcsinShop.end(), [](const auto& ref) {
+    const int inside = static_cast<int>(std::count_if(npcsinShop.begin(), npcsinShop.end(), [](const auto& ref) {
         return ref && ref->gameObject().ActiveInHierarchy();
     }));
+    // Customers saved at the last quit are inside too, even before they have been made again.
+    const SaveCheckoutCustomerData* saved = SaveCheckoutCustomerData::Instance.Get();
+    return inside + (saved ? saved->PendingRestores() : 0);
 }
 
 void NPCS_Queue_Manager::JoinShop(NPC_Controller& npc) {

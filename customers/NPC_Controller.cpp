@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "customers/CheckOutPoint.h"
+#include "customers/CheckoutManager.h"
 #include "customers/CustomerAnimator.h"
 #include "customers/NPCS_Queue_Manager.h"
 #include "customers/Shop_Items_Manger.h"
@@ -61,8 +62,9 @@ float Flat(Vector3 a, Vector3 b) {
 
 bool PlayerServes() {
     const shopfloor::LevelManager* lm = shopfloor::LevelManager::Instance.Get();
-    // A hired cashier serving the counter counts the same; the cashier is not in this build.
-    return lm && lm->inCheckout;
+    // A hired cashier serving the counter counts the same.
+    const CheckoutManager* checkout = CheckoutManager::Instance.Get();
+    return (lm && lm->inCheckout) || (checkout && checkout->isCashierInCounter);
 }
 
 }  // namespace

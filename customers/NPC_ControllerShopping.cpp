@@ -242,9 +242,10 @@ void NPC_Controller::ClaimQueuePosition() {
 
 void NPC_Controller::StartPick(ShelfDetails& shelf) {
     if (shelf.IsEmpty() || !pickingProduct_ || !shelf.Holds(*pickingProduct_)) {
-        // Someone else took the last of it: the entry is neither picked nor billed.
+        // Someone else took the last of it: the entry is neither picked nor billed. What it
+        // took of the product already stays on its bill: it carries those units.
         const auto product = pickingProduct_.value_or(shelf.shelfData.myitemName);
-        std::erase_if(itemToBuy, [product](const itemsToBuy& e) { return e.itemName == product; });
+        std::erase_if(itemToBuy, [product](const itemsToBuy& e) { return e.itemName == product && !e.picked; });
         std::erase_if(tempItemToBuy, [product](const tempItemsToBuy& e) { return e.itemName == product; });
         pickingProduct_.reset();
         MoveToNextPickup();

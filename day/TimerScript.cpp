@@ -6,13 +6,13 @@
 
 #include "core/GameManager.h"
 #include "customers/CheckoutCounter.h"
+#include "customers/CheckoutManager.h"
 #include "customers/NPCS_Queue_Manager.h"
+#include "customers/Restocker.h"
 #include "customers/Shop_Items_Manger.h"
 #include "day/AbsentPart.h"
 #include "day/DayEndReport.h"
-#include "platform/DataFolder.h"
 #include "platform/Engine.h"
-#include "platform/Files.h"
 #include "platform/Log.h"
 #include "platform/Prefs.h"
 #include "platform/RenderSettings.h"
@@ -154,16 +154,18 @@ platform::Routine TimerScript::AtCreation() {
         SetAmbient(kDayAmbient);
         co_return;
     }
-    // The app was closed after the day had run out: the evening comes back as it was left.
-    if (!platform::Files::IsFile(platform::DataFolder::Path() / "checkout_customers.json")) {
-        co_await platform::WaitSeconds(1);
-        AmbienceOff();
-        if (auto* game = core::GameManager::Instance.Get(); game && game->deleviryButton)
-            game->deleviryButton->SetActive(false);
+    // The app was closed after the day had run out: the evening comes back as it was left, with
+    // the customers who were waiting to pay back in the queue and the day's end held for them.
+    co_await platform::WaitSeconds(1);
+    AmbienceOff();
+    if (auto* game = core::GameManager::Instance.Get(); game && game->deleviryButton)
+        game->deleviryButton->SetActive(false);
+    if (CustomersInside() > 0)
+        HandleUnfinishedCustomers();
+    else
         ShowEndDayControls();
-        SetScenery(true);
-        dayOut = true;
-    }
+    SetScenery(true);
+    dayOut = true;
     platform::RenderSettings::Get().skybox = nightSkyBox;
     if (timerText) timerText->text = "09:00";
     if (AMPMText) AMPMText->text = "PM";
@@ -444,13 +446,14 @@ void TimerScript::DayEnd() {
 }
 
 void TimerScript::StartDay() {
-    AbsentPart::Note("restocker", "dismissed at the start of a day");
+    if (auto* worker = customers::Restocker::Instance.Get()) worker->FireRestocker();
     if (ShopLevel() > 0) {
         UiFactory::Show(cashiers, true);
         UiFactory::Show(cashiers1, true);
     }
     dayOut = false;
-    AbsentPart::Note("checkout", "a hired cashier sent away at the start of a day");
+    // The day's hire is over: the cashier goes home and the player serves again.
+    if (auto* checkout = customers::CheckoutManager::Instance.Get()) checkout->DismissCashier();
     UiFactory::Show(cantEndDay, false);
     UiFactory::Show(objectiveNoMoreCustomers, false);
     UiFactory::Show(endDayBtn, false);

@@ -13,6 +13,7 @@
 #include "core/SavedGame.h"
 #include "core/ShelfData.h"
 #include "core/StoredValue.h"
+#include "customers/CheckoutCustomersFile.h"
 #include "platform/ContentFolder.h"
 #include "platform/DataFolder.h"
 #include "platform/Files.h"
@@ -318,6 +319,30 @@ std::vector<std::string> MemoryPressureSeeds() {
     return {"some avg10=12.50 avg60=3.00 avg300=0.80 total=123456\nfull avg10=4.25 avg60=1.00 avg300=0.20 total=99\n"};
 }
 
+// --- the customers waiting at the counter ---
+
+bool RunCheckoutCustomers(std::string_view input) {
+    int dropped = 0;
+    const auto customers = customers::CheckoutCustomersFile::FromText(input, 5, &dropped);
+    return !customers.empty() && dropped == 0;
+}
+
+std::vector<std::string> CheckoutCustomerSeeds() {
+    customers::CustomerData queued;
+    queued.randomobj = 1;
+    queued.textureIndex = 3;
+    queued.itemToBuy = {{core::itemsName::Balls, 2}, {core::itemsName::Teddy_Bears, 1}};
+    queued.position = {1.5f, 0, -2.25f};
+    queued.rotaion = {0, 0.7071068f, 0, 0.7071068f};
+    queued.currentPickupIndex = 2;
+    queued.isInShop = queued.canCheckOut = queued.onlyOnce = queued.isCheckOutpoint = true;
+    customers::CustomerData shopping = queued;
+    shopping.textureIndex = 6;
+    shopping.itemToBuy = {{core::itemsName::Aqua_Men, 4}};
+    shopping.canCheckOut = shopping.onlyOnce = shopping.isCheckOutpoint = false;
+    return {customers::CheckoutCustomersFile::ToText({queued, shopping})};
+}
+
 // --- scripts ---
 
 bool RunScript(std::string_view input) {
@@ -372,6 +397,7 @@ const std::vector<FuzzTarget>& FuzzTargets::All() {
         {"placed_items", RunPlacedItems, PlacedItemsSeeds, 1 << 20},
         {"order_file", RunOrderFile, OrderFileSeeds, 1 << 20},
         {"furniture", RunFurniture, FurnitureSeeds, 1 << 20},
+        {"checkout_customers", RunCheckoutCustomers, CheckoutCustomerSeeds, 1 << 20},
     };
     return targets;
 }

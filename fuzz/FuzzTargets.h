@@ -1,6 +1,6 @@
 #pragma once
 // Every loader of outside input as a fuzz target: the settings store's values, shelf files, the
-// content files (catalogue, level table, store layout), scripts, the notification schedule and
+// content files (catalogue, level table, store layout), scripts, the notification schedule, the customers waiting at the counter and
 // the leaderboard's bests. libFuzzer drives them in
 // scripts/fuzz.sh; the ordinary tests run a short, seeded mutation of the same targets. Each
 // target's seeds are files the game itself writes or ships, so mutants start from the shapes the

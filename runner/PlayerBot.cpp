@@ -268,9 +268,9 @@ void PlayerBot::Step() {
     }
     // A box in the hands is dealt with first: the counter is entered with empty hands.
     if (HandleHeldBox()) return;
-    // Shelving and ordering wait while someone is waiting to pay.
-    if (!CustomerWaits() && (Chores() || Morning())) return;
-    if (!AtCounter() && TakeCounter()) return;
+    // Shelving and ordering wait while someone is waiting to pay, unless a cashier serves.
+    if (!CustomerWaits() && (HireStaff() || Chores() || Morning())) return;
+    if (!AtCounter() && !CashierOnDuty() && TakeCounter()) return;
     Idle();
 }
 
@@ -288,6 +288,8 @@ bool PlayerBot::ClosePanels() {
 }
 
 bool PlayerBot::CustomerWaits() const {
+    // A cashier on duty serves them.
+    if (CashierOnDuty()) return false;
     for (const Json& customer : Section("customers")) {
         const std::string phase = Text(customer, "phase");
         if (phase == "queueing" || phase == "at counter" || phase == "paying") return true;

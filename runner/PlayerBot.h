@@ -109,6 +109,13 @@ private:
     bool Morning();
     bool OpenStore();
 
+    // --- the staff ---
+    // Once a day: unlocks and hires what the bot can afford; true when it looked.
+    bool HireStaff();
+    bool CashierOnDuty() const;
+    // The boxes the restocker has taken on: the one it works on and the one it is throwing away.
+    std::set<std::string> RestockersBoxes() const;
+
     // --- the day's end ---
     bool EndDay();
 
@@ -125,6 +132,7 @@ private:
     double lastOrderAttempt_ = -1e9;
     bool orderableSeen_ = true;         // the last laptop visit found something it could buy
     int daysEnded_ = 0;
+    int staffDay_ = -1;                 // the day the staff window was last looked at
 };
 
 }  // namespace runner

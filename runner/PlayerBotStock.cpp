@@ -101,9 +101,11 @@ bool PlayerBot::Chores() {
         }
         return false;
     };
+    // The boxes the restocker has taken on are its own.
+    const std::set<std::string> restockers = RestockersBoxes();
     for (const Json& box : boxes) {
         const std::string name = Text(box, "name");
-        if (unreachable_.count(name) || !InScene(name)) continue;
+        if (unreachable_.count(name) || !InScene(name) || restockers.count(name)) continue;
         if (Number(box, "count", 0) == 0 || fits(box)) return PickUp(name);
     }
     return false;
@@ -111,9 +113,11 @@ bool PlayerBot::Chores() {
 
 bool PlayerBot::PickUp(const std::string& box) {
     if (AtCounter()) Press("LeaveCheckoutBtn", 1.5);
+    const int failuresBefore = failures_;
     if (!Play(fmt::format("walk-to {0}\naim {0}\nwait 0.3\n", box))) {
-        // Out of reach (behind furniture, say): the rest of the day goes on without it.
-        --failures_;
+        // Out of reach (behind furniture, say), or gone meanwhile (the restocker threw it away):
+        // the rest of the day goes on without it.
+        failures_ = failuresBefore;
         unreachable_.insert(box);
         Log::Warning("player bot: the box '{}' cannot be reached; it stays where it is", box);
         return true;

@@ -18,7 +18,7 @@ done
 build=$root/build-fuzz
 seconds=${TOYSTORE_FUZZ_SECONDS:-60}
 targets=("$@")
-((${#targets[@]})) || targets=(settings shelf_file catalogue levels store_layout script notifications leaderboard memory_pressure ads_config remote_config save_journal rack_file placed_items order_file furniture)
+((${#targets[@]})) || targets=(settings shelf_file catalogue levels store_layout script notifications leaderboard memory_pressure ads_config remote_config save_journal rack_file placed_items order_file furniture checkout_customers)
 # clang 14 cannot emit its function-type check into coroutine frames next to the coverage
 # counters ("Cannot represent a difference across sections"); every other check is on.
 flags="-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize=function -fno-sanitize-recover=undefined"

@@ -17,6 +17,7 @@
 #include "customers/CheckoutBuilder.h"
 #include "customers/CottonCandyBuilder.h"
 #include "customers/CustomersBuilder.h"
+#include "customers/StaffBuilder.h"
 #include "day/DayClockBuilder.h"
 #include "day/DayEndReportBuilder.h"
 #include "day/ShopNameBuilder.h"
@@ -84,6 +85,7 @@ const SceneBuilder kGameBuilders[] = {
     {"day clock", day::DayClockBuilder::Build},
     {"customers", customers::CustomersBuilder::Build},
     {"checkout counter", customers::CheckoutBuilder::Build},
+    {"staff", customers::StaffBuilder::Build},
     {"day-end report", day::DayEndReportBuilder::Build},
     {"shop name", day::ShopNameBuilder::Build},
     {"product shop and deliveries", SupplyBuilder::Build},

@@ -136,6 +136,8 @@ TEST_F(CustomerTest, AShelfEmptiedBeforeTheCustomerGetsThereCostsItWhatIsMissing
     for (const Case& c : {Case{2, 2}, Case{0, 0}}) {
         SCOPED_TRACE(c.leave);
         Close();
+        // The last case's customer was kept at the quit: this case starts without it.
+        std::filesystem::remove(dir / "checkout_customers.json");
         StartDay();
         Stock(1);  // one row of teddy bears: the day's first customers ask for three
         ShelfDetails& shelf = *Shelves().front();

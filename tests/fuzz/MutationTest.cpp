@@ -44,7 +44,7 @@ INSTANTIATE_TEST_SUITE_P(EveryLoader, MutationTest,
                          ::testing::Values("settings", "shelf_file", "catalogue", "levels", "store_layout", "script",
                                            "notifications", "leaderboard", "memory_pressure", "ads_config",
                                            "remote_config", "save_journal", "rack_file", "placed_items",
-                                           "order_file", "furniture"));
+                                           "order_file", "furniture", "checkout_customers"));
 
 TEST(FuzzTargetsList, NamesEveryTargetOnce) {
     std::set<std::string> names;
@@ -52,7 +52,7 @@ TEST(FuzzTargetsList, NamesEveryTargetOnce) {
     EXPECT_EQ(names, (std::set<std::string>{"settings", "shelf_file", "catalogue", "levels", "store_layout", "script",
                                                 "notifications", "leaderboard", "memory_pressure", "ads_config",
                                                 "remote_config", "save_journal", "rack_file", "placed_items",
-                                                "order_file", "furniture"}));
+                                                "order_file", "furniture", "checkout_customers"}));
 }
 
 }  // namespace

@@ -195,6 +195,26 @@ TEST(PlayerBotTest, TheClockAsMinutesAfterMidnight) {
         EXPECT_EQ(PlayerBot::ClockMinutes(bad), -1) << bad.dump();
 }
 
+// A day the game was closed on with three customers queueing after 9 PM (nobody served them):
+// the next start brings them back with their goods, the demo serves them, and the day's goods
+// and money add up with the units they carried.
+TEST_F(DaysDemoTest, CustomersQueueingAtAQuitComeBackAndTheirDayAddsUp) {
+    const fs::path data = dir / "queue";
+    const fs::path script = fs::path(TOYSTORE_TEST_SCRIPTS_DIR) / ".." / ".." / "data" / "bots" / "day.txt";
+    const std::string day = std::string(TOYSTORE_BIN) + " --headless --script " + script.string() + " --data-dir " +
+                            data.string() + " > /dev/null 2> " + (dir / "script.log").string();
+    ASSERT_EQ(WEXITSTATUS(std::system(day.c_str())), 0) << "see " << (dir / "script.log");
+    ASSERT_TRUE(fs::exists(data / "checkout_customers.json")) << "the queue is kept at the quit";
+    const DaysRun run = PlayDays(dir, "queue", 1, 1);
+    ASSERT_EQ(run.exitCode, 0) << "see " << (dir / "queue.log");
+    const nlohmann::json& days = run.world["days"];
+    ASSERT_EQ(days.size(), 1u);
+    ExpectLedgerHolds(days, "queue");
+    EXPECT_GE(days[0]["served"].get<int>(), 3) << "the customers brought back are served";
+    EXPECT_GE(days[0]["unitsSold"].get<int>(), 6);
+    EXPECT_FALSE(fs::exists(data / "checkout_customers.json"));
+}
+
 TEST(CommandLineTest, DaysArePlayedByTheDemoBot) {
     std::string error;
     auto counted = runner::ParseCommandLine({"--demo", "--days", "3", "--headless"}, &error);
