@@ -27,12 +27,8 @@ constexpr Piece kDrawer[] = {{5000, "Cash50"}, {2000, "Cash20"}, {1000, "Cash10"
                              {100, "Cash1"},   {50, "Coin50"},   {25, "Coin25"},   {10, "Coin10"},
                              {5, "Coin5"},     {1, "Coin1"}};
 
-int Cents(const PlayerBot::Json& value) {
-    return value.is_number() ? static_cast<int>(std::llround(value.get<double>() * 100)) : 0;
-}
-
 std::string Money(const PlayerBot::Json& value) {
-    return platform::Money::Format(static_cast<float>(Cents(value)) / 100.0f);
+    return platform::Money::Format(static_cast<float>(PlayerBot::Cents(value)) / 100.0f);
 }
 
 }  // namespace
@@ -75,6 +71,10 @@ bool PlayerBot::GoodsAddUp(const Json& day) {
     return units("unitsStart") >= 0 && units("unitsEnd") >= 0 &&
            units("unitsEnd") ==
                units("unitsStart") + units("unitsDelivered") - units("unitsSold") - units("unitsDiscarded");
+}
+
+int PlayerBot::Cents(const Json& value) {
+    return value.is_number() ? static_cast<int>(std::llround(value.get<double>() * 100)) : 0;
 }
 
 std::string PlayerBot::Text(const Json& entry, const char* field) {

@@ -54,6 +54,8 @@ public:
     static const Json& Field(const Json& entry, const char* field);
     static int Number(const Json& entry, const char* field, int fallback = 0);
     static bool Flag(const Json& entry, const char* field);
+    // An amount of money as whole cents; 0 for anything not a number.
+    static int Cents(const Json& value);
     // "09:00 PM" as minutes after midnight; -1 for anything else.
     static int ClockMinutes(const Json& clock);
 

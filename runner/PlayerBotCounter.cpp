@@ -12,10 +12,6 @@ namespace {
 // The counter has sixteen slots, filled first to last; a freed slot takes the next unit.
 constexpr int kCounterSlots = 16;
 
-int Cents(const PlayerBot::Json& value) {
-    return value.is_number() ? static_cast<int>(std::llround(value.get<double>() * 100)) : 0;
-}
-
 }  // namespace
 
 bool PlayerBot::AtCounter() const {

@@ -23,10 +23,6 @@ constexpr int kCashReserveCents = 15000;
 // Energy kept back after a hire made with energy.
 constexpr int kEnergyReserve = 10;
 
-int Cents(const PlayerBot::Json& value) {
-    return value.is_number() ? static_cast<int>(std::llround(value.get<double>() * 100)) : 0;
-}
-
 // The first number a shown element's text names ("Hire: $200" is 200, "Unlock: 30 energy" 30);
 // nullopt when the element is not shown or names none.
 std::optional<int> NumberShownOn(const std::string& element) {

@@ -25,10 +25,6 @@ constexpr double kOrderRetrySeconds = 60;
 // How long the bot waits at the delivery table before it looks around again.
 constexpr double kDeliveryWaitSeconds = 2;
 
-int Cents(const PlayerBot::Json& value) {
-    return value.is_number() ? static_cast<int>(std::llround(value.get<double>() * 100)) : 0;
-}
-
 // "$24.00" as cents; nullopt for any other text.
 std::optional<int> PriceCents(const std::string& text) {
     if (text.size() < 2 || text[0] != '$') return std::nullopt;
