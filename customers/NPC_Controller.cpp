@@ -245,6 +245,14 @@ void NPC_Controller::Update() {
         Despawn();
         return;
     }
+    if (getOut && stillFor_ >= kGivesUpFarWalkAfter && UnpaidUnits() == 0) {
+        // Held still on its way out for good (the way blocked): it goes home from where it
+        // stands rather than keep the store, and the day, open.
+        Log::Info("Customer {} cannot get out of the store (held at {:.1f}, {:.1f}); it goes home from where it stands",
+                  gameObject().name, gameObject().Position().x, gameObject().Position().z);
+        Despawn();
+        return;
+    }
     if (getOut || isPriceHigh) {
         LeavingStep();
         return;
@@ -327,7 +335,9 @@ void NPC_Controller::LeavingStep() {
         return;
     }
     // A paying customer takes its bag at the counter's end on its way out.
-    if (bagPoint_ && Flat(gameObject().Position(), *bagPoint_) > 0.6f && crowdedFor_ < kCrowdedSeconds) {
+    // (A bag point it cannot get closer to is given up, as any walk held still.)
+    if (bagPoint_ && Flat(gameObject().Position(), *bagPoint_) > 0.6f && crowdedFor_ < kCrowdedSeconds &&
+        stillFor_ < kGivesUpWalkAfter) {
         WalkTo(*bagPoint_);
     } else {
         bagPoint_.reset();
