@@ -176,6 +176,9 @@ void NPC_Controller::MoveToNextPickup() {
             queue->JoinQueue(*this);
         }
         ClaimQueuePosition();
+    } else if (PickedSomething() && !isCheckOutpoint && isInShop && !isInCart && !getOut) {
+        // Its last entry came to nothing (the row emptied on the way): it pays for what it has.
+        GoToCheckout();
     } else if (!PickedSomething() || isCheckOutpoint) {
         WalkTo(patrolPoint);
     }
