@@ -39,7 +39,8 @@ std::optional<int> NumberShownOn(const std::string& element) {
 }  // namespace
 
 bool PlayerBot::CashierOnDuty() const {
-    for (const Json& cashier : Field(Section("staff"), "cashiers"))
+    const Json staff = Section("staff");  // kept: the list below lives in it
+    for (const Json& cashier : Field(staff, "cashiers"))
         if (Flag(cashier, "hired")) return true;
     return false;
 }

@@ -42,7 +42,7 @@ PY
   sanitizer=$(cat "$reports"/report.* 2>/dev/null | grep -m1 -E 'ERROR|runtime error' || true)
   [ -z "$sanitizer" ] && sanitizer="no sanitizer report"
   [ "$code" -ne 0 ] && failed=1 && why=" exit $code: $(grep -m1 '\[error\]' "$work/log$seed")" || why=""
-  echo "seed $seed: $played of $days days, $summary, peak $(( $(cat "$work/mem$seed") / 1024 )) MB, $sanitizer$why"
+  echo "seed $seed: $played of $days days, $summary, peak $(( $(tail -n 1 "$work/mem$seed") / 1024 )) MB, $sanitizer$why"
 done
 echo "logs and states: $work"
 exit $failed
