@@ -131,38 +131,29 @@ void DayLog::Save() const {
     Prefs::Current().SetString(kLedgerKey, record.dump());
 }
 
-void DayLog::UnitsSold(int units) {
+void DayLog::Count(int Ledger::*count, int units) {
+    if (units <= 0) return;
     if (DayLog* log = Instance.Get()) {
         log->Today();
-        log->ledger_.unitsSold += units;
+        log->ledger_.*count += units;
         log->Save();
     }
+}
+
+void DayLog::UnitsSold(int units) {
+    Count(&Ledger::unitsSold, units);
 }
 
 void DayLog::UnitsDelivered(int units) {
-    if (DayLog* log = Instance.Get()) {
-        log->Today();
-        log->ledger_.unitsDelivered += units;
-        log->Save();
-    }
+    Count(&Ledger::unitsDelivered, units);
 }
 
 void DayLog::UnitsDiscarded(int units) {
-    if (units <= 0) return;
-    if (DayLog* log = Instance.Get()) {
-        log->Today();
-        log->ledger_.unitsDiscarded += units;
-        log->Save();
-    }
+    Count(&Ledger::unitsDiscarded, units);
 }
 
 void DayLog::UnitsMade(int units) {
-    if (units <= 0) return;
-    if (DayLog* log = Instance.Get()) {
-        log->Today();
-        log->ledger_.unitsMade += units;
-        log->Save();
-    }
+    Count(&Ledger::unitsMade, units);
 }
 
 int DayLog::UnitsInStore(Engine& engine) {

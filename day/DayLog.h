@@ -75,6 +75,8 @@ private:
     // Reads the stored ledger when it is the current day's, else opens the day as the store is.
     void Open();
     void Save() const;
+    // Adds to one of today's counts and saves it (nothing without a log in the scene).
+    static void Count(int Ledger::*count, int units);
     bool open_ = false;
     Ledger ledger_;
 };

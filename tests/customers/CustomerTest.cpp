@@ -72,6 +72,15 @@ protected:
         npc->currentPickupIndex = 1;
         return *npc;
     }
+    // A customer just come in: nothing decided, nothing picked.
+    NPC_Controller& Browser(int look) {
+        NPC_Controller& npc = Shopper(look);
+        npc.itemToBuy.clear();
+        npc.tempItemToBuy.clear();
+        npc.currentPickupIndex = 0;
+        npc.carriedUnits = 0;
+        return npc;
+    }
     int PlaceOf(const NPC_Controller& npc) {
         for (size_t i = 0; i < Queue().CheckOutPointsList.size(); ++i)
             if (Queue().CheckOutPointsList[i]->HeldBy(npc)) return static_cast<int>(i);
@@ -244,10 +253,7 @@ TEST_F(CustomerTest, OneCustomerInTenRefusesAnOverpricedShelf) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         product.price = product.marketPrice + c.aboveMarket;
-        NPC_Controller& npc = Shopper(++look);
-        npc.itemToBuy.clear();
-        npc.currentPickupIndex = 0;
-        npc.carriedUnits = 0;
+        NPC_Controller& npc = Browser(++look);
         platform::Random::Seed(seedWhere(c.looks));
         npc.DecisionForPurchaseItems();
         EXPECT_EQ(npc.isPriceHigh, c.refuses);
@@ -263,10 +269,7 @@ TEST_F(CustomerTest, AtLevelZeroTheDaysFirstThreeCustomersBuyInThrees) {
     Stock(1);  // a full row of teddy bears
     auto unitsAsked = [&](int served, std::uint64_t seed, int look) {
         Queue().totalCustomersEntertained = served;
-        NPC_Controller& npc = Shopper(look);
-        npc.itemToBuy.clear();
-        npc.tempItemToBuy.clear();
-        npc.currentPickupIndex = 0;
+        NPC_Controller& npc = Browser(look);
         platform::Random::Seed(seed);
         npc.DecisionForPurchaseItems();
         return npc.itemToBuy.empty() ? 0 : npc.itemToBuy.front().unitCount;

@@ -21,10 +21,7 @@ protected:
         const std::string tap = "tap " + std::to_string(static_cast<int>(size.x / 2)) + " " +
                                 std::to_string(static_cast<int>(size.y / 2));
         for (size_t at; (at = lines.find("TAPCENTER")) != std::string::npos;) lines.replace(at, 9, tap);
-        runner::ScriptError error{};
-        auto script = runner::Script::Parse(lines, &error);
-        EXPECT_TRUE(script) << error.line << ": " << error.message;
-        return script ? harness->Play(*script) : 1;
+        return PlayScript(lines);
     }
     bool Holding() { return !shopfloor::GrabItem::instance->HandsEmpty(); }
     // From the first scene, as the game starts, with the save of a player past the first run.

@@ -26,12 +26,7 @@ long Cents(double amount) {
 
 class CounterSaleScriptTest : public testworld::GameWorld {
 protected:
-    int Play(const std::string& lines) {
-        runner::ScriptError error{};
-        auto script = runner::Script::Parse(lines, &error);
-        EXPECT_TRUE(script) << error.line << ": " << error.message;
-        return script ? harness->Play(*script) : 1;
-    }
+    int Play(const std::string& lines) { return PlayScript(lines); }
     int PlayFile(const char* file) { return Play(BotScript(file)); }
     Json Section(const char* name) { return platform::WorldState::SectionOf(engine(), name); }
     long Stored(const char* key) { return Cents(Prefs().GetFloat(key, 0)); }

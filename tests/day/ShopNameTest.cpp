@@ -33,12 +33,7 @@ TEST(ShopNameRules, WhatIsKeptOfATypedName) {
 
 class ShopNameTest : public testworld::GameWorld {
 protected:
-    int Play(const std::string& lines) {
-        runner::ScriptError error{};
-        auto script = runner::Script::Parse(lines, &error);
-        EXPECT_TRUE(script) << error.line << ": " << error.message;
-        return script ? harness->Play(*script) : 1;
-    }
+    int Play(const std::string& lines) { return PlayScript(lines); }
     std::string Sign() { return engine().Find("ShopSignLabel")->GetComponent<platform::Text>()->text; }
 };
 

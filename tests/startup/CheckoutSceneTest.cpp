@@ -52,6 +52,16 @@ protected:
         for (int guard = 0; guard < 10 && !checkout.itemsInCounter.empty(); ++guard)
             TapOn(*checkout.itemsInCounter.front());
     }
+    // At the counter: a customer's goods scanned by taps and the note or card it offers taken
+    // (a note, not the exact bill, whatever the draw).
+    TestCustomer& ToPayment(PaymentMethod pays) {
+        CheckoutManager& checkout = AtTheCounter();
+        if (pays == PaymentMethod::Cash) Prefs().SetInt("ChangeTutorial", 0);
+        TestCustomer& customer = Arrive(pays);
+        ScanByTaps(checkout);
+        TapOn(pays == PaymentMethod::Cash ? *checkout.offeredCash : *checkout.offeredCard);
+        return customer;
+    }
     float Cash() { return Prefs().GetFloat("cash"); }
 };
 
@@ -80,10 +90,7 @@ TEST_F(CheckoutSceneTest, APlayerServesACashCustomerWithTheDrawer) {
 }
 
 TEST_F(CheckoutSceneTest, APlayerServesACardCustomerOnTheTerminal) {
-    CheckoutManager& checkout = AtTheCounter();
-    TestCustomer& customer = Arrive(PaymentMethod::Card);
-    ScanByTaps(checkout);
-    TapOn(*checkout.offeredCard);
+    TestCustomer& customer = ToPayment(PaymentMethod::Card);
     EXPECT_TRUE(Shown("CardTerminal"));
     for (const char* key : {"Key8", "KeyPoint", "Key4"}) EXPECT_TRUE(Press(key)) << key;
     EXPECT_EQ(TextOf("TerminalDisplay"), "8.4");
@@ -103,11 +110,7 @@ TEST_F(CheckoutSceneTest, APlayerServesACardCustomerOnTheTerminal) {
 }
 
 TEST_F(CheckoutSceneTest, EachAmountOnTheCashScreenIsCaptioned) {
-    CheckoutManager& checkout = AtTheCounter();
-    Prefs().SetInt("ChangeTutorial", 0);  // a note, not the exact bill, whatever the draw
-    Arrive(PaymentMethod::Cash);
-    ScanByTaps(checkout);
-    TapOn(*checkout.offeredCash);
+    ToPayment(PaymentMethod::Cash);
     ASSERT_TRUE(Shown("CashScreen"));
     const struct {
         const char* amount;
@@ -127,11 +130,7 @@ TEST_F(CheckoutSceneTest, EachAmountOnTheCashScreenIsCaptioned) {
 // A refused payment says on the screen what was wrong, then the notice goes and the player
 // tries again.
 TEST_F(CheckoutSceneTest, TooLittleChangeIsExplainedOnTheScreen) {
-    CheckoutManager& checkout = AtTheCounter();
-    Prefs().SetInt("ChangeTutorial", 0);  // a note, not the exact bill, whatever the draw
-    Arrive(PaymentMethod::Cash);
-    ScanByTaps(checkout);
-    TapOn(*checkout.offeredCash);
+    ToPayment(PaymentMethod::Cash);
     EXPECT_FALSE(Shown("PaymentRefused"));
     for (const char* piece : {"Cash1", "Coin50"}) {
         EXPECT_TRUE(Press(piece)) << piece;
@@ -147,10 +146,7 @@ TEST_F(CheckoutSceneTest, TooLittleChangeIsExplainedOnTheScreen) {
 }
 
 TEST_F(CheckoutSceneTest, ACardAmountACentShortIsExplainedOnTheScreen) {
-    CheckoutManager& checkout = AtTheCounter();
-    TestCustomer& customer = Arrive(PaymentMethod::Card);
-    ScanByTaps(checkout);
-    TapOn(*checkout.offeredCard);
+    TestCustomer& customer = ToPayment(PaymentMethod::Card);
     for (const char* key : {"Key8", "KeyPoint", "Key3", "Key9"}) EXPECT_TRUE(Press(key)) << key;
     EXPECT_TRUE(Press("KeyOk"));
     harness->Step();

@@ -10,6 +10,7 @@
 #include "platform/Log.h"
 #include "platform/Text.h"
 #include "platform/UiSystem.h"
+#include "runner/Script.h"
 #include "startup/GameScenes.h"
 
 namespace testworld {
@@ -95,6 +96,13 @@ std::string GameWorld::BotScript(const char* file) {
     auto text = platform::Files::ReadAllText(platform::ContentFolder::File(file));
     EXPECT_TRUE(text) << file;
     return text.value_or("");
+}
+
+int GameWorld::PlayScript(const std::string& lines) {
+    runner::ScriptError error{};
+    auto script = runner::Script::Parse(lines, &error);
+    EXPECT_TRUE(script) << error.line << ": " << error.message;
+    return script ? Open().Play(*script) : 1;
 }
 
 std::string GameWorld::FirstRunScript() {

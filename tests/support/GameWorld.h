@@ -71,6 +71,9 @@ public:
     // fixed seed.
     static std::string FirstRunScript();
     static std::string TestScript(const std::string& name);
+    // Plays script lines in the open world; the number of lines that failed (a script that
+    // does not parse fails the test and counts as one).
+    int PlayScript(const std::string& lines);
 
 protected:
 
