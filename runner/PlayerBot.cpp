@@ -331,6 +331,7 @@ bool PlayerBot::EndDay() {
     ++daysEnded_;
     dayStarted_ = harness_.engine().time.realTime;
     unreachable_.clear();
+    fullRows_.clear();  // what was full yesterday has been sold from
     lastOrderAttempt_ = -1e9;
     return true;
 }

@@ -127,7 +127,7 @@ private:
     Json lastDay_;                      // the last day ended in this run
     std::set<std::string> refusedPieces_;  // drawer pieces that did not add to the change
     std::string servedCustomer_;        // the customer the refusals were collected for
-    std::set<std::string> fullRows_;    // rows that refused the held box's product
+    std::set<std::string> fullRows_;    // rows that refused the held box's product today
     double dayStarted_ = 0;
     double lastLook_ = -1e9;            // the last full look around
     std::set<std::string> unreachable_;  // boxes the player could not get to this day
