@@ -4,6 +4,7 @@
 #include "core/PublishedPart.h"
 #include "day/DayEndReport.h"
 #include "supply/CartManager.h"
+#include "supply/DeleviryManager.h"
 #include "supply/Order_Manager.h"
 
 namespace rewards {
@@ -55,17 +56,18 @@ bool RewardedOffers::Grant(const RewardTicket& ticket) {
         case 6:
             if (auto* report = core::Reach(day::DayEndReport::instance, "day-end report")) return report->GiveReward2x();
             return false;
-        // The gift box, the growing cash reward, the cashier and the delivery character are not
-        // in the game: their rewards cannot be paid.
+        case 9:
+            if (auto* delivery = core::Reach(supply::DeleviryManager::instance, "delivery service"))
+                return delivery->RewardDeleviryBoy();
+            return false;
+        // The gift box, the growing cash reward and the cashier are not in the game: their
+        // rewards cannot be paid.
         case 5:
         case 7:
             core::ReportMissingPart("rewarded gift box");
             return false;
         case 8:
             core::ReportMissingPart("hired cashier");
-            return false;
-        case 9:
-            core::ReportMissingPart("delivery service");
             return false;
         default:
             return false;

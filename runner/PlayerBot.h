@@ -115,8 +115,12 @@ private:
     // Once a day: unlocks and hires what the bot can afford; true when it looked.
     bool HireStaff();
     bool CashierOnDuty() const;
-    // The boxes the restocker has taken on: the one it works on and the one it is throwing away.
-    std::set<std::string> RestockersBoxes() const;
+    // The boxes in others' hands: the restocker's (the one it works on, the one it is throwing
+    // away) and the delivery character's.
+    std::set<std::string> BoxesInOthersHands() const;
+    // Calls the delivery character for a video when the offer shows and a row stands bare;
+    // true when it pressed the offer.
+    bool CallDelivery();
 
     // --- the day's end ---
     bool EndDay();
@@ -135,6 +139,7 @@ private:
     bool orderableSeen_ = true;         // the last laptop visit found something it could buy
     int daysEnded_ = 0;
     int staffDay_ = -1;                 // the day the staff window was last looked at
+    int deliveryRefusedDay_ = -1;       // the day the delivery offer said it could bring nothing
 };
 
 }  // namespace runner

@@ -97,8 +97,8 @@ bool PlayerBot::Chores() {
         }
         return false;
     };
-    // The boxes the restocker has taken on are its own.
-    const std::set<std::string> restockers = RestockersBoxes();
+    // The boxes the restocker or the delivery character have taken on are theirs.
+    const std::set<std::string> restockers = BoxesInOthersHands();
     for (const Json& box : boxes) {
         const std::string name = Text(box, "name");
         if (unreachable_.count(name) || !InScene(name) || restockers.count(name)) continue;

@@ -39,6 +39,7 @@
 #include "startup/ShelfReportBuilder.h"
 #include "startup/SplashBuilder.h"
 #include "startup/SupplyBuilder.h"
+#include "supply/DeliveryServiceBuilder.h"
 #include "tutorial/TutorialBuilder.h"
 
 namespace startup {
@@ -89,6 +90,7 @@ const SceneBuilder kGameBuilders[] = {
     {"day-end report", day::DayEndReportBuilder::Build},
     {"shop name", day::ShopNameBuilder::Build},
     {"product shop and deliveries", SupplyBuilder::Build},
+    {"delivery service", supply::DeliveryServiceBuilder::Build},
     {"expansion", day::ExpansionTabBuilder::Build},
     {"furniture", FurnitureBuilder::Build},
     {"interaction controller", shopfloor::InteractionButtonsBuilder::Build},

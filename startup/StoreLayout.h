@@ -102,6 +102,12 @@ struct StoreCottonCandyCart {
     int servingPoints = 4;
 };
 
+// The delivery character's way: it appears at the entry, walks in through the shop's door and
+// leaves through it again to the exit, where it disappears.
+struct StoreDeliveryWay {
+    platform::Vector3 entry, exit;
+};
+
 struct StoreLayout {
     static constexpr const char* kFile = "store_layout.json";
     // A street walk shorter than this would end before it began: customers despawn this close
@@ -122,6 +128,7 @@ struct StoreLayout {
     std::vector<StoreBox> boxes;
     StoreCustomers customers;
     std::optional<StoreCottonCandyCart> cottonCandyCart;  // a store may have none
+    std::optional<StoreDeliveryWay> deliveryWay;           // none: no delivery character comes
 
     // The first block of the kind in the store every player starts with.
     const StoreBlock* FirstOf(StoreBlockKind kind) const;
