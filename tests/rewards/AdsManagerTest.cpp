@@ -107,7 +107,7 @@ TEST_F(AdsManagerTest, TheNineOffersLogTheirEventAndConfirmOnlyWhatWasGranted) {
         {5, "GiftBox_with_AD", false},     // no gift box in this game
         {6, "get_20_cash_dayend", false},  // the day-end report is not showing
         {7, "CashReward_with_AD", false},  {8, nullptr, false},
-        {9, "DeliveryBoy_Hired_with_AD", false},
+        {9, "DeliveryBoy_Hired_with_AD", true},  // the store's shelves stand empty
     };
     AdsManager& ads = ReturningPlayerWithAds();
     for (const OfferCase& c : cases) {
