@@ -5,6 +5,8 @@
 #include "platform/Engine.h"
 #include "platform/Log.h"
 #include "platform/UiTable.h"
+#include "presentation/NeedleToAngle.h"
+#include "presentation/UIButtonPulse.h"
 #include "presentation/UiStyle.h"
 #include "startup/SceneContext.h"
 #include "supply/DeleiveryBoy.h"
@@ -19,15 +21,33 @@ namespace {
 constexpr int kCharacterLook = 7;
 constexpr const char* kCharacterTag = "DeliveryBoy";
 
+constexpr Color kGlow{1, 0.9f, 0.3f, 0.45f};
+
+// The offer: a button that pulses over two glows turning behind it.
 const UiRow kOfferRows[] = {
-    UiRow::Button("DeliveryOfferBtn", {800, 200, 260, 110}, "Free delivery", "deliveryOffer",
-                  presentation::kButtonColor)
-        .Hidden(),
-    UiRow::Label("DeliveryTimerText", {0, -38, 200, 34}, "01:00", 28).In("DeliveryOfferBtn").NoRaycast(),
+    UiRow::Panel("DeliveryOffer", {750, 20, 320, 110}, Color::Clear()).NoRaycast().Hidden(),
+    UiRow::Panel("DeliveryGlow", {0, 0, 170, 170}, kGlow).In("DeliveryOffer").NoRaycast(),
+    UiRow::Panel("DeliveryGlow2", {0, 0, 170, 170}, kGlow).In("DeliveryOffer").NoRaycast(),
+    UiRow::Button("DeliveryOfferBtn", {0, 0, 320, 110}, "Free delivery", "deliveryOffer", presentation::kButtonColor)
+        .In("DeliveryOffer"),
+    UiRow::Label("DeliveryTimerText", {0, -40, 200, 30}, "01:00", 28).In("DeliveryOfferBtn").NoRaycast(),
     UiRow::Label("DeliveryNotice", {0, 140, 900, 70}, "", 38, {1, 0.6f, 0.2f, 1})
         .Backed(presentation::kNoticeBacking)
         .Hidden(),
 };
+
+// The offer's motion: the button pulses, the glows turn, the second an eighth of a turn ahead.
+void AddOfferMotion(const UiPanel& built) {
+    if (GameObject* button = built.Element("DeliveryOfferBtn")) button->AddComponent<presentation::UIButtonPulse>();
+    float start = 0;
+    for (const char* glow : {"DeliveryGlow", "DeliveryGlow2"}) {
+        GameObject* turning = built.Element(glow);
+        if (!turning) continue;
+        turning->localRotation = Quaternion::Euler(0, 0, start);
+        turning->AddComponent<presentation::NeedleToAngle>();
+        start += 45;
+    }
+}
 
 }  // namespace
 
@@ -59,12 +79,13 @@ void DeliveryServiceBuilder::Build(startup::SceneContext& scene) {
     manager.deleviryBoxHands = &hands;
 
     if (!hud) return;
-    UiTable::Build(*hud, kOfferRows,
-                   {{"deliveryOffer", presentation::Click(manager, &DeleviryManager::watchVideoDeleviryBoy)}},
-                   {{"DeliveryOfferBtn", &manager.delevieryBtn},
+    const UiPanel built = UiTable::Build(
+        *hud, kOfferRows, {{"deliveryOffer", presentation::Click(manager, &DeleviryManager::watchVideoDeleviryBoy)}},
+                   {{"DeliveryOffer", &manager.delevieryBtn},
                     {"DeliveryTimerText", &manager.timerText},
                     {"DeliveryNotice", &manager.noSpaceAvailbale},
                     {"DeliveryNotice", &manager.noticeText}});
+    AddOfferMotion(built);
     if (game) game->deleviryButton = manager.delevieryBtn;
 }
 
