@@ -221,3 +221,37 @@ TEST_F(UiMotionTest, TurnsAndGroups) {
 }
 
 }  // namespace
+
+namespace {
+
+class UiMotionInGameTest : public testworld::GameWorld, public ::testing::WithParamInterface<std::pair<int, double>> {};
+
+// In the shop the Shop button's bounce comes round every 16 s up to level 3, every 36 s above.
+TEST_P(UiMotionInGameTest, TheShopButtonBouncesEveryCycleOfItsLevel) {
+    const auto [level, cycle] = GetParam();
+    SeedReturningPlayer(100, 50, level);
+    StartGameScene();
+    GameObject* shop = Element("OpenShopBtn");
+    ASSERT_NE(shop, nullptr);
+    std::vector<double> rounds;
+    bool up = false;
+    double lastRise = -1e9;
+    ASSERT_FALSE(StepUntil(
+        [&] {
+            const bool nowUp = shop->localScale.x > 1.0001f;
+            // A round is three bounces within 3 s: its first rise starts it.
+            if (nowUp && !up && engine().time.gameTime - lastRise > 4) rounds.push_back(engine().time.gameTime);
+            if (nowUp && !up) lastRise = engine().time.gameTime;
+            up = nowUp;
+            return false;
+        },
+        3 * cycle + 5));
+    ASSERT_GE(rounds.size(), 3u);
+    // Each move shows both its ends, a frame each, and a wait ends on a frame: about the cycle.
+    for (size_t i = 1; i < rounds.size(); ++i) EXPECT_NEAR(rounds[i] - rounds[i - 1], cycle, 0.6) << "round " << i;
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, UiMotionInGameTest,
+                         ::testing::Values(std::pair{3, 16.0}, std::pair{4, 36.0}));
+
+}  // namespace
