@@ -9,6 +9,7 @@
 #include "platform/Log.h"
 #include "platform/NavMesh.h"
 #include "platform/Time.h"
+#include "platform/UiFactory.h"
 #include "presentation/SoundManager.h"
 #include "shopfloor/InteractableObject.h"
 #include "shopfloor/ObjectCountinBox.h"
@@ -16,6 +17,7 @@
 #include "shopfloor/ShelfDetails.h"
 #include "shopfloor/TrackableObject.h"
 #include "supply/DeleviryManager.h"
+#include "tutorial/Tutorial.h"
 
 namespace supply {
 
@@ -168,6 +170,8 @@ bool DeleiveryBoy::Place() {
     StartRoutine(shopfloor::ShelfDetails::GlideIntoSlot(unit, kGlideSeconds));
     if (customers::ShopStock* stock = customers::ShopStock::Find()) stock->CheckAvailableItemsInShop();
     shopfloor::PlacedItemManager::BoxesChanged();
+    // The store has goods again: the hint to order some goes.
+    if (tutorial::Tutorial* guide = tutorial::Tutorial::Insatnce.Get()) platform::UiFactory::Show(guide->noItemAvailableobj, false);
     if (goods->itemCount <= 0) {
         isplaced = true;
         WalkTo(endpos, Phase::WalkingOut);
