@@ -8,6 +8,8 @@
 #include "platform/GameObject.h"
 #include "platform/Random.h"
 #include "presentation/LerpUIImage.h"
+#include "presentation/clsoepanel.h"
+#include "presentation/hideMeAfterTime.h"
 #include "presentation/NeedleToAngle.h"
 #include "presentation/OneObjectActive.h"
 #include "presentation/SetRandomRotaion.h"
@@ -87,6 +89,13 @@ TEST_F(UiMotionTest, APulsingButtonGrowsFromUnitScaleAndBackEachSecond) {
     const std::vector<float> expected = {1.05f, 1.1f, 1.15f, 1.2f, 1.15f, 1.1f, 1.05f, 1, 1.05f};
     ASSERT_EQ(seen.size(), expected.size());
     for (size_t i = 0; i < seen.size(); ++i) EXPECT_NEAR(seen[i], expected[i], 1e-5f) << "frame " << i;
+    // Hidden at the top of a pulse and shown again, it starts over from rest.
+    Step();
+    Step();
+    button.SetActive(false);
+    EXPECT_EQ(button.localScale, Vector3::One());
+    button.SetActive(true);
+    EXPECT_NEAR(button.localScale.x, 1.05f, 1e-5f);
 }
 
 // Hidden and shown again in the middle of its swings, twenty times over: it ends where it stood.
@@ -196,6 +205,24 @@ TEST_F(UiMotionTest, ARandomTurnDrawsFromTheInterfacesOwnStream) {
     EXPECT_EQ(platform::Random::NextUInt64(), plain);
     EXPECT_FLOAT_EQ(presentation::SetRandomRotaion::AngleOf(0), 0);
     EXPECT_FLOAT_EQ(presentation::SetRandomRotaion::AngleOf(~0ull), 360);
+}
+
+TEST_F(UiMotionTest, PanelsHideLater) {
+    GameObject& panel = Make("Panel");
+    GameObject& closer = Make("Closer");
+    closer.AddComponent<presentation::clsoepanel>().panel = &panel;
+    closer.GetComponent<presentation::clsoepanel>()->hidepanel();
+    StepFor(presentation::clsoepanel::kDelay - kFrame);
+    EXPECT_TRUE(panel.ActiveSelf()) << "the press is seen first";
+    StepFor(2 * kFrame);
+    EXPECT_FALSE(panel.ActiveSelf());
+
+    GameObject& hint = Make("Hint");
+    hint.AddComponent<presentation::hideMeAfterTime>();
+    StepFor(presentation::hideMeAfterTime::kSeconds - 1);
+    EXPECT_TRUE(hint.ActiveSelf());
+    StepFor(1 + kFrame);
+    EXPECT_FALSE(hint.ActiveSelf());
 }
 
 TEST_F(UiMotionTest, TurnsAndGroups) {
