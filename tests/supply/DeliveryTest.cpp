@@ -149,6 +149,41 @@ TEST_F(SupplyTest, AfterARestartEachOrderArrivesWhenItWouldHaveWithoutTheBreak) 
         EXPECT_FALSE(Prefs().HasKey(key)) << key;
 }
 
+// An order file that cannot be read after the break takes nothing from the orders around it:
+// each arrives when it would have had the whole queue come back.
+TEST_F(SupplyTest, AnOrderFileLostInTheBreakDoesNotBringTheOthersForward) {
+    struct Case {
+        size_t damaged;
+        std::vector<std::pair<itemsName, int>> arrivals;  // product, seconds after the first countdown began
+    };
+    const Case cases[] = {
+        {0, {{itemsName::Aqua_Men, 59 + 79}, {itemsName::Balls, 59 + 79 + 99}}},
+        {1, {{itemsName::Teddy_Bears, 59}, {itemsName::Balls, 59 + 79 + 99}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.damaged);
+        harness.reset();
+        dir = testFolder / ("lost" + std::to_string(c.damaged));
+        options.dataDir = dir.string();
+        Start(300);
+        Prefs().SetInt("firstOrder", 1);
+        ASSERT_TRUE(Buy(itemsName::Teddy_Bears, 1));  // 59 s
+        ASSERT_TRUE(Buy(itemsName::Aqua_Men, 2));     // 79 s
+        ASSERT_TRUE(Buy(itemsName::Balls, 3));        // 99 s
+        StepFor(1);
+        const platform::DateTime start = Orders().orderDetailSo.front().countdownStart;
+        const std::string damaged = Orders().orderDetailSo[c.damaged].path;
+        ASSERT_TRUE(platform::Files::WriteAllText(damaged, "{\"myOrderDetail\":{\"isFurn"));
+        RestartAfter(10);
+        for (const auto& [product, seconds] : c.arrivals) {
+            const int boxes = product == itemsName::Teddy_Bears ? 1 : product == itemsName::Aqua_Men ? 2 : 3;
+            ASSERT_TRUE(harness->StepUntil([&, p = product, b = boxes] { return BoxesOf(p) == b; }, 300));
+            EXPECT_NEAR(static_cast<double>(platform::WallClock::Now().SecondsSince(start)), seconds, 2)
+                << static_cast<int>(product);
+        }
+    }
+}
+
 TEST_F(SupplyTest, TheFrontOrderKeepsItsTimeRunBeforeTheQuit) {
     Start(100);
     Prefs().SetInt("firstOrder", 1);
