@@ -1,0 +1,31 @@
+#include "core/SaveGuardBuilder.h"
+
+#include "core/SaveGuard.h"
+#include "platform/UiTable.h"
+#include "presentation/UiStyle.h"
+#include "startup/SceneContext.h"
+
+namespace core {
+
+using namespace platform;
+
+namespace {
+
+const UiRow kNotice[] = {
+    UiRow::Label("SaveFailedNotice", {0, 140, 1100, 80},
+                 "The game cannot save: the store is closed until saving works again", 36, {1, 0.3f, 0.3f, 1})
+        .Backed(presentation::kNoticeBacking)
+        .NoRaycast()
+        .Hidden(),
+};
+
+}  // namespace
+
+void SaveGuardBuilder::Build(startup::SceneContext& scene) {
+    auto& guard = scene.engine.CreateObject("SaveGuard").AddComponent<SaveGuard>();
+    GameObject* hud = scene.Need(scene.canvases.hud, "heads-up canvas", "SaveGuard");
+    if (!hud) return;
+    UiTable::Build(*hud, kNotice, {}, {{"SaveFailedNotice", &guard.saveFailedNotice}});
+}
+
+}  // namespace core
