@@ -12,8 +12,9 @@ using namespace platform;
 namespace {
 
 const UiRow kNotice[] = {
-    UiRow::Label("SaveFailedNotice", {0, 140, 1100, 80},
-                 "The game cannot save: the store is closed until saving works again", 36, {1, 0.3f, 0.3f, 1})
+    // Between the delivery timer and the settings button, clear of every control.
+    UiRow::Label("SaveFailedNotice", {90, 340, 800, 70}, "Saving failed: the store is closed until it works", 28,
+                 {1, 0.3f, 0.3f, 1})
         .Backed(presentation::kNoticeBacking)
         .NoRaycast()
         .Hidden(),

@@ -279,6 +279,9 @@ void Order_Manager::FixCountdownStart(OrderDetailSo& front, bool isFromStart) {
 
 void Order_Manager::PlaceOnSavedTimeline(std::vector<OrderDetailSo>& loaded) const {
     if (!pauseBase_) return;
+    // A clock set back since the pause (by hand, or a headless run's fixed start) would hold
+    // every order back: the timeline then starts now, each order keeping its place on it.
+    const DateTime base = std::min(*pauseBase_, WallClock::Now());
     for (size_t i = 0; i < loaded.size(); ++i) {
         // A timeline saved with its order numbers is read by number; an older one by position.
         size_t slot = pauseOrderNos_.empty() ? i : pauseOrderNos_.size();
@@ -286,7 +289,7 @@ void Order_Manager::PlaceOnSavedTimeline(std::vector<OrderDetailSo>& loaded) con
             if (pauseOrderNos_[j] == loaded[i].OrderNo()) slot = j;
         if (slot >= pauseSeconds_.size()) continue;
         // Order k starts when orders 0..k-1 of the saved queue have arrived.
-        loaded[i].notBefore = pauseBase_->AddSeconds(slot == 0 ? 0 : pauseSeconds_[slot - 1]);
+        loaded[i].notBefore = base.AddSeconds(slot == 0 ? 0 : pauseSeconds_[slot - 1]);
     }
 }
 
