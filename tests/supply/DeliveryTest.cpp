@@ -184,6 +184,22 @@ TEST_F(SupplyTest, AnOrderFileLostInTheBreakDoesNotBringTheOthersForward) {
     }
 }
 
+// A clock set back while the game was closed: the saved timeline starts when the game does,
+// each order keeping its place on it, instead of waiting for the old time to come round.
+TEST_F(SupplyTest, AClockSetBackSinceTheQuitDoesNotHoldTheOrdersBack) {
+    Start(100);
+    Prefs().SetInt("firstOrder", 1);
+    ASSERT_TRUE(Buy(itemsName::Teddy_Bears, 1));  // 59 s
+    ASSERT_TRUE(Buy(itemsName::Aqua_Men, 2));     // 79 s
+    StepFor(1);
+    RestartAfter(-3600);
+    const platform::DateTime back = platform::WallClock::Now();
+    ASSERT_TRUE(harness->StepUntil([&] { return BoxesOf(itemsName::Teddy_Bears) == 1; }, 200));
+    EXPECT_NEAR(static_cast<double>(platform::WallClock::Now().SecondsSince(back)), 59, 3);
+    ASSERT_TRUE(harness->StepUntil([&] { return BoxesOf(itemsName::Aqua_Men) == 2; }, 200));
+    EXPECT_NEAR(static_cast<double>(platform::WallClock::Now().SecondsSince(back)), 59 + 79, 3);
+}
+
 TEST_F(SupplyTest, TheFrontOrderKeepsItsTimeRunBeforeTheQuit) {
     Start(100);
     Prefs().SetInt("firstOrder", 1);
