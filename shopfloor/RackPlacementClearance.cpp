@@ -3,6 +3,8 @@
 
 #include "platform/BoxCollider.h"
 #include "platform/Engine.h"
+#include "platform/Log.h"
+#include "platform/NavMesh.h"
 #include "platform/NavMeshSource.h"
 #include "shopfloor/RackMovement.h"
 #include "shopfloor/RackPlacementController.h"
@@ -114,6 +116,33 @@ bool RackPlacementController::MoveToClearSpot(RackMovement& piece) const {
     }
     object.SetPosition(start);
     return false;
+}
+
+bool RackPlacementController::KeepsTheWayOpen(const RackMovement& piece) const {
+    NavMesh* nav = engine().GetSystem<NavMesh>();
+    const NavMeshSource* footprint = piece.gameObject().GetComponent<NavMeshSource>();
+    // A rug or a ceiling piece is walked over or under; without a walking map nothing is judged.
+    if (!nav || !nav->HasMesh() || !footprint || !doorPoint) return true;
+    NavMesh trial(engine(), nav->settings);
+    trial.alsoBaked = {footprint};
+    if (!trial.Bake()) return true;
+    std::vector<std::pair<std::string, Vector3>> places;
+    if (counterPoint) places.emplace_back("the counter", *counterPoint);
+    for (const ShelfDetails* shelf : engine().FindObjectsOfType<ShelfDetails>())
+        if (shelf->pathtarget && !shelf->gameObject().IsDestroyed())
+            places.emplace_back(shelf->gameObject().name, shelf->pathtarget->Position());
+    auto reaches = [&](const NavMesh& mesh, Vector3 place) {
+        NavMeshPath path;
+        return mesh.CalculatePath(*doorPoint, place, path) && path.status == NavMeshPathStatus::Complete;
+    };
+    for (const auto& [name, place] : places) {
+        // A place out of reach already is not this piece's doing.
+        if (!reaches(*nav, place) || reaches(trial, place)) continue;
+        Log::Info("RackPlacementController: {} here would leave {} out of the customers' reach",
+                  piece.gameObject().name, name);
+        return false;
+    }
+    return true;
 }
 
 }  // namespace shopfloor

@@ -346,6 +346,7 @@ bool RackPlacementController::PlaceRack() {
         Log::Info("RackPlacementController: {} cannot stand here", piece->gameObject().name);
         return false;
     }
+    if (!KeepsTheWayOpen(*piece)) return false;
     if (isnew) {
         if (auto* hands = GrabItem::instance.Get(); hands && hands->HeldBox() == pieceBox_.Get()) hands->EmptyHands();
         if (pieceBox_) engine().Destroy(&pieceBox_->gameObject());

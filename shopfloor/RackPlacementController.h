@@ -6,6 +6,7 @@
 // to where it was, or sold for half its cost. Placing or selling saves the store's furniture
 // and boxes at once; the walking map of the customers follows every piece put down.
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -82,6 +83,12 @@ public:
     // Moves a piece that does not stand clear to the nearest spot on the floor where it does,
     // turned as it was; false (left where it is) when the store has no such spot.
     bool MoveToClearSpot(RackMovement& piece) const;
+    // Where customers come in (on the street before the door) and where they pay; set with the
+    // scene. Without a door the way is not checked.
+    std::optional<platform::Vector3> doorPoint, counterPoint;
+    // Whether, with the piece standing where it is now, customers still walk from the door to
+    // the counter and to every shelf they could reach before (a trial walking map is baked).
+    bool KeepsTheWayOpen(const RackMovement& piece) const;
     float sellprice = 0;
     Object sellPopup;
     Ref<platform::Text> sellPrice;

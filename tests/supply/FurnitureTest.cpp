@@ -447,5 +447,34 @@ TEST_F(FurnitureTest, PiecesPutBackAtLoadNeverOverlapAnother) {
     EXPECT_TRUE(log.Contains(platform::LogLevel::Warning, "overlapped what stands in the store"));
 }
 
+// Racks that close the fridge's front in (the fridge against the west wall, a rack along its
+// front, one across each end, each too near the wall to walk past): the first two leave a way to
+// it, the third would seal it off and is refused though it touches nothing; elsewhere it is placed.
+TEST_F(FurnitureTest, APieceThatWouldCutAShelfOffFromTheDoorIsNotPlaced) {
+    Start(2000);
+    struct Put {
+        Vector3 at;  // where the rack stands
+        bool across; // turned to run along z
+    };
+    auto place = [&](const Put& put) {
+        BuyAndHold("Toy Rack");
+        StandAt(put.at - Vector3{0, 0, 1});
+        Unpack();
+        if (put.across) Placement().RotateRack(90);
+        StepFor(0.3);
+        EXPECT_TRUE(Placement().isValid) << "nothing is touched at " << put.at.x << ", " << put.at.z;
+        return Placement().PlaceRack();
+    };
+    ASSERT_TRUE(place({{-5.4f, 0, 4.0f}, true})) << "along the fridge's front, a metre from it";
+    ASSERT_TRUE(place({{-6.6f, 0, 5.2f}, false})) << "across its north end";
+    platform::LogCapture log;
+    EXPECT_FALSE(place({{-6.6f, 0, 2.8f}, false})) << "across its south end the fridge is out of reach";
+    EXPECT_TRUE(log.Contains("out of the customers' reach"));
+    EXPECT_TRUE(Placement().isRackMovable) << "the piece stays in placement";
+    StandAt({-3.5f, 0, -3});
+    StepFor(0.3);
+    EXPECT_TRUE(Placement().PlaceRack()) << "in the open it is placed";
+}
+
 }  // namespace
 }  // namespace supplytest
