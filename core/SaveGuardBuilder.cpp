@@ -13,7 +13,7 @@ namespace {
 
 const UiRow kNotice[] = {
     // Between the delivery timer and the settings button, clear of every control.
-    UiRow::Label("SaveFailedNotice", {90, 340, 800, 70}, "Saving failed: the store is closed until it works", 28,
+    UiRow::Label("SaveFailedNotice", {90, 340, 820, 70}, "Saving failed: the store is closed until it works", 32,
                  {1, 0.3f, 0.3f, 1})
         .Backed(presentation::kNoticeBacking)
         .NoRaycast()
