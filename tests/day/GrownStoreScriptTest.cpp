@@ -1,7 +1,7 @@
 // The grown store played through: the first two expansion steps bought on the laptop, the game
-// closed and started again with the steps standing, a rack put on the new floor, found there
-// after another restart and stocked from a delivered box, and customers of the opened store
-// taking goods from that rack.
+// started again with the steps standing, a rack put on the new floor and stocked from a
+// delivered box, the game closed and started again, and customers of the opened store taking
+// goods from that rack.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -56,9 +56,6 @@ TEST_F(GrownStoreScriptTest, TwoStepsARackOnTheNewFloorARestartAndCustomersBuyFr
     const size_t rows = RowsOf(name).size();
     ASSERT_GT(rows, 0u);
 
-    RestartAfter(0);
-    EXPECT_EQ(PlayScript("expect pref int expensionCount 2\nexpect world expansion.storeSteps 2\n"), 0);
-    ASSERT_EQ(RowsOf(name).size(), rows) << "the rack is back on the new floor";
     const std::string row = RowsOf(name).front()->gameObject().name;
     ASSERT_TRUE(Buy(itemsName::Aqua_Men, 1));
     StepFor(0.5);
@@ -74,6 +71,11 @@ TEST_F(GrownStoreScriptTest, TwoStepsARackOnTheNewFloorARestartAndCustomersBuyFr
               0);
     const int stocked = UnitsOn(name);
     ASSERT_GT(stocked, 0) << "the units went onto the new rack";
+
+    RestartAfter(0);
+    EXPECT_EQ(PlayScript("expect pref int expensionCount 2\nexpect world expansion.storeSteps 2\n"), 0);
+    ASSERT_EQ(RowsOf(name).size(), rows) << "the rack is back on the new floor";
+    EXPECT_EQ(UnitsOn(name), stocked) << "its goods are back on it";
 
     day::TimerScript::instance->OpenCloseShop(false);
     EXPECT_TRUE(StepUntil([&] { return UnitsOn(name) < stocked; }, 300)) << "no customer took goods from the new rack";
