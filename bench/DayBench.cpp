@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <string>
 
+#include "bench/CountedFrames.h"
 #include "bench/FullStore.h"
 #include "customers/NPCS_Queue_Manager.h"
 
@@ -25,6 +26,7 @@ void BM_FullStoreFrame(benchmark::State& state) {
     FullStore store(crowd, static_cast<int>(state.range(1)));
     NPCS_Queue_Manager& queue = *NPCS_Queue_Manager::Instance;
     int frames = 0;
+    CALLGRIND_START_INSTRUMENTATION;
     for (auto _ : state) {
         store.harness->Step();
         if (++frames % 600 == 0) {
@@ -33,6 +35,7 @@ void BM_FullStoreFrame(benchmark::State& state) {
             state.ResumeTiming();
         }
     }
+    CALLGRIND_STOP_INSTRUMENTATION;
     state.counters["customers"] = static_cast<double>(queue.npcsList.size());
     state.counters["inside"] = queue.CustomersInside();
     state.counters["objects"] = static_cast<double>(store.harness->engine().ObjectCount());
@@ -46,7 +49,7 @@ BENCHMARK(BM_FullStoreFrame)
     ->Args({0, 0})
     ->ArgsProduct({{1}, benchmark::CreateDenseRange(1, 8, 1)})
     ->Unit(benchmark::kMicrosecond)
-    ->MinTime(3);
+    ->Apply([](benchmark::internal::Benchmark* b) { bench::FramesOrMinTime(b, 3); });
 
 
 }  // namespace

@@ -27,11 +27,12 @@ const UiRow kPanel[] = {
     UiRow::Button("SaveShopNameBtn", {0, -130, 300, 100}, "Save", "save", kButtonColor).In("ShopNamePanel"),
 };
 
-// The second field, in the settings window beside the language button.
+// The second field: the settings window's first row, under its title.
 const UiRow kSettingsRows[] = {
-    UiRow::Panel("ShopNameInput1", {60, -390, 400, 80}, kFieldColor),
-    UiRow::Label("ShopNameInput1Text", {0, 0, 380, 70}, "", 34, kWhite).In("ShopNameInput1").NoRaycast(),
-    UiRow::Button("SaveShopNameBtn1", {350, -390, 160, 80}, "Save", "save1", kButtonColor),
+    UiRow::Label("ShopNameCaption1", {-250, 320, 380, 60}, "Store name", 36, kWhite),
+    UiRow::Panel("ShopNameInput1", {130, 320, 360, 64}, kFieldColor),
+    UiRow::Label("ShopNameInput1Text", {0, 0, 340, 56}, "", 32, kWhite).In("ShopNameInput1").NoRaycast(),
+    UiRow::Button("SaveShopNameBtn1", {400, 320, 150, 64}, "Save", "save1", kButtonColor),
 };
 
 InputField* AddField(const UiPanel& built, const char* field, const char* text) {
