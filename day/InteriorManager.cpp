@@ -71,7 +71,9 @@ void InteriorManager::Awake() {
 }
 
 void InteriorManager::Start() {
-    PutOnWalls(InUse());
+    // A game that starts afresh has its settings cleared just after this: its walls are the
+    // store's own whatever an abandoned save had chosen.
+    PutOnWalls(platform::Prefs::Current().HasKey("StartGame") ? InUse() : WallTexturesEnum::Texture1);
 }
 
 void InteriorManager::OnDestroy() {

@@ -175,6 +175,14 @@ TEST_F(InteriorTest, ShortOfCashTheCashOfferOpensAndTheWallsGoBack) {
     EXPECT_EQ(Walls(), SurfaceOf(WallTexturesEnum::Texture1));
 }
 
+TEST_F(InteriorTest, AGameStartedAfreshShowsTheStoresOwnWalls) {
+    Prefs().SetInt("Textur2", 2);  // an abandoned first run had chosen the stripes
+    Prefs().SetInt("Texture1", 1);
+    StartGameScene();
+    EXPECT_EQ(Walls(), SurfaceOf(WallTexturesEnum::Texture1));
+    EXPECT_FALSE(Prefs().HasKey("Textur2")) << "the save was cleared";
+}
+
 TEST_F(InteriorTest, AStoredStateOutsideTheThreeIsRepaired) {
     Start(0);
     for (const auto& [stored, repaired] : {std::pair{7, 2}, std::pair{-1, 0}}) {
