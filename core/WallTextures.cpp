@@ -34,9 +34,11 @@ bool ReadTexture(DataFileReader& reader, const DataFileReader::Json& entry, size
         !reader.Int(entry, "price", t.price))
         return false;
     if (t.name != kWallTextureKeys[index])
-        return reader.Fail("texture " + std::to_string(index + 1) + " must be named '" + kWallTextureKeys[index] + "'");
+        return reader.Fail("texture " + std::to_string(index + 1) + " must be named '" +
+                           kWallTextureKeys[index] + "'");
     if (!(t.repeat >= 0.05f && t.repeat <= 10)) return reader.Fail("'repeat' must be 0.05 to 10 metres");
-    if (index == 0 && t.price != 0) return reader.Fail("the first texture is every store's own: its price is 0");
+    if (index == 0 && t.price != 0)
+        return reader.Fail("the first texture is every store's own: its price is 0");
     if (index > 0 && t.price < 1) return reader.Fail("'price' must be at least 1");
     return true;
 }
@@ -62,7 +64,8 @@ std::optional<WallTextures> WallTextures::Parse(const std::string& text, const s
     if (!reader.ParseText(text, document) ||
         !reader.OnlyFields(document, {"notes", "textures", "previewPosition", "previewEuler"}) ||
         !reader.Vector(document, "previewPosition", walls.previewPosition) ||
-        !reader.Vector(document, "previewEuler", walls.previewEuler) || !reader.Array(document, "textures", rows))
+        !reader.Vector(document, "previewEuler", walls.previewEuler) ||
+        !reader.Array(document, "textures", rows))
         return fail();
     if (rows->size() != kWallTextureCount) {
         reader.Fail("'textures' must list " + std::to_string(kWallTextureCount) + " textures");

@@ -16,7 +16,14 @@
 namespace core {
 
 // The textures, in the order the interior tab lists them; their names are their settings keys.
-enum class WallTexturesEnum { Texture1 = 0, Textur2 = 1, Texture3 = 2, Textur4 = 3, Texture5 = 4, Texture6 = 5 };
+enum class WallTexturesEnum {
+    Texture1 = 0,
+    Textur2 = 1,
+    Texture3 = 2,
+    Textur4 = 3,
+    Texture5 = 4,
+    Texture6 = 5
+};
 inline constexpr int kWallTextureCount = 6;
 inline constexpr std::array<const char*, kWallTextureCount> kWallTextureKeys = {
     "Texture1", "Textur2", "Texture3", "Textur4", "Texture5", "Texture6"};

@@ -34,14 +34,21 @@ std::vector<UiRow> EntryRows(const core::WallTextures& walls) {
         rows.push_back(UiRow::Panel("InteriorEntry" + n, {0, y, 1000, 90}, {0, 0, 0, 0.2f}));
         const std::string in = "InteriorEntry" + n;
         rows.push_back(UiRow::Panel("InteriorPicture" + n, {-440, 0, 80, 80}, kWhite).In(in));
-        rows.push_back(UiRow::Label("InteriorName" + n, {-200, 0, 360, 70}, walls.textures[i].caption, 32, kWhite).In(in));
+        rows.push_back(
+            UiRow::Label("InteriorName" + n, {-200, 0, 360, 70}, walls.textures[i].caption, 32, kWhite)
+                .In(in));
         rows.push_back(UiRow::Label("InteriorPrice" + n, {80, 0, 200, 70}, "", 32, kWhite).In(in));
-        rows.push_back(UiRow::Label("InteriorOwned" + n, {80, 0, 200, 70}, "Owned", 32, kOwnedColor).In(in).Hidden());
-        rows.push_back(UiRow::Button("InteriorBuyBtn" + n, {350, 0, 240, 70}, "Buy", "look" + n, kButtonColor).In(in));
-        rows.push_back(UiRow::Button("InteriorSelectBtn" + n, {350, 0, 240, 70}, "Select", "look" + n, kButtonColor)
+        rows.push_back(
+            UiRow::Label("InteriorOwned" + n, {80, 0, 200, 70}, "Owned", 32, kOwnedColor).In(in).Hidden());
+        rows.push_back(
+            UiRow::Button("InteriorBuyBtn" + n, {350, 0, 240, 70}, "Buy", "look" + n, kButtonColor).In(in));
+        rows.push_back(
+            UiRow::Button("InteriorSelectBtn" + n, {350, 0, 240, 70}, "Select", "look" + n, kButtonColor)
+                .In(in)
+                .Hidden());
+        rows.push_back(UiRow::Label("InteriorSelected" + n, {350, 0, 240, 70}, "Selected", 32, kOwnedColor)
                            .In(in)
                            .Hidden());
-        rows.push_back(UiRow::Label("InteriorSelected" + n, {350, 0, 240, 70}, "Selected", 32, kOwnedColor).In(in).Hidden());
     }
     return rows;
 }
@@ -51,8 +58,10 @@ const UiRow kPreview[] = {
     UiRow::Panel("InteriorPreview", {0, -290, 1100, 150}, kPanelColor).Hidden(),
     UiRow::Panel("InteriorPreviewImage", {-460, 0, 110, 110}, kWhite).In("InteriorPreview"),
     UiRow::Label("InteriorPreviewPrice", {-220, 0, 280, 80}, "", 44, kWhite).In("InteriorPreview"),
-    UiRow::Button("InteriorApplyBtn", {120, 0, 240, 100}, "Apply", "apply", kButtonColor).In("InteriorPreview"),
-    UiRow::Button("InteriorPurchaseBtn", {120, 0, 240, 100}, "Buy", "purchase", kButtonColor).In("InteriorPreview"),
+    UiRow::Button("InteriorApplyBtn", {120, 0, 240, 100}, "Apply", "apply", kButtonColor)
+        .In("InteriorPreview"),
+    UiRow::Button("InteriorPurchaseBtn", {120, 0, 240, 100}, "Buy", "purchase", kButtonColor)
+        .In("InteriorPreview"),
     UiRow::Button("InteriorBackBtn", {400, 0, 240, 100}, "Back", "back", kButtonColor).In("InteriorPreview"),
 };
 
@@ -91,12 +100,14 @@ void InteriorBuilder::Build(startup::SceneContext& scene) {
     AddSurfaces(scene.engine, walls, manager);
     for (MeshRenderer* wall : scene.store.interiorWalls) manager.meshRenderers.emplace_back(wall);
     manager.interiorCamera = &PreviewCamera(scene.engine, walls);
-    if (GameObject* player = scene.Find(scene.player, "MainCamera", kWho)) manager.PlayerCamera = player->GetComponent<Camera>();
+    if (GameObject* player = scene.Find(scene.player, "MainCamera", kWho))
+        manager.PlayerCamera = player->GetComponent<Camera>();
     manager.player = scene.player;
     manager.controls = scene.canvases.touch;
     manager.purchasingCanvas = panels->Find("ShopPanel");
     manager.currencyManager = scene.currency;
-    if (core::GameManager* gm = scene.Need(scene.game, "game manager", kWho)) manager.notEnoughtCash = gm->notENoughCash;
+    if (core::GameManager* gm = scene.Need(scene.game, "game manager", kWho))
+        manager.notEnoughtCash = gm->notENoughCash;
 
     UiActions actions;
     for (size_t i = 0; i < walls.textures.size(); ++i) {

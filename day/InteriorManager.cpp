@@ -32,11 +32,13 @@ WallTexturesEnum TextureAt(int index) {
 platform::WorldState::Json InteriorSection(platform::Engine&) {
     platform::WorldState::Json owned = platform::WorldState::Json::array();
     for (int i = 0; i < core::kWallTextureCount; ++i)
-        if (InteriorManager::Stored(TextureAt(i)) != kNotOwned || i == 0) owned.push_back(core::kWallTextureKeys[i]);
+        if (InteriorManager::Stored(TextureAt(i)) != kNotOwned || i == 0)
+            owned.push_back(core::kWallTextureKeys[i]);
     platform::WorldState::Json section = {{"inUse", InteriorManager::Key(InteriorManager::InUse())},
                                           {"owned", owned}};
     if (auto* manager = InteriorManager::Instance.Get()) {
-        section["previewing"] = manager->Previewing() ? InteriorManager::Key(manager->selectWallTextures) : "";
+        section["previewing"] =
+            manager->Previewing() ? InteriorManager::Key(manager->selectWallTextures) : "";
         if (!manager->meshRenderers.empty())
             if (auto* wall = manager->meshRenderers.front().Get(); wall && wall->material)
                 section["wallTexture"] = wall->material->texture;
@@ -95,7 +97,8 @@ void InteriorManager::PutOnWalls(WallTexturesEnum texture) {
         platform::Material& surface = renderer->UniqueMaterial();
         surface.texture = look.texture;
         surface.color = look.color;
-        const platform::Vector2 extent = shopfloor::StoreBuilder::FaceExtent(renderer->gameObject().localScale);
+        const platform::Vector2 extent =
+            shopfloor::StoreBuilder::FaceExtent(renderer->gameObject().localScale);
         surface.textureScale = {extent.x * look.textureScale.x, extent.y * look.textureScale.y};
     }
 }
@@ -139,7 +142,8 @@ void InteriorManager::Choose(WallTexturesEnum texture) {
     platform::Prefs& prefs = platform::Prefs::Current();
     const WallTexturesEnum before = InUse();
     for (int i = 0; i < core::kWallTextureCount; ++i)
-        if (TextureAt(i) == before || Stored(TextureAt(i)) == kOnTheWalls) prefs.SetInt(core::kWallTextureKeys[i], kOwned);
+        if (TextureAt(i) == before || Stored(TextureAt(i)) == kOnTheWalls)
+            prefs.SetInt(core::kWallTextureKeys[i], kOwned);
     prefs.SetInt(Key(texture), kOnTheWalls);
     prefs.Flush();
 }

@@ -29,7 +29,8 @@ void InteriorSelect::UpdateBtns() {
 
 void InteriorSelect::Refresh() {
     platform::Prefs& prefs = platform::Prefs::Current();
-    if (selectWallTextures == WallTexturesEnum::Texture1 && !prefs.HasKey(InteriorManager::Key(selectWallTextures)))
+    if (selectWallTextures == WallTexturesEnum::Texture1 &&
+        !prefs.HasKey(InteriorManager::Key(selectWallTextures)))
         prefs.SetInt(InteriorManager::Key(selectWallTextures), 2);
     UpdateBtns();
     const InteriorManager* manager = interiorManager.Get();

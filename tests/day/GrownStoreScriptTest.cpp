@@ -66,7 +66,8 @@ TEST_F(GrownStoreScriptTest, TwoStepsARackOnTheNewFloorARestartAndCustomersBuyFr
     StepFor(0.6);
     shopfloor::GrabItem::instance->OpenHeld();
     StepFor(0.3);
-    ASSERT_EQ(PlayScript("walk-to " + row + "\naim " + row + "\nwait 0.5\nrepeat 8\npress PlaceBtn\nwait 0.2\nend\n"
+    ASSERT_EQ(PlayScript("walk-to " + row + "\naim " + row +
+                         "\nwait 0.5\nrepeat 8\npress PlaceBtn\nwait 0.2\nend\n"
                          "wait 1\n"),
               0);
     const int stocked = UnitsOn(name);
@@ -78,7 +79,8 @@ TEST_F(GrownStoreScriptTest, TwoStepsARackOnTheNewFloorARestartAndCustomersBuyFr
     EXPECT_EQ(UnitsOn(name), stocked) << "its goods are back on it";
 
     day::TimerScript::instance->OpenCloseShop(false);
-    EXPECT_TRUE(StepUntil([&] { return UnitsOn(name) < stocked; }, 300)) << "no customer took goods from the new rack";
+    EXPECT_TRUE(StepUntil([&] { return UnitsOn(name) < stocked; }, 300))
+        << "no customer took goods from the new rack";
 }
 
 }  // namespace

@@ -26,17 +26,20 @@ TEST(WallTexturesFile, TheGameHasSixTexturesTheFirstFree) {
     ASSERT_TRUE(walls) << error;
     ASSERT_EQ(walls->textures.size(), 6u);
     EXPECT_EQ(walls->At(WallTexturesEnum::Texture1).price, 0);
-    for (size_t i = 0; i < walls->textures.size(); ++i) EXPECT_EQ(walls->textures[i].name, core::kWallTextureKeys[i]);
+    for (size_t i = 0; i < walls->textures.size(); ++i)
+        EXPECT_EQ(walls->textures[i].name, core::kWallTextureKeys[i]);
 }
 
 TEST(WallTexturesFile, ABadEntryIsNamed) {
-    const std::string texture = R"({"name": "Texture1", "caption": "A", "pattern": "tiles", "color": [1, 1, 1],
+    const std::string texture =
+        R"({"name": "Texture1", "caption": "A", "pattern": "tiles", "color": [1, 1, 1],
                                     "second": [0, 0, 0], "repeat": 1, "price": 0})";
     auto file = [&](const std::string& first) {
         std::string rows = first;
         for (int i = 1; i < 6; ++i)
-            rows += R"(, {"name": ")" + std::string(core::kWallTextureKeys[i]) +
-                    R"(", "caption": "B", "pattern": "dots", "color": [1, 1, 1], "second": [0, 0, 0], "repeat": 1, "price": 10})";
+            rows +=
+                R"(, {"name": ")" + std::string(core::kWallTextureKeys[i]) +
+                R"(", "caption": "B", "pattern": "dots", "color": [1, 1, 1], "second": [0, 0, 0], "repeat": 1, "price": 10})";
         return R"({"previewPosition": [0, 1, 0], "previewEuler": [0, 0, 0], "textures": [)" + rows + "]}";
     };
     auto replaced = [&](const std::string& from, const std::string& to) {
@@ -84,7 +87,9 @@ protected:
         return shown;
     }
     std::string SurfaceOf(WallTexturesEnum t) { return Interior().AllImages[InteriorManager::Index(t)]; }
-    bool CashOfferOpen() { return supply::PurchasingShop::IsOpen(core::GameManager::Instance->cashOfferPanel); }
+    bool CashOfferOpen() {
+        return supply::PurchasingShop::IsOpen(core::GameManager::Instance->cashOfferPanel);
+    }
     std::string Section(const char* field) {
         return platform::WorldState::SectionOf(harness->engine(), "interior")[field].get<std::string>();
     }
@@ -133,12 +138,14 @@ TEST_F(InteriorTest, ATextureIsBoughtOnceAndThenSwitchedFreely) {
     EXPECT_EQ(Walls(), SurfaceOf(WallTexturesEnum::Texture1));
 
     RestartAfter(0);
-    EXPECT_EQ(Walls(), SurfaceOf(WallTexturesEnum::Texture1)) << "the walls wear the chosen texture from the start";
+    EXPECT_EQ(Walls(), SurfaceOf(WallTexturesEnum::Texture1))
+        << "the walls wear the chosen texture from the start";
     EXPECT_EQ(Section("inUse"), "Texture1");
     OpenTab();
     ASSERT_TRUE(Press("InteriorSelectBtn3"));
     Interior().PurchaseIt();  // pressed where the buy control stood before
-    EXPECT_FLOAT_EQ(StoredCash(), 1000.0f - static_cast<float>(price)) << "an owned texture is never paid twice";
+    EXPECT_FLOAT_EQ(StoredCash(), 1000.0f - static_cast<float>(price))
+        << "an owned texture is never paid twice";
     EXPECT_EQ(Key("Textur4"), 1);
     ASSERT_TRUE(Press("InteriorBuyBtn5"));
     EXPECT_EQ(Section("previewing"), "Texture6");
