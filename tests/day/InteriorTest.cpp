@@ -8,6 +8,7 @@
 #include "core/GameContent.h"
 #include "core/GameManager.h"
 #include "core/WallTextures.h"
+#include "day/DayLog.h"
 #include "day/InteriorManager.h"
 #include "platform/ContentFolder.h"
 #include "platform/WorldState.h"
@@ -180,6 +181,16 @@ TEST_F(InteriorTest, ShortOfCashTheCashOfferOpensAndTheWallsGoBack) {
     EXPECT_EQ(Key("Textur2"), 0);
     EXPECT_FLOAT_EQ(StoredCash(), price - 0.01f);
     EXPECT_EQ(Walls(), SurfaceOf(WallTexturesEnum::Texture1));
+}
+
+TEST_F(InteriorTest, APurchaseIsInTheDaysBooks) {
+    Start(2000);
+    Interior().Preview(WallTexturesEnum::Texture6);
+    Interior().PurchaseIt();
+    ASSERT_EQ(Key("Texture6"), 2);
+    const day::DaySummary& d = day::DayLog::Instance->EndDay();
+    EXPECT_FLOAT_EQ(d.cashEnd, 2000.0f - static_cast<float>(Interior().Price(WallTexturesEnum::Texture6)));
+    EXPECT_TRUE(day::DayLog::MoneyConserved(d)) << day::DayLog::Line(d);
 }
 
 TEST_F(InteriorTest, AGameStartedAfreshShowsTheStoresOwnWalls) {
