@@ -122,7 +122,11 @@ bool PlayerBot::PickUp(const std::string& box) {
     }
     if (!CanPress("PickUpBtn")) {
         unreachable_.insert(box);
-        Log::Warning("player bot: the box '{}' cannot be picked up from here", box);
+        // The restocker may have set out for the same box while the bot walked there.
+        if (RestockersBoxes().count(box))
+            Log::Info("player bot: the restocker took the box '{}' first", box);
+        else
+            Log::Warning("player bot: the box '{}' cannot be picked up from here", box);
         return true;
     }
     return Press("PickUpBtn", 1);
