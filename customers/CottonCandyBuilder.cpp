@@ -173,6 +173,7 @@ CottonCandyManager& CottonCandyBuilder::BuildCart(Engine& engine, GameObject& pa
     auto& station = root.AddComponent<CottonCandyManager>();
     station.shelfDetailsCart = &crate;
     station.catalogue = &catalogue;
+    station.standPoint = &standPoint;
     BuildServingPoints(engine, root, cart.servingPoints, catalogue, station);
     GameObject& bottle = StoreBuilder::Cube(engine, root, "MachineBottle", {-kCartSize.x / 4, kCartSize.y + 0.15f, 0.1f},
                                             {0.1f, 0.3f, 0.1f}, Material::Create("MachineBottle", {0.9f, 0.9f, 1}));
