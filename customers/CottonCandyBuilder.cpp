@@ -106,6 +106,8 @@ void BuildBottleShop(startup::SceneContext& scene, std::vector<core::ItemData>& 
         made->localPosition = {0, -kCardStep * static_cast<float>(cards++), 0};
     }
     rect.size.y = kCardStep * static_cast<float>(cards);
+    const UiRow close[] = {presentation::UiStyle::CloseButton("CloseCottonCandyShop", kBottleShopSize)};
+    UiTable::Build(*window, close, {presentation::UiStyle::CloseAction(*window)});
     if (GameObject* shop = scene.Find(scene.canvases.panels, "ShopPanel", "CottonCandy")) {
         const Ref<GameObject> bottles(window);
         UiTable::Build(*shop, kBottleShopButton, {{"openBottles", presentation::SoundManager::WithClick([bottles] {

@@ -38,6 +38,7 @@ Json CottonCandySection(platform::Engine&) {
             {"madeFromBottle", cart->makingCandyCount},
             {"candiesReady", cart->ReadyCandies()},
             {"bookings", cart->Bookings()},
+            {"servingPoints", static_cast<int>(cart->cottoncandyPlacementPoints.size())},
             {"customersComing", static_cast<int>(cart->npcQueue.size())}};
 }
 

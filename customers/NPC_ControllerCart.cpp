@@ -7,14 +7,43 @@
 #include "customers/NPC_Controller.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
+#include "platform/Material.h"
+#include "platform/MeshRenderer.h"
 
 namespace customers {
 
+using platform::GameObject;
 using platform::Log;
+using platform::Vector3;
 
 namespace {
 
 constexpr float kCandyInHandScale = 2;
+
+// The flavour's candy model when the content has one, else a puff of its colour on a stick.
+GameObject* CandyInHand(GameObject& hand, const core::ItemData& candy) {
+    platform::Engine& engine = hand.engine();
+    if (engine.HasTemplate(candy.itemPrefabCottoncandy)) {
+        GameObject* held = engine.Instantiate(candy.itemPrefabCottoncandy, &hand);
+        if (held) {
+            held->localPosition = Vector3::Zero();
+            held->localScale = held->localScale * kCandyInHandScale;
+        }
+        return held;
+    }
+    GameObject& held = engine.CreateObject("CottonCandyInHand", &hand);
+    GameObject& stick = engine.CreateObject("Stick", &held);
+    stick.localPosition = {0, 0.08f, 0};
+    stick.localScale = {0.015f, 0.2f, 0.015f};
+    stick.AddComponent<platform::MeshRenderer>(platform::PrimitiveType::Cube,
+                                               platform::Material::Create("CandyStick", platform::Color::White()));
+    GameObject& puff = engine.CreateObject("Puff", &held);
+    puff.localPosition = {0, 0.24f, 0};
+    puff.localScale = {0.16f, 0.18f, 0.16f};
+    puff.AddComponent<platform::MeshRenderer>(platform::PrimitiveType::Sphere,
+                                              platform::Material::Create("candy_" + held.name, candy.color));
+    return &held;
+}
 
 }  // namespace
 
@@ -72,14 +101,7 @@ void NPC_Controller::HoldCandy() {
     itemToBuy.push_back({candy->itemName, 1, true});
     carriedUnits += 1;
     currentPickupIndex = static_cast<int>(itemToBuy.size());
-    if (GameObject* hand = Prop(rightHandPos, "RightHand").Get()) {
-        const std::string& model = candy->itemPrefabCottoncandy.empty() ? candy->itemPrefab : candy->itemPrefabCottoncandy;
-        if (GameObject* held = engine().Instantiate(model, hand)) {
-            held->localPosition = Vector3::Zero();
-            held->localScale = held->localScale * kCandyInHandScale;
-            pickedObject = held;
-        }
-    }
+    if (GameObject* hand = Prop(rightHandPos, "RightHand").Get()) pickedObject = CandyInHand(*hand, *candy);
     Log::Info("Customer {} takes a cotton candy ({})", gameObject().name, core::ItemsNameText(candy->itemName));
 }
 
