@@ -3,7 +3,6 @@
 #include <cmath>
 #include <set>
 
-#include "customers/CustomerLooks.h"
 #include "platform/Log.h"
 
 namespace customers {
@@ -53,7 +52,6 @@ std::string CheckoutCustomersFile::Check(CustomerData& record) {
         r = SavedRotation{};
     else
         r = {r.x / length, r.y / length, r.z / length, r.w / length};
-    if (record.textureIndex < 0 || record.textureIndex >= CustomerLooks::kLookCount) record.textureIndex = 0;
     record.currentPickupIndex = static_cast<int>(record.itemToBuy.size());
     record.hairIndex = 0;
     record.checkoutQueueIndex = 0;

@@ -7,6 +7,7 @@
 #include "customers/CheckOutPoint.h"
 #include "customers/CheckoutManager.h"
 #include "customers/CottonCandyManager.h"
+#include "customers/CustomerLooksContent.h"
 #include "customers/CustomerAnimator.h"
 #include "customers/NPCS_Queue_Manager.h"
 #include "customers/Shop_Items_Manger.h"
@@ -78,6 +79,15 @@ void NPC_Controller::Awake() {
     if (!agent) agent = gameObject().GetComponent<platform::NavMeshAgent>();
     if (!animator) animator = gameObject().GetComponentInChildren<platform::Animator>(true);
     if (animator && !animator->HasController()) animator->SetController(CustomerAnimator::Controller());
+    // The bubbles and emotes are built with the body, so even a customer restored at the counter
+    // can react at once.
+    for (size_t i = 0; i < emojiWait.size(); ++i)
+        if (!emojiWait[i]) emojiWait[i] = FindChildByName(gameObject(), CustomerLooksContent::kBubbleNames[i]);
+    const size_t emotes = CustomerLooksContent::kWaitBubbles;
+    for (auto* emote : {&angryEmoji, &loveEmoji, &moneyEmoji}) {
+        const size_t i = emotes + static_cast<size_t>(emote == &loveEmoji) + 2 * static_cast<size_t>(emote == &moneyEmoji);
+        if (!*emote) *emote = FindChildByName(gameObject(), CustomerLooksContent::kBubbleNames[i]);
+    }
     auto& events = platform::AnimationEvents::Of(animator ? animator->gameObject() : gameObject());
     events.On("HoldItem", *this, [this] { HoldItem(); });
     events.On("OnAnimationEnd", *this, [this] { OnAnimationEnd(); });
