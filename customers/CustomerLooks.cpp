@@ -32,6 +32,7 @@ constexpr float kStridePerMetre = 4.2f;  // swing phase per metre walked
 constexpr float kFullSwingSpeed = 1.2f;
 constexpr float kBubblesAbove = 2.3f;  // over the head of a body of height 1
 constexpr float kKidRadius = 0.15f;
+constexpr float kKidStopsShort = 0.9f;
 
 const Color kBag{0.72f, 0.55f, 0.34f, 1};
 const Color kFoldedBag{0.93f, 0.92f, 0.88f, 1};
@@ -281,6 +282,8 @@ void CustomerLooks::BringKid() {
     auto& agent = kid.AddComponent<platform::NavMeshAgent>();
     agent.speed = agent_ ? agent_->speed : CustomerTemplate::kWalkSpeed;
     agent.radius = kKidRadius;
+    // It walks after its customer but stops short of it, so it never pushes it off its place.
+    agent.stoppingDistance = kKidStopsShort;
     agent.height = build.height * 1.8f;
     agent.acceleration = 6;
     agent.angularSpeed = 360;
