@@ -33,6 +33,7 @@ constexpr float kFullSwingSpeed = 1.2f;
 constexpr float kBubblesAbove = 2.3f;  // over the head of a body of height 1
 constexpr float kKidRadius = 0.15f;
 constexpr float kKidStopsShort = 0.9f;
+constexpr float kKidBeside = 0.45f;  // a hand's reach from its customer, never inside it
 
 const Color kBag{0.72f, 0.55f, 0.34f, 1};
 const Color kFoldedBag{0.93f, 0.92f, 0.88f, 1};
@@ -272,10 +273,10 @@ void CustomerLooks::Update() {
 void CustomerLooks::BringKid() {
     const CustomerLooksContent& content = CustomerLooksContent::Current();
     const KidBuild& build = content.kidBuilds[static_cast<size_t>(look_.kid)];
-    // Made where the customer stands and facing its way, but not as its child: it walks.
+    // Made at the customer's side and facing its way, but not as its child: it walks.
     GameObject& kid = engine().CreateObject(gameObject().name + build.model);
     kid.tag = "Kid";
-    kid.SetPosition(gameObject().Position());
+    kid.SetPosition(gameObject().Position() + gameObject().Right() * kKidBeside);
     kid.SetRotation(gameObject().Rotation());
     GameObject& body = BuildFigure(kid);
     body.localScale = {build.height * 1.15f, build.height, build.height * 1.15f};
