@@ -100,6 +100,8 @@ void NPC_Controller::HoldCandy() {
     // The bill is the candy in its hand, whatever its serving point holds from now on.
     itemToBuy.push_back({candy->itemName, 1, true});
     carriedUnits += 1;
+    // Inside from now on: a quit before it reaches the queue keeps it, and its candy, for the counter.
+    isInShop = true;
     currentPickupIndex = static_cast<int>(itemToBuy.size());
     if (GameObject* hand = Prop(rightHandPos, "RightHand").Get()) pickedObject = CandyInHand(*hand, *candy);
     Log::Info("Customer {} takes a cotton candy ({})", gameObject().name, core::ItemsNameText(candy->itemName));
