@@ -31,8 +31,9 @@ constexpr float kSwingDegrees = 32;
 constexpr float kStridePerMetre = 4.2f;  // swing phase per metre walked
 constexpr float kFullSwingSpeed = 1.2f;
 constexpr float kBubblesAbove = 2.3f;  // over the head of a body of height 1
-constexpr float kKidRadius = 0.15f;
-constexpr float kKidStopsShort = 0.9f;
+constexpr float kKidStopsShort = 0.9f;  // it stops this far behind its customer
+constexpr float kTrailStep = 0.25f;      // the customer's way is remembered in steps this long
+constexpr float kCatchUp = 1.5f;         // left behind, it hurries
 constexpr float kKidBeside = 0.45f;  // a hand's reach from its customer, never inside it
 
 const Color kBag{0.72f, 0.55f, 0.34f, 1};
@@ -278,16 +279,7 @@ void CustomerLooks::BringKid() {
     kid.tag = "Kid";
     kid.SetPosition(gameObject().Position() + gameObject().Right() * kKidBeside);
     kid.SetRotation(gameObject().Rotation());
-    GameObject& body = BuildFigure(kid);
-    body.localScale = {build.height * 1.15f, build.height, build.height * 1.15f};
-    auto& agent = kid.AddComponent<platform::NavMeshAgent>();
-    agent.speed = agent_ ? agent_->speed : CustomerTemplate::kWalkSpeed;
-    agent.radius = kKidRadius;
-    // It walks after its customer but stops short of it, so it never pushes it off its place.
-    agent.stoppingDistance = kKidStopsShort;
-    agent.height = build.height * 1.8f;
-    agent.acceleration = 6;
-    agent.angularSpeed = 360;
+    BuildFigure(kid);
     auto& looks = kid.AddComponent<CustomerLooks>();
     looks.isKid_ = true;
     CustomerLook kidLook = look_;
@@ -300,21 +292,44 @@ void CustomerLooks::BringKid() {
         looks.Paint(arm, content.kidTextures[static_cast<size_t>(look_.kidTexture)]);
     if (GameObject* b = kid.Find("Body")) b->localScale = {build.height * 1.15f, build.height, build.height * 1.15f};
     kid_ = &kid;
+    trail_.clear();
 }
 
 void CustomerLooks::FollowWithKid() {
     GameObject* kid = kid_.Get();
-    auto* agent = kid ? kid->GetComponent<platform::NavMeshAgent>() : nullptr;
-    if (!agent || !agent->IsActiveAndEnabled() || !agent->IsOnNavMesh() || agent->PathPending()) return;
-    if (agent_) agent->speed = agent_->speed;
-    // Close to where it was going, it sets off after the customer again.
-    if (!agent->HasPath() || agent->RemainingDistance() < kKidFollowDistance) agent->SetDestination(gameObject().Position());
+    if (!kid) return;
+    // The kid walks where its customer walked (so it keeps to the floor the customer could walk)
+    // and is no agent of its own: it never stands in a customer's way or holds up the queue.
+    const Vector3 here = gameObject().Position();
+    if (trail_.empty() || (here - trail_.back()).Magnitude() > kTrailStep) trail_.push_back(here);
+    const float dt = platform::Time::DeltaTime();
+    const float pace = agent_ ? agent_->speed : CustomerTemplate::kWalkSpeed;
+    Vector3 at = kid->Position();
+    const bool far = (here - at).Magnitude() > kKidFollowDistance;
+    float step = pace * (far ? kCatchUp : 1.0f) * dt;
+    while (!trail_.empty() && step > 0 && (here - at).Magnitude() > kKidStopsShort) {
+        const Vector3 to = trail_.front() - at;
+        const float d = to.Magnitude();
+        if (d <= step) {
+            at = trail_.front();
+            step -= d;
+            trail_.pop_front();
+            continue;
+        }
+        at = at + to * (step / d);
+        kid->SetRotation(Quaternion::Euler(0, std::atan2(to.x, to.z) * platform::kRad2Deg, 0));
+        step = 0;
+    }
+    kid->SetPosition(at);
 }
 
 void CustomerLooks::LateUpdate() {
     const NPC_Controller* npc = npc_.Get();
     const float dt = platform::Time::DeltaTime();
-    const Vector3 v = agent_ ? agent_->Velocity() : Vector3{};
+    // A kid has no agent: its pace is how far it went.
+    const Vector3 here = gameObject().Position();
+    const Vector3 v = agent_ ? agent_->Velocity() : (dt > 0 ? (here - lastPosition_) * (1 / dt) : Vector3{});
+    lastPosition_ = here;
     const float speed = std::sqrt(v.x * v.x + v.z * v.z);
     phase_ += speed * kStridePerMetre * dt;
     const float amount = std::min(1.0f, speed / kFullSwingSpeed);

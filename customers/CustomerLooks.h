@@ -7,6 +7,7 @@
 // The look's identity (the model's name and the clothes' number) keeps lookalikes apart inside
 // the shop.
 #include <array>
+#include <deque>
 #include <string>
 
 #include "customers/CustomerLook.h"
@@ -60,6 +61,8 @@ private:
     platform::Ref<platform::NavMeshAgent> agent_;
     std::array<Limb, 4> limbs_;  // left leg, right leg, left arm, right arm
     platform::Ref<platform::GameObject> kid_;
+    std::deque<platform::Vector3> trail_;  // where the customer walked, for its kid
+    platform::Vector3 lastPosition_;
     float phase_ = 0;
     float reach_ = 0;  // 0 hanging, 1 the right arm out to a shelf
     CustomerLook look_;
