@@ -57,7 +57,8 @@ CustomerLook CustomerLook::Clamped(CustomerLook saved, const CustomerLooksConten
     look.randomMat = Within(saved.randomMat, content.materials.size());
     look.randomIndex = Within(saved.randomIndex, content.textures.size());
     // No hair is a look of the men's model only.
-    look.randomHair = std::clamp(saved.randomHair, 0, static_cast<int>(content.hairs.size()) - (look.Male() ? 0 : 1));
+    look.randomHair =
+        std::clamp(saved.randomHair, 0, static_cast<int>(content.hairs.size()) - (look.Male() ? 0 : 1));
     look.randomShoes = Within(saved.randomShoes, content.shoes.size());
     look.randomBaerd = std::clamp(saved.randomBaerd, 0, kExtraRolls - 1);
     look.randomheadPhones = std::clamp(saved.randomheadPhones, 0, kExtraRolls - 1);

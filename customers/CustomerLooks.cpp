@@ -30,11 +30,11 @@ constexpr float kShoulderHeight = 1.42f;
 constexpr float kSwingDegrees = 32;
 constexpr float kStridePerMetre = 4.2f;  // swing phase per metre walked
 constexpr float kFullSwingSpeed = 1.2f;
-constexpr float kBubblesAbove = 2.3f;  // over the head of a body of height 1
+constexpr float kBubblesAbove = 2.3f;   // over the head of a body of height 1
 constexpr float kKidStopsShort = 0.9f;  // it stops this far behind its customer
-constexpr float kTrailStep = 0.25f;      // the customer's way is remembered in steps this long
-constexpr float kCatchUp = 1.5f;         // left behind, it hurries
-constexpr float kKidBeside = 0.45f;  // a hand's reach from its customer, never inside it
+constexpr float kTrailStep = 0.25f;     // the customer's way is remembered in steps this long
+constexpr float kCatchUp = 1.5f;        // left behind, it hurries
+constexpr float kKidBeside = 0.45f;     // a hand's reach from its customer, never inside it
 
 const Color kBag{0.72f, 0.55f, 0.34f, 1};
 const Color kFoldedBag{0.93f, 0.92f, 0.88f, 1};
@@ -74,8 +74,10 @@ GameObject& BuildFigure(GameObject& root) {
     GameObject& body = Pivot(root, "Body", {});
     AddLimb(body, "LeftLegPivot", "LeftLeg", {-0.11f, kHipHeight, 0}, 0.86f, 0.15f);
     AddLimb(body, "RightLegPivot", "RightLeg", {0.11f, kHipHeight, 0}, 0.86f, 0.15f);
-    Part(*body.Find("LeftLegPivot"), "LeftShoe", PrimitiveType::Cube, {0, -0.86f, 0.05f}, {0.16f, 0.08f, 0.28f});
-    Part(*body.Find("RightLegPivot"), "RightShoe", PrimitiveType::Cube, {0, -0.86f, 0.05f}, {0.16f, 0.08f, 0.28f});
+    Part(*body.Find("LeftLegPivot"), "LeftShoe", PrimitiveType::Cube, {0, -0.86f, 0.05f},
+         {0.16f, 0.08f, 0.28f});
+    Part(*body.Find("RightLegPivot"), "RightShoe", PrimitiveType::Cube, {0, -0.86f, 0.05f},
+         {0.16f, 0.08f, 0.28f});
     Part(body, "Hips", PrimitiveType::Cube, {0, kHipHeight + 0.02f, 0}, {0.38f, 0.16f, 0.22f});
     Part(body, "Skirt", PrimitiveType::Cylinder, {0, kHipHeight - 0.1f, 0}, {0.46f, 0.16f, 0.34f});
     Part(body, "Torso", PrimitiveType::Cube, {0, 1.2f, 0}, {0.42f, 0.56f, 0.24f});
@@ -165,8 +167,10 @@ void CustomerLooks::BuildBody(GameObject& root) {
     folded.SetActive(false);
     GameObject& full = Pivot(leftArm, "BagSocketFull", {0, -0.86f, 0.03f});
     Part(full, "Bag", PrimitiveType::Cube, {}, {0.14f, 0.3f, 0.34f}, kBag);
-    Part(full, "GoodsRed", PrimitiveType::Cube, {0, 0.17f, -0.07f}, {0.08f, 0.1f, 0.09f}, {0.9f, 0.2f, 0.2f, 1});
-    Part(full, "GoodsBlue", PrimitiveType::Cube, {0.01f, 0.19f, 0.06f}, {0.07f, 0.14f, 0.08f}, {0.2f, 0.4f, 0.9f, 1});
+    Part(full, "GoodsRed", PrimitiveType::Cube, {0, 0.17f, -0.07f}, {0.08f, 0.1f, 0.09f},
+         {0.9f, 0.2f, 0.2f, 1});
+    Part(full, "GoodsBlue", PrimitiveType::Cube, {0.01f, 0.19f, 0.06f}, {0.07f, 0.14f, 0.08f},
+         {0.2f, 0.4f, 0.9f, 1});
     full.SetActive(false);
 
     Part(hand, "Customer Payment", PrimitiveType::Cube, {}, {0.02f, 0.07f, 0.15f}, {0.35f, 0.7f, 0.35f, 1})
@@ -185,7 +189,8 @@ void CustomerLooks::BuildBody(GameObject& root) {
 void CustomerLooks::Awake() {
     npc_ = gameObject().GetComponent<NPC_Controller>();
     agent_ = gameObject().GetComponent<platform::NavMeshAgent>();
-    const char* pivots[] = {"Body/LeftLegPivot", "Body/RightLegPivot", "Body/LeftArmPivot", "Body/RightArmPivot"};
+    const char* pivots[] = {"Body/LeftLegPivot", "Body/RightLegPivot", "Body/LeftArmPivot",
+                            "Body/RightArmPivot"};
     const float signs[] = {1, -1, -1, 1};
     for (size_t i = 0; i < limbs_.size(); ++i) limbs_[i] = {gameObject().Find(pivots[i]), signs[i]};
 }
@@ -205,7 +210,8 @@ void CustomerLooks::Dress(const CustomerLook& wanted) {
     look_ = CustomerLook::Clamped(wanted, content);
     if (!isKid_ && wanted.kid >= 0 && static_cast<size_t>(wanted.kid) < content.kidBuilds.size()) {
         look_.kid = wanted.kid;
-        look_.kidTexture = std::clamp(wanted.kidTexture, 0, std::max(0, static_cast<int>(content.kidTextures.size()) - 1));
+        look_.kidTexture =
+            std::clamp(wanted.kidTexture, 0, std::max(0, static_cast<int>(content.kidTextures.size()) - 1));
     }
     const LookAvatar& avatar = content.avatars[static_cast<size_t>(look_.randomobj)];
     const bool male = look_.Male();
@@ -214,14 +220,17 @@ void CustomerLooks::Dress(const CustomerLook& wanted) {
     for (const char* p : {"Body/Head", "Body/Neck", "Body/Nose", "Body/LeftArmPivot/LeftHand",
                           "Body/RightArmPivot/RightHandSkin"})
         Paint(p, skin);
-    for (const char* p : {"Body/Torso", "Body/LeftArmPivot/LeftArm", "Body/RightArmPivot/RightArm"}) Paint(p, clothes.shirt);
-    for (const char* p : {"Body/Hips", "Body/Skirt", "Body/LeftLegPivot/LeftLeg", "Body/RightLegPivot/RightLeg"})
+    for (const char* p : {"Body/Torso", "Body/LeftArmPivot/LeftArm", "Body/RightArmPivot/RightArm"})
+        Paint(p, clothes.shirt);
+    for (const char* p :
+         {"Body/Hips", "Body/Skirt", "Body/LeftLegPivot/LeftLeg", "Body/RightLegPivot/RightLeg"})
         Paint(p, clothes.trousers);
     const Color& shoes = content.shoes[static_cast<size_t>(look_.randomShoes)];
     Paint("Body/LeftLegPivot/LeftShoe", shoes);
     Paint("Body/RightLegPivot/RightShoe", shoes);
     const bool hair = look_.ShowsHair(content);
-    const LookHair& style = content.hairs[static_cast<size_t>(std::min<int>(look_.randomHair, static_cast<int>(content.hairs.size()) - 1))];
+    const LookHair& style = content.hairs[static_cast<size_t>(
+        std::min<int>(look_.randomHair, static_cast<int>(content.hairs.size()) - 1))];
     Paint("Body/Hair", style.color);
     Paint("Body/LongHair", style.color);
     Show("Body/Hair", hair);
@@ -239,7 +248,8 @@ void CustomerLooks::Dress(const CustomerLook& wanted) {
         h->localScale = male ? Vector3{0.27f, 0.2f, 0.26f} : Vector3{0.3f, 0.34f, 0.3f};
     if (GameObject* torso = gameObject().Find("Body/Torso"))
         torso->localScale = male ? Vector3{0.44f, 0.56f, 0.25f} : Vector3{0.38f, 0.54f, 0.22f};
-    if (GameObject* body = gameObject().Find("Body")) body->localScale = {avatar.build, avatar.height, avatar.build};
+    if (GameObject* body = gameObject().Find("Body"))
+        body->localScale = {avatar.build, avatar.height, avatar.build};
     if (GameObject* bubbles = gameObject().Find(kBubblesName))
         bubbles->localPosition = {0, kBubblesAbove * avatar.height, 0};
     dressed_ = true;
@@ -247,7 +257,8 @@ void CustomerLooks::Dress(const CustomerLook& wanted) {
         npc->mySkinName = SkinName(look_, content);
         npc->isMale = male;
         npc->isnew = look_.Newer(content);
-        if (npc->agent) npc->agent->speed = npc->isnew ? CustomerLooksContent::kNewerSpeed : CustomerTemplate::kWalkSpeed;
+        if (npc->agent)
+            npc->agent->speed = npc->isnew ? CustomerLooksContent::kNewerSpeed : CustomerTemplate::kWalkSpeed;
     }
     SendKidHome();  // a kid of an earlier visit never stays on
 }
@@ -290,7 +301,8 @@ void CustomerLooks::BringKid() {
     looks.Paint("Body/Torso", content.kidTextures[static_cast<size_t>(look_.kidTexture)]);
     for (const char* arm : {"Body/LeftArmPivot/LeftArm", "Body/RightArmPivot/RightArm"})
         looks.Paint(arm, content.kidTextures[static_cast<size_t>(look_.kidTexture)]);
-    if (GameObject* b = kid.Find("Body")) b->localScale = {build.height * 1.15f, build.height, build.height * 1.15f};
+    if (GameObject* b = kid.Find("Body"))
+        b->localScale = {build.height * 1.15f, build.height, build.height * 1.15f};
     kid_ = &kid;
     trail_.clear();
 }

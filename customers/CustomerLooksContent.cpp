@@ -63,15 +63,16 @@ bool ReadBubble(DataFileReader& reader, const Json& e, LookBubble& bubble) {
 }
 
 bool Read(DataFileReader& reader, const Json& doc, CustomerLooksContent& out) {
-    if (!reader.OnlyFields(doc, {"notes", "avatars", "materials", "textures", "hairs", "shoes", "beard", "headphones",
-                                 "sunglasses", "kids", "bubbles"}))
+    if (!reader.OnlyFields(doc, {"notes", "avatars", "materials", "textures", "hairs", "shoes", "beard",
+                                 "headphones", "sunglasses", "kids", "bubbles"}))
         return false;
     const bool lists =
         EachOf(reader, doc, "avatars", CustomerLooksContent::kMaleAvatar + 1,
                [&](const Json& e) {
                    LookAvatar a;
-                   if (!reader.OnlyFields(e, {"model", "newer", "height", "build"}) || !reader.String(e, "model", a.model) ||
-                       !reader.Bool(e, "newer", a.newer, false) || !reader.Float(e, "height", a.height, false) ||
+                   if (!reader.OnlyFields(e, {"model", "newer", "height", "build"}) ||
+                       !reader.String(e, "model", a.model) || !reader.Bool(e, "newer", a.newer, false) ||
+                       !reader.Float(e, "height", a.height, false) ||
                        !reader.Float(e, "build", a.build, false))
                        return false;
                    if (a.height < 0.5f || a.height > 1.5f || a.build < 0.5f || a.build > 1.5f)
@@ -134,7 +135,8 @@ bool Read(DataFileReader& reader, const Json& doc, CustomerLooksContent& out) {
             if (!reader.OnlyFields(e, {"model", "height"}) || !reader.String(e, "model", k.model) ||
                 !reader.Float(e, "height", k.height))
                 return false;
-            if (k.height < 0.3f || k.height > 0.8f) return reader.Fail("'height' must lie between 0.3 and 0.8");
+            if (k.height < 0.3f || k.height > 0.8f)
+                return reader.Fail("'height' must lie between 0.3 and 0.8");
             out.kidBuilds.push_back(k);
             return true;
         }))
@@ -145,13 +147,15 @@ bool Read(DataFileReader& reader, const Json& doc, CustomerLooksContent& out) {
 
 }  // namespace
 
-std::optional<CustomerLooksContent> CustomerLooksContent::Load(const std::filesystem::path& file, std::string* error) {
+std::optional<CustomerLooksContent> CustomerLooksContent::Load(const std::filesystem::path& file,
+                                                               std::string* error) {
     auto text = DataFileReader::ReadFile(file, error);
     if (!text) return std::nullopt;
     return Parse(*text, file.string(), error);
 }
 
-std::optional<CustomerLooksContent> CustomerLooksContent::Parse(const std::string& text, const std::string& source,
+std::optional<CustomerLooksContent> CustomerLooksContent::Parse(const std::string& text,
+                                                                const std::string& source,
                                                                 std::string* error) {
     DataFileReader reader(source);
     Json document;
@@ -171,7 +175,8 @@ CustomerLooksContent CustomerLooksContent::Plain() {
     c.beard = c.headphones = c.sunglasses = {0.1f, 0.1f, 0.1f, 1};
     c.kidBuilds = {{"Boy", 0.5f}, {"Girl", 0.5f}};
     c.kidTextures = {{0.9f, 0.4f, 0.2f, 1}};
-    for (const char* name : kBubbleNames) c.bubbles.push_back({name, {0.3f, 0.3f, 0.3f, 1}, BubbleShape::Dot});
+    for (const char* name : kBubbleNames)
+        c.bubbles.push_back({name, {0.3f, 0.3f, 0.3f, 1}, BubbleShape::Dot});
     return c;
 }
 

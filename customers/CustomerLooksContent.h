@@ -13,7 +13,7 @@
 namespace customers {
 
 struct LookAvatar {
-    std::string model;  // the model's name: "Man", "Woman", ...
+    std::string model;   // the model's name: "Man", "Woman", ...
     bool newer = false;  // the newer women's model: walks slower, never brings a kid
     float height = 1, build = 1;
 };

@@ -18,9 +18,9 @@
 #include "platform/Component.h"
 #include "platform/GameObject.h"
 #include "platform/Math.h"
-#include "platform/Ref.h"
 #include "platform/Random.h"
 #include "platform/RandomStream.h"
+#include "platform/Ref.h"
 #include "platform/Routine.h"
 
 namespace customers {

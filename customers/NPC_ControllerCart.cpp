@@ -35,8 +35,8 @@ GameObject* CandyInHand(GameObject& hand, const core::ItemData& candy) {
     GameObject& stick = engine.CreateObject("Stick", &held);
     stick.localPosition = {0, 0.08f, 0};
     stick.localScale = {0.015f, 0.2f, 0.015f};
-    stick.AddComponent<platform::MeshRenderer>(platform::PrimitiveType::Cube,
-                                               platform::Material::Create("CandyStick", platform::Color::White()));
+    stick.AddComponent<platform::MeshRenderer>(
+        platform::PrimitiveType::Cube, platform::Material::Create("CandyStick", platform::Color::White()));
     GameObject& puff = engine.CreateObject("Puff", &held);
     puff.localPosition = {0, 0.24f, 0};
     puff.localScale = {0.16f, 0.18f, 0.16f};
@@ -104,7 +104,8 @@ void NPC_Controller::HoldCandy() {
     isInShop = true;
     currentPickupIndex = static_cast<int>(itemToBuy.size());
     if (GameObject* hand = Prop(rightHandPos, "RightHand").Get()) pickedObject = CandyInHand(*hand, *candy);
-    Log::Info("Customer {} takes a cotton candy ({})", gameObject().name, core::ItemsNameText(candy->itemName));
+    Log::Info("Customer {} takes a cotton candy ({})", gameObject().name,
+              core::ItemsNameText(candy->itemName));
 }
 
 void NPC_Controller::CandyPickEnd() {

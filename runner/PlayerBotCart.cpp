@@ -99,7 +99,8 @@ bool PlayerBot::MakeCandy(const Json& cart) {
     Press("CottonCandyBtn", 1.5);
     if (CanPress("MakeCottonCandyBtn")) Play(fmt::format("hold MakeCottonCandyBtn {}\n", kHoldSeconds));
     if (CanPress("LeaveCottonCandyBtn")) Press("LeaveCottonCandyBtn", 1.5);
-    Log::Info("player bot: made candy at the cart ({} ready now)", Number(Section("cottonCandy"), "candiesReady", 0));
+    Log::Info("player bot: made candy at the cart ({} ready now)",
+              Number(Section("cottonCandy"), "candiesReady", 0));
     return true;
 }
 

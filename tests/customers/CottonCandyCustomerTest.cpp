@@ -23,7 +23,8 @@ protected:
         OpenStore();
         CottonCandyManager& cart = *CottonCandyManager::Instacne;
         EXPECT_TRUE(cart.isCottonCandyUnlocked);
-        core::ItemData& guava = core::GameManager::Instance->itemData[static_cast<size_t>(core::itemsName::Candy_Guava)];
+        core::ItemData& guava =
+            core::GameManager::Instance->itemData[static_cast<size_t>(core::itemsName::Candy_Guava)];
         for (int i = 0; i < candies; ++i) {
             auto& point = cart.cottoncandyPlacementPoints.at(static_cast<size_t>(i));
             point.isoccupied = true;
@@ -47,12 +48,9 @@ TEST_F(CottonCandyCustomerTest, OnlyAStreetCustomerMayBeDrawnInAndOnlyOnALowRoll
         bool goes;
     };
     const Case cases[] = {
-        {"street, roll 0", false, false, false, 0, true},
-        {"street, roll 1", false, false, false, 1, true},
-        {"street, roll 2", false, false, false, 2, false},
-        {"street, roll 4", false, false, false, 4, false},
-        {"a shopper inside", true, false, false, 0, false},
-        {"carrying goods", false, true, false, 0, false},
+        {"street, roll 0", false, false, false, 0, true},   {"street, roll 1", false, false, false, 1, true},
+        {"street, roll 2", false, false, false, 2, false},  {"street, roll 4", false, false, false, 4, false},
+        {"a shopper inside", true, false, false, 0, false}, {"carrying goods", false, true, false, 0, false},
         {"on its way home", false, false, true, 0, false},
     };
     for (const Case& c : cases) {
@@ -99,7 +97,8 @@ TEST_F(CottonCandyCustomerTest, ACustomerTakesItsCandyQueuesAndIsBilledForThatCa
     EXPECT_TRUE(npc.isInShop);
     EXPECT_EQ(day::DayLog::UnitsInStore(engine()), unitsBefore) << "the candy is carried, still the store's";
     // Another candy of another flavour put on the freed point changes nothing of its bill.
-    core::ItemData& strawberry = core::GameManager::Instance->itemData[static_cast<size_t>(core::itemsName::Candy_Strawberry)];
+    core::ItemData& strawberry =
+        core::GameManager::Instance->itemData[static_cast<size_t>(core::itemsName::Candy_Strawberry)];
     cart.cottoncandyPlacementPoints[point].isoccupied = true;
     cart.cottoncandyPlacementPoints[point].CottonCandyData = &strawberry;
     const auto goods = npc.GoodsToPay();
@@ -117,7 +116,8 @@ TEST_F(CottonCandyCustomerTest, ABookingIsGivenBackHoweverTheCustomerGoesBeforeT
     const Case cases[] = {
         {"sent home", [](NPCS_Queue_Manager&, NPC_Controller& npc) { npc.getOut = true; }},
         {"despawned", [](NPCS_Queue_Manager& queue, NPC_Controller& npc) { queue.Despawn(npc); }},
-        {"destroyed", [](NPCS_Queue_Manager&, NPC_Controller& npc) { npc.engine().Destroy(&npc.gameObject()); }},
+        {"destroyed",
+         [](NPCS_Queue_Manager&, NPC_Controller& npc) { npc.engine().Destroy(&npc.gameObject()); }},
     };
     CottonCandyManager& cart = CartWithCandies(1);
     for (const Case& c : cases) {

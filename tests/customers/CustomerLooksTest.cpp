@@ -20,7 +20,9 @@ using customers::CustomerLook;
 using customers::CustomerLooks;
 using customers::CustomerLooksContent;
 
-const CustomerLooksContent& Content() { return CustomerLooksContent::Current(); }
+const CustomerLooksContent& Content() {
+    return CustomerLooksContent::Current();
+}
 
 TEST(CustomerLookRolls, EveryRollLiesInsideTheContentAndFollowsItsRules) {
     const CustomerLooksContent& content = Content();
@@ -128,7 +130,8 @@ TEST(CustomerLookRolls, ASavedLookIsBroughtInsideTheContentAndBringsNoKid) {
 }
 
 TEST(CustomerLooksFile, ABadFileIsRefusedNamingItsEntry) {
-    const std::string good = platform::Files::ReadAllText(platform::ContentFolder::File(CustomerLooksContent::kFile)).value();
+    const std::string good =
+        platform::Files::ReadAllText(platform::ContentFolder::File(CustomerLooksContent::kFile)).value();
     ASSERT_TRUE(CustomerLooksContent::Parse(good, "looks", nullptr)) << "the game's own file";
     auto replaced = [&](const std::string& from, const std::string& to) {
         std::string text = good;
@@ -142,8 +145,8 @@ TEST(CustomerLooksFile, ABadFileIsRefusedNamingItsEntry) {
         const char* names;
     };
     const Case cases[] = {
-        {"the men's model marked newer", replaced("\"model\": \"Man\"", "\"model\": \"Man\", \"newer\": true"),
-         "avatars[1]"},
+        {"the men's model marked newer",
+         replaced("\"model\": \"Man\"", "\"model\": \"Man\", \"newer\": true"), "avatars[1]"},
         {"a bubble out of order", replaced("\"name\": \"Angry\"", "\"name\": \"Love\""), "bubbles[6]"},
         {"an unknown shape", replaced("\"shape\": \"heart\"", "\"shape\": \"star\""), "bubbles[7]"},
         {"a colour above 1", replaced("\"skin\": [", "\"skin\": [2, 0, 0], \"x\": ["), "textures[0]"},

@@ -19,7 +19,9 @@ namespace {
 
 constexpr int kWidth = 640, kHeight = 360;
 
-bool Background(Rgb p) { return p.r < 40 && p.g < 40 && p.b > 60 && p.b < 110; }
+bool Background(Rgb p) {
+    return p.r < 40 && p.g < 40 && p.b > 60 && p.b < 110;
+}
 
 // The topmost row in the columns that is not the background.
 int Top(const offscreen::Picture& shot, int x0, int x1) {
@@ -29,11 +31,21 @@ int Top(const offscreen::Picture& shot, int x0, int x1) {
     return shot.height;
 }
 
-bool Reddish(Rgb p) { return p.r > 110 && p.r > p.g * 2 && p.r > p.b * 2; }
-bool Bluish(Rgb p) { return p.b > 110 && p.b > p.r * 2 && p.b > p.g + 20; }
-bool Greenish(Rgb p) { return p.g > 90 && p.g > p.r * 1.4 && p.g > p.b * 1.2; }
-bool White(Rgb p) { return p.r > 215 && p.g > 215 && p.b > 215; }
-bool Pink(Rgb p) { return p.r > 170 && p.g < 130 && p.b > 80 && p.b < 200; }
+bool Reddish(Rgb p) {
+    return p.r > 110 && p.r > p.g * 2 && p.r > p.b * 2;
+}
+bool Bluish(Rgb p) {
+    return p.b > 110 && p.b > p.r * 2 && p.b > p.g + 20;
+}
+bool Greenish(Rgb p) {
+    return p.g > 90 && p.g > p.r * 1.4 && p.g > p.b * 1.2;
+}
+bool White(Rgb p) {
+    return p.r > 215 && p.g > 215 && p.b > 215;
+}
+bool Pink(Rgb p) {
+    return p.r > 170 && p.g < 130 && p.b > 80 && p.b < 200;
+}
 
 customers::CustomerLook Look(int avatar, int material, int kid = -1) {
     customers::CustomerLook look;
@@ -93,9 +105,8 @@ TEST(CustomerLooksScreenshot, ThreeCustomersDifferInColourAndBuildAndOneShowsABu
     const int manTop = Top(shot, 40, third - 40), womanTop = Top(shot, third + 60, 2 * third - 20);
     EXPECT_LT(manTop + 8, womanTop) << "the man " << manTop << ", the woman " << womanTop;
     // The kid: orange clothes low down, beside the woman in blue.
-    const int kidTorso = shot.Count(third - 30, 2 * third + 30, kHeight / 2, kHeight, [](Rgb p) {
-        return p.r > 150 && p.g > 60 && p.g < 150 && p.b < 90;
-    });
+    const int kidTorso = shot.Count(third - 30, 2 * third + 30, kHeight / 2, kHeight,
+                                    [](Rgb p) { return p.r > 150 && p.g > 60 && p.g < 150 && p.b < 90; });
     EXPECT_GT(kidTorso, 60) << "no kid in orange";
     // The bubble: a white cloud with a pink heart over the tall woman's head.
     EXPECT_GT(shot.Count(2 * third, kWidth, 0, kHeight / 3, White), 150) << "no bubble";

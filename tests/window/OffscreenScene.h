@@ -43,7 +43,8 @@ inline bool Load(const std::string& png, Picture& out) {
     out.width = w;
     out.height = h;
     out.pixels.resize(static_cast<size_t>(w * h));
-    for (size_t i = 0; i < out.pixels.size(); ++i) out.pixels[i] = {pixels[i * 3], pixels[i * 3 + 1], pixels[i * 3 + 2]};
+    for (size_t i = 0; i < out.pixels.size(); ++i)
+        out.pixels[i] = {pixels[i * 3], pixels[i * 3 + 1], pixels[i * 3 + 2]};
     stbi_image_free(pixels);
     return true;
 }
@@ -53,7 +54,8 @@ inline bool Load(const std::string& png, Picture& out) {
 inline int Draw(const std::string& name, int width, int height, int frames,
                 const std::function<void(platform::Engine&)>& build, Picture& out) {
     setenv("SDL_VIDEODRIVER", "offscreen", 1);
-    const auto dir = std::filesystem::temp_directory_path() / ("toystore-" + name + "-" + std::to_string(::getpid()));
+    const auto dir =
+        std::filesystem::temp_directory_path() / ("toystore-" + name + "-" + std::to_string(::getpid()));
     std::filesystem::remove_all(dir);
     runner::Options options;
     options.dataDir = (dir / "data").string();
