@@ -106,6 +106,8 @@ void BuildBottleShop(startup::SceneContext& scene, std::vector<core::ItemData>& 
         made->localPosition = {0, -kCardStep * static_cast<float>(cards++), 0};
     }
     rect.size.y = kCardStep * static_cast<float>(cards);
+    const UiRow close[] = {presentation::UiStyle::CloseButton("CloseCottonCandyShop", kBottleShopSize)};
+    UiTable::Build(*window, close, {presentation::UiStyle::CloseAction(*window)});
     if (GameObject* shop = scene.Find(scene.canvases.panels, "ShopPanel", "CottonCandy")) {
         const Ref<GameObject> bottles(window);
         UiTable::Build(*shop, kBottleShopButton, {{"openBottles", presentation::SoundManager::WithClick([bottles] {
@@ -173,6 +175,7 @@ CottonCandyManager& CottonCandyBuilder::BuildCart(Engine& engine, GameObject& pa
     auto& station = root.AddComponent<CottonCandyManager>();
     station.shelfDetailsCart = &crate;
     station.catalogue = &catalogue;
+    station.standPoint = &standPoint;
     BuildServingPoints(engine, root, cart.servingPoints, catalogue, station);
     GameObject& bottle = StoreBuilder::Cube(engine, root, "MachineBottle", {-kCartSize.x / 4, kCartSize.y + 0.15f, 0.1f},
                                             {0.1f, 0.3f, 0.1f}, Material::Create("MachineBottle", {0.9f, 0.9f, 1}));

@@ -4,7 +4,6 @@
 // its green outline, the price panel shows the picture and a slider handle. The checks look for
 // what a player would notice (colourful pictures, the outline's colour), never exact pixels.
 #include <gtest/gtest.h>
-#include <stb/stb_image.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -12,38 +11,26 @@
 #include <fstream>
 #include <string>
 
+#include "tests/window/OffscreenScene.h"
+
 namespace fs = std::filesystem;
 
 namespace {
 
-struct Rgb {
-    int r, g, b;
-};
+using offscreen::Rgb;
 
 struct Shot {
     int code = -1;
     std::string log;
     int width = 0, height = 0;
-    stbi_uc* pixels = nullptr;
-    Shot() = default;
-    Shot(const Shot&) = delete;
-    Shot& operator=(const Shot&) = delete;
-    ~Shot() {
-        if (pixels) stbi_image_free(pixels);
-    }
+    offscreen::Picture picture;
     // x from the left, y from the top, as the picture is stored.
-    Rgb At(int x, int y) const {
-        const stbi_uc* p =
-            pixels + (static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)) * 3;
-        return {p[0], p[1], p[2]};
-    }
+    Rgb At(int x, int y) const { return picture.At(x, y); }
     template <typename Match>
     int Count(int x0, int y0, int x1, int y1, Match match) const {
-        int n = 0;
-        for (int y = std::max(0, y0); y < std::min(height, y1); ++y)
-            for (int x = std::max(0, x0); x < std::min(width, x1); ++x) n += match(At(x, y)) ? 1 : 0;
-        return n;
+        return picture.Count(x0, x1, y0, y1, match);
     }
+    bool Loaded() const { return !picture.pixels.empty(); }
 };
 
 // Plays the script from the first scene in a fresh data folder and captures frame `frames`.
@@ -62,8 +49,10 @@ void Capture(const std::string& name, const std::string& script, int frames, Sho
     std::ifstream logFile(dir / "log.txt");
     shot.log.assign(std::istreambuf_iterator<char>(logFile), {});
     shot.code = WEXITSTATUS(rc);
-    int n = 0;
-    if (shot.code == 0) shot.pixels = stbi_load(png.c_str(), &shot.width, &shot.height, &n, 3);
+    if (shot.code == 0 && offscreen::Load(png.string(), shot.picture)) {
+        shot.width = shot.picture.width;
+        shot.height = shot.picture.height;
+    }
     fs::remove_all(dir);
 }
 
@@ -83,7 +72,7 @@ const std::string kAtTheMetalRack =
 #define SKIP_WITHOUT_GL(shot)                                                       \
     if ((shot).code == 3) GTEST_SKIP() << "no OpenGL context here: " << (shot).log; \
     ASSERT_EQ((shot).code, 0) << (shot).log;                                        \
-    ASSERT_NE((shot).pixels, nullptr);                                              \
+    ASSERT_TRUE((shot).Loaded());                                              \
     ASSERT_EQ((shot).width, 640);                                                   \
     ASSERT_EQ((shot).height, 360)
 
@@ -136,6 +125,29 @@ TEST(StoreScreenshot, AWatchedVideoCoversTheStoreWithTheAdsScreen) {
     EXPECT_GT(dark, 640 * 360 * 8 / 10) << "the store shows through the ad";
     EXPECT_GT(shot.Count(0, 0, 640, 360, [](Rgb p) { return p.r > 200 && p.g > 200 && p.b > 200; }), 200)
         << "no title or countdown on the ad";
+}
+
+}  // namespace
+
+namespace {
+
+// A wall texture previewed from the laptop's interior tab: the walls wear the pine boards, where
+// the store's own walls are pale cream.
+TEST(StoreScreenshot, APreviewedWallTextureCoversTheWalls) {
+    Shot shot;
+    Capture("interior",
+            "set-pref float cash 2000\n" + std::string(kArrive) +
+                "walk-to LaptopTable\naim LaptopTable\nwait 0.3\npress LaptopBtn\nwait 0.5\n"
+                "press InteriorTabBtn\nwait 0.3\npress InteriorBuyBtn3\nwait 30\n",
+            800, shot);
+    SKIP_WITHOUT_GL(shot);
+    auto wood = [](Rgb p) { return p.r > p.g && p.g > p.b && p.r - p.b > 60 && p.b < 140; };
+    // The west wall along the left edge, above the floor and clear of the panels.
+    const int boards = shot.Count(0, 110, 60, 200, wood);
+    EXPECT_GT(boards, 1500) << "the west wall does not show the boards";
+    // The preview's strip: its buy control in the button colour.
+    EXPECT_GT(shot.Count(320, 255, 400, 295, [](Rgb p) { return p.r > 230 && p.g > 180 && p.b < 110; }), 1000)
+        << "no buy control on the preview";
 }
 
 }  // namespace
