@@ -12,16 +12,16 @@ void HintPlace::OnEnable() {
 }
 
 std::unordered_set<const GameObject*> HintPlace::Waiting(const Engine& engine) {
-    std::map<std::string, const HintPlace*> first;
+    std::map<std::string, const HintPlace*> last;
     std::unordered_set<const GameObject*> waiting;
     const std::vector<HintPlace*> shown = engine.FindObjectsOfType<HintPlace>();
     for (const HintPlace* hint : shown) {
         if (!hint->enabled()) continue;
-        const HintPlace*& holder = first[hint->place];
-        if (!holder || hint->shownAt_ < holder->shownAt_) holder = hint;
+        const HintPlace*& holder = last[hint->place];
+        if (!holder || hint->shownAt_ > holder->shownAt_) holder = hint;
     }
     for (const HintPlace* hint : shown)
-        if (hint->enabled() && first[hint->place] != hint) waiting.insert(&hint->gameObject());
+        if (hint->enabled() && last[hint->place] != hint) waiting.insert(&hint->gameObject());
     return waiting;
 }
 

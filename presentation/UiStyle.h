@@ -24,7 +24,7 @@ inline constexpr platform::Color kNoticeBacking{0.06f, 0.08f, 0.14f, 0.85f};
 // to move a piece, a refused payment at the counter) stands just over the crosshair; a passing
 // notice (not enough cash, prices too high, no goods left) over that; the guide's next step
 // (the tutorial's banner and the hints after it) between the clock and the level's buttons.
-// The hints of one place take turns (HintPlace), so they never pile up.
+// The hints of one place take turns (HintPlace: the last shown is drawn), so they never pile up.
 struct HintSpot {
     const char* place;
     platform::UiBox box;

@@ -1,5 +1,6 @@
-// Hints sharing a place take turns: of those shown, the one shown first is drawn and the others
-// wait, still shown; the next in line is drawn when it goes; places do not wait on each other.
+// Hints sharing a place take turns: of those shown, the one shown last is drawn and the others
+// wait, still shown; the latest of them is drawn again when it goes; places do not wait on each
+// other.
 #include <gtest/gtest.h>
 
 #include <set>
@@ -42,7 +43,7 @@ protected:
     GameObject* hud = nullptr;
 };
 
-TEST_F(HintPlaceTest, TheFirstShownIsDrawnAndTheNextWhenItGoes) {
+TEST_F(HintPlaceTest, TheLastShownIsDrawnAndTheOneBeforeWhenItGoes) {
     GameObject& warning = Hint("Warning", "target");
     GameObject& howToMove = Hint("HowToMove", "target");
     GameObject& notice = Hint("Notice", "notice");
@@ -54,12 +55,12 @@ TEST_F(HintPlaceTest, TheFirstShownIsDrawnAndTheNextWhenItGoes) {
     };
     const std::vector<Step> steps = {
         {"one shown", &howToMove, nullptr, {"HowToMove"}},
-        {"a second of its place waits", &warning, nullptr, {"HowToMove"}},
-        {"another place is drawn beside", &notice, nullptr, {"HowToMove", "Notice"}},
-        {"the first goes: the waiting one comes", nullptr, &howToMove, {"Warning", "Notice"}},
-        {"shown again, it waits its turn now", &howToMove, nullptr, {"Warning", "Notice"}},
-        {"the other goes", nullptr, &warning, {"HowToMove", "Notice"}},
-        {"all gone", nullptr, &howToMove, {"Notice"}},
+        {"a second of its place takes it", &warning, nullptr, {"Warning"}},
+        {"another place is drawn beside", &notice, nullptr, {"Warning", "Notice"}},
+        {"the second goes: the waiting one comes back", nullptr, &warning, {"HowToMove", "Notice"}},
+        {"shown again, the second takes the place again", &warning, nullptr, {"Warning", "Notice"}},
+        {"the first goes while it waits", nullptr, &howToMove, {"Warning", "Notice"}},
+        {"the last goes", nullptr, &warning, {"Notice"}},
     };
     for (const Step& s : steps) {
         if (s.show) s.show->SetActive(true);

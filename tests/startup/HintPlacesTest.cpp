@@ -1,6 +1,6 @@
 // Hints over the scene have one place on the screen for each kind, and never pile up: the
 // places lie clear of each other, every hint of a kind stands on its kind's place, and of the
-// hints of one place shown at once only the first is drawn, the next drawn when it goes.
+// hints of one place shown at once only the last is drawn, the one before drawn when it goes.
 // Checked on the game scene's interface as the game builds it and as a player meets it: with
 // a box of the wrong kind aimed at the rack while the store is closed and a notice passes.
 #include <gtest/gtest.h>
@@ -101,8 +101,8 @@ TEST_F(HintPlacesTest, EachKindHasOnePlaceAndThePlacesLieApart) {
 }
 
 // Over the rack with a box of the wrong kind, the store closed, a notice passing: the rack's
-// warning, the guide's hint and the notice each read whole, and the second closed-store hint
-// waits behind the first, shown once the first goes.
+// warning, the guide's hint and the notice each read whole, and the first closed-store hint
+// waits behind the second, drawn again once the second goes.
 TEST_F(HintPlacesTest, HintsShownAtOnceNeverPileUp) {
     ASSERT_EQ(PlayScript("set-pref int StartGame 1\nset-pref string ShopName Toyland\nwait 13\n"
                          "walk-to StarterBoxOrangeJuice\naim StarterBoxOrangeJuice\nwait 0.3\npress PickUpBtn\n"
@@ -124,17 +124,17 @@ TEST_F(HintPlacesTest, HintsShownAtOnceNeverPileUp) {
 
     const std::map<std::string, ScreenRect> drawn = DrawnHints();
     EXPECT_TRUE(drawn.count("WarningMsgPanel"));
-    EXPECT_TRUE(drawn.count("ShopIsClosedMessage")) << "the first of the guide's place is drawn";
-    EXPECT_FALSE(drawn.count("ShopIsClosed")) << "the second waits behind it";
+    EXPECT_TRUE(drawn.count("ShopIsClosed")) << "the last shown of the guide's place is drawn";
+    EXPECT_FALSE(drawn.count("ShopIsClosedMessage")) << "the first waits behind it";
     EXPECT_TRUE(drawn.count("NotEnoughCash"));
     for (auto a = drawn.begin(); a != drawn.end(); ++a)
         for (auto b = std::next(a); b != drawn.end(); ++b)
             EXPECT_FALSE(Overlap(a->second, b->second)) << a->first << " lies over " << b->first;
-    EXPECT_TRUE(Shown("ShopIsClosed")) << "a waiting hint stays shown for the code that showed it";
+    EXPECT_TRUE(Shown("ShopIsClosedMessage")) << "a waiting hint stays shown for the code that showed it";
 
-    closedSign->SetActive(false);
+    closedGuide->SetActive(false);
     Step();
-    EXPECT_TRUE(DrawnHints().count("ShopIsClosed")) << "the waiting hint takes the place once it is free";
+    EXPECT_TRUE(DrawnHints().count("ShopIsClosedMessage")) << "the waiting hint takes the place once it is free";
 }
 
 }  // namespace
