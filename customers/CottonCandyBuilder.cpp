@@ -47,9 +47,10 @@ const UiRow kControls[] = {
     Control("LeaveCottonCandyBtn", "Leave cart", 760, -400, "leaveCart"),
     // Held, not tapped: the machine spins while a finger rests on it.
     Control("MakeCottonCandyBtn", "Hold to make", 500, -300, ""),
-    UiRow::Label("MakeCottonCandyInfo", {-500, 200, 420, 60}, "Hold to spin a candy", 30, kWhite)
+    UiRow::Label("MakeCottonCandyInfo", presentation::kTargetHint.box, "Hold to spin a candy", 36, kWhite)
         .Backed(presentation::kPanelColor)
         .NoRaycast()
+        .InPlace(presentation::kTargetHint.place)
         .Hidden(),
 };
 
@@ -60,8 +61,11 @@ const UiRow kPanels[] = {
         .In("CottonCandyUnlockPanel"),
     UiRow::Button("CloseCottonCandyUnlock", {210, -110, 260, 100}, "Close", "closeUnlock", kButtonColor)
         .In("CottonCandyUnlockPanel"),
-    UiRow::Panel("NoBottlesNotice", {0, 270, 1000, 90}, kPanelColor).NoRaycast().Hidden(),
-    UiRow::Label("NoBottlesText", {0, 0, 980, 80}, "No bottles on the cart: order flavours in the shop", 38, kWhite)
+    UiRow::Panel("NoBottlesNotice", presentation::kNoticeHint.box, kPanelColor)
+        .NoRaycast()
+        .InPlace(presentation::kNoticeHint.place)
+        .Hidden(),
+    UiRow::Label("NoBottlesText", {0, 0, 880, 80}, "No bottles on the cart: order flavours in the shop", 38, kWhite)
         .In("NoBottlesNotice")
         .NoRaycast(),
     UiRow::Panel("NoSpaceNotice", {0, 270, 1000, 90}, kPanelColor).NoRaycast().Hidden(),

@@ -192,8 +192,8 @@ void FurnitureBuilder::Build(SceneContext& scene) {
     if (shopfloor::StoreExpansion* expansion = scene.store.expansion)
         placed.bounds = expansion->BoundsAt(expansion->Steps());
     placed.parent = scene.store.root;
-    for (const auto& product : gm->itemData)
-        if (!product.iscartItem) placed.allPlacedObjectsPrefabs.push_back(product.boxPrefab);
+    // Every product's box, the cotton candy bottles' included: a box of bottles lies about as any other.
+    for (const auto& product : gm->itemData) placed.allPlacedObjectsPrefabs.push_back(product.boxPrefab);
     for (const auto& item : scene.content.catalogue.furniture) placed.allPlacedObjectsPrefabs.push_back(item.boxPrefab);
     for (const auto& box : scene.layout.boxes) placed.allPlacedObjectsPrefabs.push_back(box.name);
     auto& racks = root.AddComponent<shopfloor::RackSaveManager>();
@@ -250,10 +250,11 @@ void FurnitureBuilder::Build(SceneContext& scene) {
         &button("CancelFurnitureBtn", "Cancel", {520, -120}, [](RackPlacementController& c) { c.CancelPlacement(); });
     controller.sellButton =
         &button("SellFurnitureBtn", "Sell", {520, -240}, [](RackPlacementController& c) { c.SellBtn(); });
-    GameObject& hint = UiFactory::Backed(UiFactory::Label(*hud, "TapandholdmoveFurnitureNoti",
-                                                          "Hold the button to move it", {0, 90}, {680, 56}, 34,
-                                                          kWhite),
-                                        presentation::kNoticeBacking);
+    GameObject& hint = presentation::UiStyle::PlaceHint(
+        UiFactory::Backed(UiFactory::Label(*hud, "TapandholdmoveFurnitureNoti", "Hold the button to move it", {},
+                                           {}, 38, kWhite),
+                          presentation::kNoticeBacking),
+        presentation::kTargetHint);
     hint.SetActive(false);
     controller.TapandholdmoveFurnitureNoti = &hint;
     GameObject& fill = UiFactory::Panel(*hud, "FurnitureHoldFill", {0, -60}, {60, 60}, {0.3f, 1, 0.4f, 0.9f},

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "tests/window/OffscreenScene.h"
 
@@ -95,6 +96,33 @@ TEST(StoreScreenshot, AnEmptyRowAimedAtWithABoxShowsItsGreenOutline) {
     const int green =
         shot.Count(100, 75, 540, 300, [](Rgb p) { return p.g > 180 && p.r < 100 && p.b < 100; });
     EXPECT_GT(green, 300) << "no green outline around the empty row the box fits";
+}
+
+// With a box of another kind aimed at the rack in a store with no goods, the rack's warning
+// and the guide's hint each stand on their own strip, with the scene between them: they do not
+// pile up into one block over the rack.
+TEST(StoreScreenshot, HintsOverTheRackStandApart) {
+    Shot shot;
+    Capture("hints", std::string(kArrive) +
+                         "walk-to StarterBoxOrangeJuice\naim StarterBoxOrangeJuice\nwait 0.3\npress PickUpBtn\n"
+                         "wait 1\nwalk-to MetalRackRow3\naim MetalRackRow3\nwait 3\n",
+            1500, shot);
+    SKIP_WITHOUT_GL(shot);
+    // Rows of the view's middle third mostly of one strip's colour (its words aside).
+    auto rowsOf = [&](auto match) {
+        std::vector<int> rows;
+        for (int y = 0; y < shot.height; ++y)
+            if (shot.Count(213, y, 427, y + 1, match) > 214 / 4) rows.push_back(y);
+        return rows;
+    };
+    const std::vector<int> warning = rowsOf([](Rgb p) { return p.r > 110 && p.g < 80 && p.b < 80; });
+    const std::vector<int> guide = rowsOf([](Rgb p) { return p.r < 50 && p.g < 55 && p.b < 80 && p.b > p.r + 5; });
+    ASSERT_GT(warning.size(), 10u) << "no warning strip over the rack";
+    ASSERT_GT(guide.size(), 10u) << "no hint strip";
+    // Rows from the top: the guide's strip above, the warning's below, scene rows between.
+    EXPECT_GT(warning.front() - guide.back(), 10) << "the hints touch: guide rows " << guide.front() << "-"
+                                                  << guide.back() << ", warning rows " << warning.front() << "-"
+                                                  << warning.back();
 }
 
 TEST(StoreScreenshot, ThePricePanelShowsThePictureAndTheSlidersHandle) {
