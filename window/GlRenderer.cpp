@@ -40,6 +40,11 @@ GlRenderer::~GlRenderer() {
         if (shadowTexture_[i]) glDeleteTextures(1, &shadowTexture_[i]);
         if (shadowFbo_[i]) glDeleteFramebuffers(1, &shadowFbo_[i]);
     }
+    if (smoothProgram_) glDeleteProgram(smoothProgram_);
+    if (smoothVao_) glDeleteVertexArrays(1, &smoothVao_);
+    if (smoothFbo_) glDeleteFramebuffers(1, &smoothFbo_);
+    if (smoothColor_) glDeleteTextures(1, &smoothColor_);
+    if (smoothDepth_) glDeleteRenderbuffers(1, &smoothDepth_);
     if (msaaFbo_) glDeleteFramebuffers(1, &msaaFbo_);
     if (msaaColor_) glDeleteRenderbuffers(1, &msaaColor_);
     if (msaaDepth_) glDeleteRenderbuffers(1, &msaaDepth_);
@@ -47,6 +52,8 @@ GlRenderer::~GlRenderer() {
 
 bool GlRenderer::Init(std::string* error) {
     lit_.assign(kVariants, LitProgram{});
+    gles_ = GlesContext();
+    sampleQuery_ = gles_ ? GL_ANY_SAMPLES_PASSED : GL_SAMPLES_PASSED;
     outlineProgram_ = Link(kOutlineVertex, kOutlineFragment, error);
     lineProgram_ = outlineProgram_ ? Link(kLineVertex, kLineFragment, error) : 0;
     if (!lineProgram_) return false;
@@ -65,6 +72,16 @@ bool GlRenderer::Init(std::string* error) {
         shadowViewProj_ = glGetUniformLocation(shadowProgram_, "uViewProj");
     else
         Log::Warning("No shadows: {}", shadowError);
+    // Nor, without the smoothing shader, smoothed edges.
+    std::string smoothError;
+    smoothProgram_ = Link(kSmoothVertex, kSmoothFragment, &smoothError);
+    if (smoothProgram_) {
+        smoothTexel_ = glGetUniformLocation(smoothProgram_, "uTexel");
+        smoothScene_ = glGetUniformLocation(smoothProgram_, "uScene");
+        glGenVertexArrays(1, &smoothVao_);
+    } else {
+        Log::Warning("Edges are not smoothed: {}", smoothError);
+    }
 
     litVertices_.Init();
     casterVertices_.Init();

@@ -109,6 +109,7 @@ public:
         int labels = 0;  // world labels tested for what stands in front of them
         bool stillShadowsDrawn = false;  // the still casters' shadow map was drawn again
         int movingCasters = 0;           // casters drawn into this frame's shadow map
+        bool edgesSmoothed = false;      // the scene went through the edge smoothing
     };
     const Stats& LastFrame() const { return stats_; }
 
@@ -199,6 +200,10 @@ private:
     // than the window under a render size limit; sets sceneWidth_ and sceneHeight_.
     void BindSceneTarget(platform::Engine& engine, int width, int height);
     void ResolveSceneTarget(int width, int height);
+    // Edge smoothing: the cameras draw into smoothFbo_'s texture at the scene's size, which is
+    // then smoothed onto the window. False when this driver cannot (logged once).
+    bool BindSmoothTarget();
+    void SmoothOntoWindow(int width, int height);
     // Draws count items that share mesh, shader, texture and lamps in one call.
     void Draw(const DrawItem* items, int count);
     void DrawOutlines(int width, int height);
@@ -213,6 +218,10 @@ private:
     void KeepLastLabelResults();
 
     bool ready_ = false;
+    // An OpenGL ES context (a phone's): no multi-draw, and occlusion queries that only say
+    // whether any pixel passed, so a label counts as hidden only when it is wholly behind.
+    bool gles_ = false;
+    unsigned sampleQuery_ = 0;
     std::vector<LitProgram> lit_;
     unsigned outlineProgram_ = 0, lineProgram_ = 0, shadowProgram_ = 0;
     int shadowViewProj_ = -1;
@@ -246,6 +255,10 @@ private:
     int msaaWidth_ = 0, msaaHeight_ = 0, msaaSamples_ = 0;
     int sceneWidth_ = 0, sceneHeight_ = 0;
     bool msaaFailed_ = false, scaledFailed_ = false;
+    unsigned smoothProgram_ = 0, smoothVao_ = 0, smoothFbo_ = 0, smoothColor_ = 0, smoothDepth_ = 0;
+    int smoothTexel_ = -1, smoothScene_ = -1;
+    int smoothWidth_ = 0, smoothHeight_ = 0;
+    bool smoothFailed_ = false, smoothing_ = false;
     uint64_t trimsSeen_ = 0;  // the memory trims asked for that were done
     int oModel_ = -1, oViewProj_ = -1, oNormalMat_ = -1, oViewport_ = -1, oWidth_ = -1, oColor_ = -1,
         oCameraPos_ = -1, lViewProj_ = -1;

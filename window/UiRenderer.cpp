@@ -17,6 +17,7 @@
 #include "platform/Text.h"
 #include "platform/UiSystem.h"
 #include "window/DebugConsoleWindow.h"
+#include "window/GlPrograms.h"
 #include "window/GlRenderer.h"
 #include "window/GlRendererInternal.h"
 
@@ -154,7 +155,7 @@ bool UiRenderer::Init(std::string* error) {
             "No DejaVu Sans font found (install fonts-dejavu-core); labels use the small built-in font");
         fonts_.push_back(io.Fonts->AddFontDefault());
     }
-    if (!ImGui_ImplOpenGL3_Init("#version 330 core")) {
+    if (!ImGui_ImplOpenGL3_Init(GlesContext() ? "#version 300 es" : "#version 330 core")) {
         if (error) *error = "the interface drawing back end could not start on this OpenGL driver";
         fonts_.clear();
         return false;
