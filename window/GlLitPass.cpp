@@ -211,8 +211,11 @@ void GlRenderer::DrawCamera(Engine& engine, const Camera& camera, int width, int
     // plain draw: llvmpipe sets up each instance of an instanced draw anew, which cost the full
     // store more than all its vertices.
     litVertices_.Begin();
-    for (auto* list : {&opaque_, &transparent_})
-        for (DrawItem& item : *list) AppendWorldVertices(item);
+    for (DrawItem& item : opaque_) {
+        AppendWorldVertices(item);
+        if (smoothing_) litVertices_.AddEdges(item.mesh->edges);
+    }
+    for (DrawItem& item : transparent_) AppendWorldVertices(item);
     litVertices_.Upload();
 
     glEnable(GL_DEPTH_TEST);

@@ -1,10 +1,9 @@
 // The framebuffer the cameras draw into. Multisample anti-aliasing: on the presets that ask for
 // it the cameras draw into a multisampled framebuffer of the window's size, resolved onto the
-// window at the end of the scene. Edge smoothing (where nothing multisamples): the cameras draw
-// into a texture, smoothed onto the window (GlSmoothPass). A lowered render size (a slow
-// device): the cameras draw into a smaller plain framebuffer, stretched onto the window (or the
-// smoothing stretches it). The interface is drawn on the window afterwards at the window's own
-// size, so its text stays sharp.
+// window at the end of the scene. Where nothing multisamples, the edges of what each camera drew
+// are smoothed after it (GlSmoothPass). A lowered render size (a slow device): the cameras draw into a
+// smaller plain framebuffer, stretched onto the window. The interface is drawn on the window
+// afterwards at the window's own size, so its text stays sharp.
 #include "window/GlRenderer.h"
 #include "window/GlRendererInternal.h"
 
@@ -34,7 +33,7 @@ void GlRenderer::BindSceneTarget(Engine& engine, int width, int height) {
     // stretched onto the window in one blit: it goes without multisampling.
     const int samples = scaled ? 0 : std::min(settings.antiAliasing, static_cast<int>(most));
     const bool multisampled = samples > 1 && !msaaFailed_;
-    if (!multisampled && settings.smoothEdges && BindSmoothTarget()) return;
+    smoothing_ = settings.smoothEdges && !multisampled && smoothProgram_ && !smoothFailed_;
     if (!multisampled && !scaled) {
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
         return;
@@ -78,10 +77,6 @@ void GlRenderer::BindSceneTarget(Engine& engine, int width, int height) {
 
 void GlRenderer::ResolveSceneTarget(int width, int height) {
     if (!sceneFbo_) return;
-    if (smoothing_) {
-        SmoothOntoWindow(width, height);
-        return;
-    }
     const bool stretched = sceneWidth_ != width || sceneHeight_ != height;
     glBindFramebuffer(GL_READ_FRAMEBUFFER, sceneFbo_);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);

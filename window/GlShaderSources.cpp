@@ -302,48 +302,52 @@ out vec4 fragColor;
 void main() { fragColor = vColor; }
 )";
 
-// Edge smoothing over the drawn scene: one triangle covers the screen. Where the four diagonal
-// neighbours of a pixel differ little in brightness it is kept as it is; across an edge it is
+// Edge smoothing: the edges of the objects drawn, as lines over a copy of the picture. Each line
+// is slid a little towards the eye, so the edges in view pass the depth test and those behind a
+// solid object do not. A pixel whose four diagonal neighbours differ little in brightness
+// (inside a face, or an edge against a like colour) is left as it is; across an edge it is
 // blended along the edge (at right angles to the brightness slope), by a short and a long
 // reach, the long one taken unless it brings in a colour from beyond the neighbourhood.
 const char* kSmoothVertex = R"(
-out vec2 vUv;
+layout(location = 0) in vec3 aPosition;
+uniform mat4 uViewProj;
+uniform vec3 uCameraPos;
 void main() {
-    vec2 corner = vec2(float((gl_VertexID & 1) << 2), float((gl_VertexID & 2) << 1));
-    vUv = corner * 0.5;
-    gl_Position = vec4(corner - 1.0, 0.0, 1.0);
+    vec3 toEye = uCameraPos - aPosition;
+    float dist = length(toEye);
+    vec3 world = aPosition + toEye / max(dist, 1e-5) * min(0.05, dist * 0.01);
+    gl_Position = uViewProj * vec4(world, 1.0);
 }
 )";
 
 const char* kSmoothFragment = R"(
-uniform sampler2D uScene;
-uniform vec2 uTexel;  // one scene pixel in texture coordinates
-in vec2 vUv;
+uniform sampler2D uScene;  // the picture as drawn, pixel for pixel
+uniform vec2 uTexel;       // one pixel in texture coordinates
+uniform ivec2 uLast;       // its last pixel
 out vec4 fragColor;
 
 float Luma(vec3 c) { return dot(c, vec3(0.299, 0.587, 0.114)); }
+float LumaAt(ivec2 p) { return Luma(texelFetch(uScene, clamp(p, ivec2(0), uLast), 0).rgb); }
 
 void main() {
-    vec3 centre = texture(uScene, vUv).rgb;
-    float m = Luma(centre);
-    float nw = Luma(textureOffset(uScene, vUv, ivec2(-1, 1)).rgb);
-    float ne = Luma(textureOffset(uScene, vUv, ivec2(1, 1)).rgb);
-    float sw = Luma(textureOffset(uScene, vUv, ivec2(-1, -1)).rgb);
-    float se = Luma(textureOffset(uScene, vUv, ivec2(1, -1)).rgb);
+    ivec2 p = ivec2(gl_FragCoord.xy);
+    float m = LumaAt(p);
+    float nw = LumaAt(p + ivec2(-1, 1));
+    float ne = LumaAt(p + ivec2(1, 1));
+    float sw = LumaAt(p + ivec2(-1, -1));
+    float se = LumaAt(p + ivec2(1, -1));
     float lo = min(m, min(min(nw, ne), min(sw, se)));
     float hi = max(m, max(max(nw, ne), max(sw, se)));
-    if (hi - lo < max(1.0 / 32.0, hi * 0.125)) {
-        fragColor = vec4(centre, 1.0);
-        return;
-    }
+    if (hi - lo < max(1.0 / 32.0, hi * 0.125)) discard;
     vec2 along = vec2((sw + se) - (nw + ne), (nw + sw) - (ne + se));
     // Normalised on its shorter side, so a nearly straight edge reaches far along itself.
     float soften = max((nw + ne + sw + se) * (0.25 / 8.0), 1.0 / 128.0);
     along = clamp(along / (min(abs(along.x), abs(along.y)) + soften), vec2(-8.0), vec2(8.0)) * uTexel;
-    vec3 shortReach = 0.5 * (texture(uScene, vUv - along * (1.0 / 6.0)).rgb +
-                             texture(uScene, vUv + along * (1.0 / 6.0)).rgb);
-    vec3 longReach = shortReach * 0.5 + 0.25 * (texture(uScene, vUv - along * 0.5).rgb +
-                                                texture(uScene, vUv + along * 0.5).rgb);
+    vec2 uv = gl_FragCoord.xy * uTexel;
+    vec3 shortReach = 0.5 * (texture(uScene, uv - along * (1.0 / 6.0)).rgb +
+                             texture(uScene, uv + along * (1.0 / 6.0)).rgb);
+    vec3 longReach = shortReach * 0.5 + 0.25 * (texture(uScene, uv - along * 0.5).rgb +
+                                                texture(uScene, uv + along * 0.5).rgb);
     float l = Luma(longReach);
     fragColor = vec4((l < lo || l > hi) ? shortReach : longReach, 1.0);
 }

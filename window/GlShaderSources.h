@@ -16,7 +16,7 @@ extern const char* kShadowVertex;
 extern const char* kShadowFragment;
 extern const char* kLineVertex;
 extern const char* kLineFragment;
-// Smooths the edges of the scene drawn into a texture, onto the window.
+// Edge smoothing: lines along the objects' edges, reading a copy of the picture drawn.
 extern const char* kSmoothVertex;
 extern const char* kSmoothFragment;
 

@@ -176,6 +176,7 @@ ImFont* UiRenderer::FontFor(float pixels) const {
 
 void UiRenderer::Render(const UiSystem* ui, int width, int height, float deltaTime, GlRenderer* textures) {
     lastElements_ = 0;
+    if (textures && (!ready_ || width < 1 || height < 1)) textures->FinishScene();
     if (!ready_ || width < 1 || height < 1) return;
     ImGui::SetCurrentContext(context_);
     ImGuiIO& io = ImGui::GetIO();
@@ -195,6 +196,8 @@ void UiRenderer::Render(const UiSystem* ui, int width, int height, float deltaTi
     }
     if (console_) console_->Draw();
     ImGui::Render();
+    // The scene's last step waited for its drawing to end; the layout above was done meanwhile.
+    if (textures) textures->FinishScene();
     ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
 }
 
