@@ -28,11 +28,7 @@ protected:
     }
     void SetUp() override {
         if (!gl_) GTEST_SKIP() << "No OpenGL 3.3 context can be created here: " << error_;
-        ASSERT_TRUE(gl_->window->MakeCurrent());
-        RenderSettings& rs = RenderSettings::Of(engine);
-        rs.SetScreenSize({kWidth, kHeight});
-        rs.SetQualityLevel(2);
-        rs.antiAliasing = 0;
+        ASSERT_TRUE(gl_->Prepare(engine));
     }
     Picture Draw() { return gl_->Draw(engine); }
     bool Smoothed() const { return gl_->renderer->LastFrame().edgesSmoothed; }

@@ -94,6 +94,17 @@ struct OffscreenScene {
         platform::Log::SetConsole(true);
     }
 
+    // Makes the context current and sets the engine to draw on it on the High preset without
+    // multisampling, as a player gets it.
+    bool Prepare(platform::Engine& engine) const {
+        if (!window->MakeCurrent()) return false;
+        platform::RenderSettings& rs = platform::RenderSettings::Of(engine);
+        rs.SetScreenSize({static_cast<float>(width), static_cast<float>(height)});
+        rs.SetQualityLevel(2);
+        rs.antiAliasing = 0;
+        return true;
+    }
+
     Picture Draw(platform::Engine& engine) {
         engine.Frame(1.0f / 30);
         renderer->Render(engine, width, height);
