@@ -106,6 +106,7 @@ TEST_F(EdgeSmoothingTest, ASlantedEdgeGetsColoursBetweenItsTwoSides) {
 }
 
 struct PresetCase {
+    const char* name;
     int level;
     int samples;
     bool smoothed;
@@ -123,8 +124,9 @@ TEST_P(EdgeSmoothingPresetTest, ThePresetsThatAllowItSmoothAndMultisamplingNeeds
 }
 
 INSTANTIATE_TEST_SUITE_P(Presets, EdgeSmoothingPresetTest,
-                         ::testing::Values(PresetCase{0, 0, false}, PresetCase{1, 0, true}, PresetCase{2, 0, true},
-                                           PresetCase{2, 4, false}));
+                         ::testing::Values(PresetCase{"Low", 0, 0, false}, PresetCase{"Medium", 1, 0, true},
+                                           PresetCase{"High", 2, 0, true}, PresetCase{"HighMultisampled", 2, 4, false}),
+                         [](const ::testing::TestParamInfo<PresetCase>& info) { return std::string(info.param.name); });
 
 TEST_F(EdgeSmoothingTest, AScaledDownSceneIsSmoothedAndStillFillsTheWindow) {
     RenderSettings& rs = RenderSettings::Of(engine);
