@@ -126,7 +126,7 @@ TEST_P(EdgeSmoothingPresetTest, ThePresetsThatAllowItSmoothAndMultisamplingNeeds
 INSTANTIATE_TEST_SUITE_P(Presets, EdgeSmoothingPresetTest,
                          ::testing::Values(PresetCase{"Low", 0, 0, false}, PresetCase{"Medium", 1, 0, true},
                                            PresetCase{"High", 2, 0, true}, PresetCase{"HighMultisampled", 2, 4, false}),
-                         [](const ::testing::TestParamInfo<PresetCase>& info) { return std::string(info.param.name); });
+                         [](const ::testing::TestParamInfo<PresetCase>& c) { return std::string(c.param.name); });
 
 TEST_F(EdgeSmoothingTest, AScaledDownSceneIsSmoothedAndStillFillsTheWindow) {
     RenderSettings& rs = RenderSettings::Of(engine);
