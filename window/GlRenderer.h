@@ -162,6 +162,7 @@ private:
         int variant;
         unsigned texture;
         float distance;
+        float pixels;  // its bounding radius on screen
         const platform::Outline* outline;
         int pointCount;
         uint8_t points[4];  // indices into points_, nearest first

@@ -42,6 +42,11 @@ protected:
 OffscreenScene* EdgeSmoothingTest::gl_ = nullptr;
 std::string EdgeSmoothingTest::error_;
 
+bool IsRedAt(const Picture& pic, int x, int y) {
+    const Pixel p = pic.At(x, y);
+    return p.r > 100 && p.g < 60 && p.b < 60;
+}
+
 // Whether the pixel differs from a neighbour: it lies on an edge of the picture.
 bool OnAnEdge(const Picture& pic, int x, int y) {
     for (int dy = -1; dy <= 1; ++dy)
@@ -103,6 +108,31 @@ TEST_F(EdgeSmoothingTest, ASlantedEdgeGetsColoursBetweenItsTwoSides) {
     rs.smoothEdges = true;
     const int smooth = between(Draw());
     EXPECT_GT(smooth, sharp + 40) << sharp << " blended pixels before, " << smooth << " after";
+}
+
+// A cube a few pixels across keeps its edges: the steps along them are too short to see.
+TEST_F(EdgeSmoothingTest, SmallObjectsKeepTheirEdges) {
+    RenderSettings& rs = RenderSettings::Of(engine);
+    corner.cube->localPosition = {0, 0.5f, 14};
+    corner.cube->localScale = {0.4f, 0.4f, 0.4f};
+    const auto [cx, cy] = corner.CubeOnScreen();
+    auto differences = [&](const Picture& a, const Picture& b) {
+        int n = 0;
+        for (int y = cy - 12; y <= cy + 12; ++y)
+            for (int x = cx - 12; x <= cx + 12; ++x) n += Difference(a.At(x, y), b.At(x, y)) > 12 ? 1 : 0;
+        return n;
+    };
+    rs.smoothEdges = false;
+    const Picture sharp = Draw();
+    rs.smoothEdges = true;
+    const Picture small = Draw();
+    EXPECT_TRUE(IsRedAt(small, cx, cy)) << "the small cube is in view";
+    EXPECT_EQ(differences(sharp, small), 0);
+    corner.cube->localScale = {2, 2, 2};
+    rs.smoothEdges = false;
+    const Picture bigSharp = Draw();
+    rs.smoothEdges = true;
+    EXPECT_GT(differences(bigSharp, Draw()), 0) << "the same cube bigger is smoothed";
 }
 
 struct PresetCase {
