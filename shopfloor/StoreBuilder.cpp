@@ -106,14 +106,7 @@ std::shared_ptr<Material> BlockMaterial(Engine& engine, const StoreBlock& block)
         sprite,
         platform::PictureSource::Tiles({block.color.r, block.color.g, block.color.b, 1}, block.grout));
     auto material = Material::Create(block.name, {1, 1, 1, block.color.a}, sprite);
-    // A cube's faces run their texture along (z, x) on top, (x, y) in front and (y, z) at the side.
-    const Vector3 s = block.size / block.tileSize;
-    if (block.size.y <= block.size.x && block.size.y <= block.size.z)
-        material->textureScale = {s.z, s.x};
-    else if (block.size.z <= block.size.x)
-        material->textureScale = {s.x, s.y};
-    else
-        material->textureScale = {s.y, s.z};
+    material->textureScale = StoreBuilder::FaceExtent(block.size) / block.tileSize;
     return material;
 }
 
@@ -129,6 +122,7 @@ GameObject& BuildBlock(Engine& engine, GameObject& store, const StoreBlock& bloc
     if (block.kind == StoreBlockKind::Floor || block.kind == StoreBlockKind::Street ||
         block.position.y + block.size.y / 2 < 0.05f)
         mesh.GetComponent<MeshRenderer>()->castShadows = false;
+    if (block.interior) built.interiorWalls.push_back(mesh.GetComponent<MeshRenderer>());
     if (!block.label.empty()) {
         // Words on the block's front, a little before it (the shop's sign, the open/closed board).
         GameObject& label = engine.CreateObject(block.name + "Label", &o);
@@ -223,10 +217,7 @@ void BuildFixture(Engine& engine, GameObject& store, const StoreFixture& fixture
                                                                     fixture.rowHeights, i, &priceCanvas);
         row.rackUniqueId = fixture.rackUniqueId;
         row.pathtarget = &standPoint;
-        shopfloor::ShelfDetails& shelf = shopfloor::ShelfRowBuilder::Build(root, row);
-        // The goods stand on the board, at the bottom of the aim box.
-        if (GameObject* grids = shelf.gameObject().Find("Grids")) grids->localPosition = {0, 0.005f, 0};
-        built.shelves.push_back(&shelf);
+        built.shelves.push_back(&shopfloor::ShelfRowBuilder::Build(root, row));
     }
     // The two racks every store starts with can be moved like bought furniture.
     if (fixture.startingRack.empty()) return;
@@ -351,6 +342,13 @@ void BuildUnit(GameObject& unit, const core::ItemData& product, const std::share
 
 }  // namespace
 
+platform::Vector2 StoreBuilder::FaceExtent(Vector3 size) {
+    // A cube's faces run their texture along (z, x) on top, (x, y) in front and (y, z) at the side.
+    if (size.y <= size.x && size.y <= size.z) return {size.z, size.x};
+    if (size.z <= size.x) return {size.x, size.y};
+    return {size.y, size.z};
+}
+
 GameObject& StoreBuilder::Cube(Engine& engine, GameObject& parent, const std::string& name, Vector3 centre,
                                Vector3 size, const std::shared_ptr<Material>& material) {
     GameObject& o = engine.CreateObject(name, &parent);
@@ -392,9 +390,13 @@ shopfloor::ShelfRowSettings StoreBuilder::RowSettings(const std::string& name, c
     row.totalShelfs = static_cast<int>(rowHeights.size());
     row.shelfsNo = index + 1;
     row.localPosition = {0, board, 0};
-    // The aim box fills the space above the board where the goods stand, so aiming at the
-    // goods is aiming at their row.
-    row.size = {innerWidth + 0.05f, std::max(0.12f, above - 0.06f), d - side};
+    // The aim box takes in the row's board and the space above it up to the next board, so the
+    // rows' boxes meet: wherever the crosshair rests on the rack's front, the row it is on is
+    // the row aimed at, and no ray slips past a board into the row below. The goods stand on
+    // the board.
+    row.size = {innerWidth + 0.05f, std::max(0.12f, above), d - side};
+    row.aimBelow = kBoardThickness;
+    row.goodsHeight = 0.005f;
     row.layer = kShelfLayer;
     row.layouts = EveryLayout(innerWidth - 0.1f, innerDepth);
     row.labelPosition = {0, 0.03f, -d / 2 - 0.01f};

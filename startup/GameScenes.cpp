@@ -23,6 +23,7 @@
 #include "day/DayEndReportBuilder.h"
 #include "day/ShopNameBuilder.h"
 #include "day/ExpansionTabBuilder.h"
+#include "day/InteriorBuilder.h"
 #include "presentation/SoundBuilder.h"
 #include "rewards/AdPanelsBuilder.h"
 #include "rewards/AdsManagerBuilder.h"
@@ -92,6 +93,7 @@ const SceneBuilder kGameBuilders[] = {
     {"shop name", day::ShopNameBuilder::Build},
     {"product shop and deliveries", SupplyBuilder::Build},
     {"expansion", day::ExpansionTabBuilder::Build},
+    {"interior", day::InteriorBuilder::Build},
     {"furniture", FurnitureBuilder::Build},
     {"interaction controller", shopfloor::InteractionButtonsBuilder::Build},
     {"cotton candy cart", customers::CottonCandyBuilder::Build},

@@ -2,10 +2,10 @@
 // without smoothing (TOYSTORE_TEST_SHOTS=folder leaves both pictures there to look at).
 #include <gtest/gtest.h>
 
-#include "tests/window/OffscreenScene.h"
+#include "tests/window/LiveRenderer.h"
 
 using namespace platform;
-using namespace offscreen;
+using namespace live;
 
 namespace {
 
@@ -15,7 +15,7 @@ constexpr int kHeight = 240;
 class EdgeSmoothingTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        gl_ = new OffscreenScene();
+        gl_ = new LiveRenderer();
         if (!gl_->Open(false, kWidth, kHeight)) {
             error_ = gl_->error;
             delete gl_;
@@ -33,13 +33,13 @@ protected:
     Picture Draw() { return gl_->Draw(engine); }
     bool Smoothed() const { return gl_->renderer->LastFrame().edgesSmoothed; }
 
-    static OffscreenScene* gl_;
+    static LiveRenderer* gl_;
     static std::string error_;
     Engine engine;
     ShopCorner corner{engine};
 };
 
-OffscreenScene* EdgeSmoothingTest::gl_ = nullptr;
+LiveRenderer* EdgeSmoothingTest::gl_ = nullptr;
 std::string EdgeSmoothingTest::error_;
 
 bool IsRedAt(const Picture& pic, int x, int y) {

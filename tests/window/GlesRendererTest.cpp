@@ -10,10 +10,10 @@
 
 #include "platform/LineRenderer.h"
 #include "platform/Outline.h"
-#include "tests/window/OffscreenScene.h"
+#include "tests/window/LiveRenderer.h"
 
 using namespace platform;
-using namespace offscreen;
+using namespace live;
 namespace fs = std::filesystem;
 
 namespace {
@@ -25,7 +25,7 @@ constexpr int kHeight = 240;
 // offers GL ES 3 beside desktop GL, so a Mesa machine without it is missing a library
 // (libGLESv2, Debian's libgles2) and fails rather than skips.
 std::string WhyNoGles(const std::string& glesError) {
-    OffscreenScene desktop;
+    LiveRenderer desktop;
     if (!desktop.Open(false, 16, 16)) return "no OpenGL at all here: " + desktop.error;
     const std::string gl = desktop.window->GlDescription();
     if (gl.find("Mesa") != std::string::npos) return "";
@@ -35,7 +35,7 @@ std::string WhyNoGles(const std::string& glesError) {
 class GlesRendererTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        gl_ = new OffscreenScene();
+        gl_ = new LiveRenderer();
         if (gl_->Open(true, kWidth, kHeight)) return;
         error_ = gl_->error;
         delete gl_;
@@ -55,13 +55,13 @@ protected:
     }
     Picture Draw() { return gl_->Draw(engine); }
 
-    static OffscreenScene* gl_;
+    static LiveRenderer* gl_;
     static std::string error_, skipWhy_;
     Engine engine;
     ShopCorner corner{engine};
 };
 
-OffscreenScene* GlesRendererTest::gl_ = nullptr;
+LiveRenderer* GlesRendererTest::gl_ = nullptr;
 std::string GlesRendererTest::error_, GlesRendererTest::skipWhy_;
 
 TEST_F(GlesRendererTest, TheContextIsGlEs3) {
