@@ -10,9 +10,10 @@ namespace platform {
 
 namespace {
 
-// A step is tried at most this often: once straight, then along each face it meets (two faces
-// meeting in a corner stop it).
-constexpr int kPasses = 3;
+// A step is tried at most this often: once straight, then along each face it meets. Rounding
+// a box's corner from inside the keep-off distance (the walking map runs a little closer) takes
+// a few passes, each shoulder ray meeting the face a little nearer the corner.
+constexpr int kPasses = 6;
 constexpr float kTiny = 1e-5f;
 // The shoulders sit a little inside the keep-off distance, so a body gliding along a wall at
 // that distance does not graze the wall with its own shoulder ray and stop.
@@ -48,7 +49,9 @@ void SlidingMover::operator()(GameObject& body, Vector3 step) const {
                 const Vector3 toPoint{hit.point.x - middle.x, 0, hit.point.z - middle.z};
                 const float along = Dot(toPoint, direction);
                 const float across = toPoint.SqrMagnitude() - along * along;
-                if (along <= 0 || across >= keepOff * keepOff) continue;  // the body passes it by
+                // The body passes it by, or moves round it: a body already nearer than keepOff
+                // (the walking map may run a little closer) may still step along or away.
+                if (along <= kTiny || across >= keepOff * keepOff) continue;
                 roomHere = along - std::sqrt(keepOff * keepOff - across);
                 const Vector3 touching = direction * std::max(roomHere, 0.0f) - toPoint;
                 normal = touching.Normalized();

@@ -66,7 +66,10 @@ INSTANTIATE_TEST_SUITE_P(
         // Past the corner, close enough to catch it: round it along the long side.
         Walk{"catching the corner", {-1.6f, 0, -1.3f}, {1, 0, 0.8f}, 1.4f},
         // From the other side, along the table's end into the far corner.
-        Walk{"slant into the end", {1.8f, 0, 0.9f}, {-1, 0, -0.6f}, 1.4f}));
+        Walk{"slant into the end", {1.8f, 0, 0.9f}, {-1, 0, -0.6f}, 1.4f},
+        // The walking map runs a little inside the keep-off distance: from beside the corner,
+        // nearer than that, turning round it towards the table's end.
+        Walk{"round the corner from near it", {-0.86f, 0, -0.63f}, {-0.53f, 0, 0.85f}, 1.4f}));
 
 TEST(SlidingMover, StraightAtTheTableStopsAtTheKeepOffDistance) {
     Engine engine;
