@@ -219,7 +219,11 @@ void GlRenderer::DrawCamera(Engine& engine, const Camera& camera, int width, int
     litVertices_.Begin();
     for (DrawItem& item : opaque_) {
         AppendWorldVertices(item);
-        if (smoothing_ && item.pixels >= kSmoothedFromPixels) litVertices_.AddEdges(item.mesh->edges);
+        if (smoothing_ && item.pixels >= kSmoothedFromPixels) {
+            facingEdges_.clear();
+            FacingEdges(item.mesh->edges, item.model.Inverse().MultiplyPoint(pass_.eye), facingEdges_);
+            litVertices_.AddEdges(facingEdges_);
+        }
     }
     for (DrawItem& item : transparent_) AppendWorldVertices(item);
     litVertices_.Upload();

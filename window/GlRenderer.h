@@ -21,6 +21,7 @@
 #include "platform/PictureSource.h"
 #include "window/GlWorldVertices.h"
 #include "window/PictureAtlas.h"
+#include "window/SmoothedEdge.h"
 
 namespace platform {
 class Camera;
@@ -122,7 +123,7 @@ private:
         std::weak_ptr<const platform::Mesh> source;
         unsigned vao = 0, vbo = 0, ebo = 0;
         int indexCount = 0;
-        std::vector<uint32_t> edges;  // pairs of vertices: the lines edge smoothing draws
+        std::vector<SmoothedEdge> edges;  // the lines edge smoothing draws
     };
     // One compiled variant of the lit shader. Light counts, texturing and fog are compiled in,
     // so the software rasterisers of small machines run no loops or branches per pixel.
@@ -268,6 +269,7 @@ private:
     int smoothViewProj_ = -1, smoothCameraPos_ = -1, smoothTexel_ = -1, smoothScene_ = -1, smoothLast_ = -1;
     int smoothWidth_ = 0, smoothHeight_ = 0;
     bool smoothFailed_ = false, smoothing_ = false;  // smoothing_: this frame's cameras smooth
+    std::vector<uint32_t> facingEdges_;  // one object's edges in view, as pairs of vertices
     // The frame drawn waits for FinishScene, to go onto a window of this size.
     bool finishPending_ = false;
     int finishWidth_ = 0, finishHeight_ = 0;

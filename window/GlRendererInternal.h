@@ -11,6 +11,7 @@
 #include "platform/Component.h"
 #include "platform/Engine.h"
 #include "platform/Mesh.h"
+#include "window/SmoothedEdge.h"
 
 namespace window {
 
@@ -20,10 +21,13 @@ inline constexpr int kFloatsPerVertex = 11;     // position, normal, uv, outline
 inline constexpr int kFloatsPerLineVertex = 7;  // position, colour
 inline constexpr int kFloatsPerWorldVertex = 15;  // position, normal, uv, colour, emission
 
-// The edges of a mesh that edge smoothing draws, as pairs of its vertices: its outer edges and
-// the creases between faces, not those inside a surface (a square's diagonal, the gentle facets
-// of a round shape). A box gives its twelve.
-std::vector<uint32_t> SmoothedEdges(const platform::Mesh& mesh);
+// The edges of a mesh that edge smoothing draws: its outer edges and the creases between faces,
+// not those inside a surface (a square's diagonal, the gentle facets of a round shape). A box
+// gives its twelve.
+std::vector<SmoothedEdge> SmoothedEdges(const platform::Mesh& mesh);
+// Appends, as pairs of vertices, the edges an eye at the given point (in the mesh's own space)
+// may see: an edge between two faces both turned away lies on the far side.
+void FacingEdges(const std::vector<SmoothedEdge>& edges, platform::Vector3 eye, std::vector<uint32_t>& pairs);
 
 // A repeating, mipmapped RGBA texture; rows from the bottom up.
 unsigned MakeTexture(int width, int height, const uint8_t* rgba);

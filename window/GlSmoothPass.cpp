@@ -6,6 +6,7 @@
 #include "window/GlRenderer.h"
 #include "window/GlRendererInternal.h"
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <tuple>
@@ -24,9 +25,13 @@ namespace {
 // box of the store together.
 constexpr float kFlat = 0.9f;
 
+// How far from a line's pixels the smoothing shader reads: its longest reach along an edge is
+// half of eight pixels, its bilinear reads one more, and the lines are slid towards the eye.
+constexpr int kReach = 8;
+
 }  // namespace
 
-std::vector<uint32_t> SmoothedEdges(const Mesh& mesh) {
+std::vector<SmoothedEdge> SmoothedEdges(const Mesh& mesh) {
     // Edges are found by where their ends are, so the faces of a box, which have vertices of
     // their own, still meet at their shared edges.
     using Point = std::tuple<long, long, long>;
@@ -37,6 +42,7 @@ std::vector<uint32_t> SmoothedEdges(const Mesh& mesh) {
     struct Edge {
         uint32_t a, b;
         Vector3 normal;  // of the first face on it
+        Vector3 second{};  // of the second
         bool flat = true;  // every face on it lies (about) in the first one's plane
         int faces = 0;
     };
@@ -53,13 +59,22 @@ std::vector<uint32_t> SmoothedEdges(const Mesh& mesh) {
             auto [it, isNew] = edges.try_emplace({pa, pb}, Edge{a, b, normal});
             Edge& e = it->second;
             if (!isNew) e.flat = e.flat && Dot(e.normal, normal) > kFlat;
-            ++e.faces;
+            if (++e.faces == 2) e.second = normal;
         }
     }
-    std::vector<uint32_t> pairs;
+    std::vector<SmoothedEdge> drawn;
     for (const auto& [ends, e] : edges)
-        if (e.faces == 1 || !e.flat) pairs.insert(pairs.end(), {e.a, e.b});
-    return pairs;
+        if (e.faces == 1 || !e.flat)
+            drawn.push_back({e.a, e.b, mesh.vertices[e.a], {e.normal, e.second}, e.faces == 2});
+    return drawn;
+}
+
+void FacingEdges(const std::vector<SmoothedEdge>& edges, Vector3 eye, std::vector<uint32_t>& pairs) {
+    for (const SmoothedEdge& e : edges) {
+        const Vector3 toEye = eye - e.at;
+        if (!e.twoFaces || Dot(e.normals[0], toEye) > 0 || Dot(e.normals[1], toEye) > 0)
+            pairs.insert(pairs.end(), {e.a, e.b});
+    }
 }
 
 void GlRenderer::SmoothEdges(int width, int height) {
@@ -86,10 +101,19 @@ void GlRenderer::SmoothEdges(int width, int height) {
     }
     while (glGetError() != GL_NO_ERROR) {
     }
+    // Only the part of the picture the lines fall on, and as far round it as the shader reaches,
+    // is copied: a software renderer pays for a copy off the window pixel by pixel, as much as
+    // for all the lines (the rest of the copy keeps what an earlier frame left, never read).
     // A blit rather than a texture copy: it takes the picture whatever channels the window has.
+    auto [x0, y0, x1, y1] = litVertices_.EdgesOnScreen(pass_.viewProj, width, height);
+    x0 = std::max(x0 - kReach, 0);
+    y0 = std::max(y0 - kReach, 0);
+    x1 = std::min(x1 + kReach, width);
+    y1 = std::min(y1 + kReach, height);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, smoothFbo_);
     glBindFramebuffer(GL_READ_FRAMEBUFFER, sceneFbo_);
-    glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    if (x0 < x1 && y0 < y1)
+        glBlitFramebuffer(x0, y0, x1, y1, x0, y0, x1, y1, GL_COLOR_BUFFER_BIT, GL_NEAREST);
     glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo_);
     if (glGetError() != GL_NO_ERROR || smoothWidth_ == 0) {
         Log::Warning("Edge smoothing is not available on this OpenGL driver; edges stay sharp");

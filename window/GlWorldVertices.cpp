@@ -2,8 +2,10 @@
 #include "window/GlRendererInternal.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
+#include "platform/Matrix4x4.h"
 #include "platform/Mesh.h"
 
 namespace window {
@@ -153,6 +155,56 @@ void GlWorldVertices::Upload() {
     }
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ebo_);
     SendIndices(indices_, bufferIndices_);
+}
+
+namespace {
+
+// The part of the line from a to b (in clip space) inside the view, by its ends' fractions
+// along it; false when none of it is.
+bool ClipToView(const platform::Vector4& a, const platform::Vector4& b, float& t0, float& t1) {
+    // Each side of the view as a distance that is not negative inside it; in front of the eye
+    // by a little, so no point inside has a w near zero.
+    const float da[5] = {a.w + a.x, a.w - a.x, a.w + a.y, a.w - a.y, a.w - 1e-4f};
+    const float db[5] = {b.w + b.x, b.w - b.x, b.w + b.y, b.w - b.y, b.w - 1e-4f};
+    t0 = 0;
+    t1 = 1;
+    for (int i = 0; i < 5; ++i) {
+        if (da[i] < 0 && db[i] < 0) return false;
+        const float t = da[i] / (da[i] - db[i]);
+        if (da[i] < 0) t0 = std::max(t0, t);
+        if (db[i] < 0) t1 = std::min(t1, t);
+    }
+    return t0 <= t1;
+}
+
+}  // namespace
+
+std::array<int, 4> GlWorldVertices::EdgesOnScreen(const platform::Matrix4x4& viewProj, int width,
+                                                  int height) const {
+    float x0 = 1, y0 = 1, x1 = -1, y1 = -1;  // in normalised device coordinates
+    auto clip = [&](uint32_t v) {
+        const float* p = vertices_.data() + static_cast<size_t>(v) * floatsPerVertex_;
+        return viewProj * platform::Vector4(p[0], p[1], p[2], 1);
+    };
+    for (size_t i = 0; i + 1 < edges_.size(); i += 2) {
+        const platform::Vector4 a = clip(edges_[i]), b = clip(edges_[i + 1]);
+        float t0 = 0, t1 = 1;
+        if (!ClipToView(a, b, t0, t1)) continue;
+        for (float t : {t0, t1}) {
+            const float w = a.w + (b.w - a.w) * t;
+            const float x = (a.x + (b.x - a.x) * t) / w, y = (a.y + (b.y - a.y) * t) / w;
+            x0 = std::min(x0, x);
+            y0 = std::min(y0, y);
+            x1 = std::max(x1, x);
+            y1 = std::max(y1, y);
+        }
+    }
+    if (x0 > x1 || y0 > y1) return {0, 0, 0, 0};
+    auto pixel = [](float ndc, int size) {
+        return static_cast<int>(std::floor((ndc * 0.5f + 0.5f) * static_cast<float>(size)));
+    };
+    return {std::clamp(pixel(x0, width), 0, width), std::clamp(pixel(y0, height), 0, height),
+            std::clamp(pixel(x1, width) + 1, 0, width), std::clamp(pixel(y1, height) + 1, 0, height)};
 }
 
 // The vertex array remembers the element buffer last bound with it: each binds its own.

@@ -4,6 +4,7 @@
 // only the index list, in the pass's drawing order, goes up each time, so a batch of objects
 // is still one plain indexed draw (llvmpipe sets up each draw call anew, and each instance of
 // an instanced one).
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -13,6 +14,7 @@
 
 namespace platform {
 struct Mesh;
+struct Matrix4x4;
 }
 
 namespace window {
@@ -44,6 +46,10 @@ public:
     void BindEdges() const;
     size_t IndexCount() const { return indices_.size(); }
     size_t EdgeIndexCount() const { return edges_.size(); }
+    // The pixels the edge list's lines fall on, seen through viewProj onto a picture of the
+    // given size: {x0, y0, x1, y1}, ends excluded, within the picture; their parts out of
+    // view are left out.
+    std::array<int, 4> EdgesOnScreen(const platform::Matrix4x4& viewProj, int width, int height) const;
 
 private:
     struct Slot {
