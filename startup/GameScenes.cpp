@@ -25,6 +25,8 @@
 #include "presentation/SoundBuilder.h"
 #include "rewards/AdPanelsBuilder.h"
 #include "rewards/AdsManagerBuilder.h"
+#include "rewards/DailyRewardBuilder.h"
+#include "rewards/RewardedBoxBuilder.h"
 #include "services/GuardsBuilder.h"
 #include "services/LeaderboardBuilder.h"
 #include "shopfloor/InteractionButtonsBuilder.h"
@@ -90,6 +92,8 @@ const SceneBuilder kGameBuilders[] = {
     {"shop name", day::ShopNameBuilder::Build},
     {"product shop and deliveries", SupplyBuilder::Build},
     {"expansion", day::ExpansionTabBuilder::Build},
+    {"rewarded gift box", rewards::RewardedBoxBuilder::Build},
+    {"daily reward and spin wheel", rewards::DailyRewardBuilder::Build},
     {"furniture", FurnitureBuilder::Build},
     {"interaction controller", shopfloor::InteractionButtonsBuilder::Build},
     {"cotton candy cart", customers::CottonCandyBuilder::Build},

@@ -380,7 +380,7 @@ std::optional<StoreLayout> StoreLayout::Parse(const std::string& text, const std
         return std::nullopt;
     };
     if (!reader.ParseText(text, document) ||
-        !reader.OnlyFields(document, {"notes", "player", "blocks", "fixtures", "boxes", "customers", "cottonCandyCart"}) ||
+        !reader.OnlyFields(document, {"notes", "player", "blocks", "fixtures", "boxes", "customers", "cottonCandyCart", "giftBox"}) ||
         !reader.Array(document, "blocks", blocks) || !reader.Array(document, "fixtures", fixtures) ||
         !reader.Array(document, "boxes", boxes))
         return fail();
@@ -474,6 +474,19 @@ std::optional<StoreLayout> StoreLayout::Parse(const std::string& text, const std
             return fail();
         }
         layout.cottonCandyCart = read;
+    }
+    if (auto gift = document.find("giftBox"); gift != document.end()) {
+        reader.SetEntry("giftBox");
+        StoreGiftBox read;
+        if (!gift->is_object()) {
+            reader.Fail("the gift box must be an object");
+            return fail();
+        }
+        if (!reader.OnlyFields(*gift, {"position", "drop"}) ||
+            !ReadVector(reader, *gift, "position", read.position, StoreLayout::kReach) ||
+            !ReadVector(reader, *gift, "drop", read.drop, StoreLayout::kReach))
+            return fail();
+        layout.giftBox = read;
     }
     return layout;
 }

@@ -102,6 +102,13 @@ struct StoreCottonCandyCart {
     int servingPoints = 4;
 };
 
+// The rewarded gift: where it stands in the store, and the point above the floor the box it
+// gives drops from.
+struct StoreGiftBox {
+    platform::Vector3 position;
+    platform::Vector3 drop;
+};
+
 struct StoreLayout {
     static constexpr const char* kFile = "store_layout.json";
     // A street walk shorter than this would end before it began: customers despawn this close
@@ -122,6 +129,7 @@ struct StoreLayout {
     std::vector<StoreBox> boxes;
     StoreCustomers customers;
     std::optional<StoreCottonCandyCart> cottonCandyCart;  // a store may have none
+    std::optional<StoreGiftBox> giftBox;                  // a store may have none
 
     // The first block of the kind in the store every player starts with.
     const StoreBlock* FirstOf(StoreBlockKind kind) const;
