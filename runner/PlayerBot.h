@@ -4,8 +4,9 @@
 // decides what to do next, then does it through the same touches and presses a person makes,
 // played as script lines: follow the tutorial's hints, shelve the boxes lying in the store,
 // order on the laptop what the bare rows need and the cash allows, open the store, serve every
-// customer at the counter as the payment asks, and close each day at its report, checking that
-// the day's money and goods add up. It never writes a setting a player could not reach.
+// customer at the counter as the payment asks, claim the daily reward, and close each day at
+// its report, checking that the day's money and goods add up. It never writes a setting a
+// player could not reach.
 #include <set>
 #include <string>
 #include <vector>
@@ -118,6 +119,10 @@ private:
     // The boxes the restocker has taken on: the one it works on and the one it is throwing away.
     std::set<std::string> RestockersBoxes() const;
 
+    // --- the daily rewards ---
+    // Claims the calendar's day when it is claimable; true when it went to the calendar.
+    bool ClaimDailyReward();
+
     // --- the day's end ---
     bool EndDay();
 
@@ -135,6 +140,7 @@ private:
     bool orderableSeen_ = true;         // the last laptop visit found something it could buy
     int daysEnded_ = 0;
     int staffDay_ = -1;                 // the day the staff window was last looked at
+    int rewardRefusedDay_ = -1;         // the game day the calendar would not pay its day
 };
 
 }  // namespace runner

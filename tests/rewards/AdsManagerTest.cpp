@@ -104,9 +104,10 @@ TEST_F(AdsManagerTest, TheNineOffersLogTheirEventAndConfirmOnlyWhatWasGranted) {
         {1, "GetSpeedUp_with_AD", false},  // no order is counting down
         {2, "GetCash_10_with_AD", true},   {3, "GetEnergy_10_with_AD", true},
         {4, "HalloweenDiscount_with_AD", true},
-        {5, "GiftBox_with_AD", false},     // no gift box in this game
+        {5, "GiftBox_with_AD", true},      // the gift stands in the store
         {6, "get_20_cash_dayend", false},  // the day-end report is not showing
-        {7, "CashReward_with_AD", false},  {8, nullptr, false},
+        {7, "CashReward_with_AD", false},  // no cash reward was asked for
+        {8, nullptr, false},
         {9, "DeliveryBoy_Hired_with_AD", false},
     };
     AdsManager& ads = ReturningPlayerWithAds();
