@@ -27,19 +27,36 @@ constexpr Color kLocked{0, 0, 0, 0.55f};
 constexpr Color kWheelColor{0.95f, 0.75f, 0.2f, 1};
 constexpr Color kPointerColor{0.85f, 0.1f, 0.1f, 1};
 
+// On the left edge under the cash video's button, above the counter's screens.
 const UiRow kHudButtons[] = {
-    UiRow::Button("DailyRewardBtn", {-840, 90, 200, 70}, "Daily", "openCalendar", kButtonColor),
-    UiRow::Button("SpinWheelBtn", {-840, 10, 200, 70}, "Spin", "openWheel", kButtonColor),
+    UiRow::Button("DailyRewardBtn", {-855, 135, 180, 52}, "Daily reward", "openCalendar", kButtonColor),
+    UiRow::Button("SpinWheelBtn", {-855, 75, 180, 52}, "Spin wheel", "openWheel", kButtonColor),
 };
 
+// What a day gives, in a few words on its button.
+std::string Summary(const Reward& reward) {
+    std::string words;
+    auto add = [&](const std::string& part) { words += (words.empty() ? "" : "\n") + part; };
+    if (reward.cash > 0) add("$" + std::to_string(reward.cash));
+    if (reward.energy > 0) add(std::to_string(reward.energy) + " energy");
+    if (reward.cashier) add("Cashier");
+    if (!reward.furniture.empty()) add(reward.furniture);
+    if (!reward.goods.empty()) add(std::to_string(reward.goods.size()) + (reward.goods.size() == 1 ? " box" : " boxes"));
+    return words;
+}
+
 // Seven day buttons in a row, each with its claimed and locked marks over it.
-std::vector<UiRow> CalendarRows() {
+std::vector<UiRow> CalendarRows(const std::vector<Reward>& days) {
     std::vector<UiRow> rows;
     for (int i = 0; i < DailyRewardCalendar::kDays; ++i) {
         const std::string n = std::to_string(i + 1);
         const float x = -600 + 200 * static_cast<float>(i);
-        rows.push_back(UiRow::Button("DayReward" + n, {x, 60, 180, 220}, "Day " + n, "claimDay", kButtonColor));
+        const std::string gives = static_cast<size_t>(i) < days.size() ? Summary(days[static_cast<size_t>(i)]) : "";
+        rows.push_back(UiRow::Button("DayReward" + n, {x, 60, 180, 220}, "", "claimDay", kButtonColor));
+        rows.push_back(UiRow::Label("DayTitle" + n, {0, 70, 170, 60}, "Day " + n, 40).In("DayReward" + n).NoRaycast());
+        rows.push_back(UiRow::Label("DayGives" + n, {0, -30, 170, 120}, gives, 30).In("DayReward" + n).NoRaycast());
         rows.push_back(UiRow::Panel("DayClaimed" + n, {0, 0, 180, 220}, kClaimed).In("DayReward" + n).NoRaycast().Hidden());
+        rows.push_back(UiRow::Label("DayClaimedText" + n, {0, 0, 170, 60}, "Claimed", 34, kWhite).In("DayClaimed" + n).NoRaycast());
         rows.push_back(UiRow::Panel("DayLocked" + n, {0, 0, 180, 220}, kLocked).In("DayReward" + n).NoRaycast().Hidden());
     }
     rows.push_back(UiRow::Label("DailyRewardTimer", {0, -120, 900, 60}, "", 40, kWhite));
@@ -90,7 +107,7 @@ void DailyRewardBuilder::Build(startup::SceneContext& scene) {
     if (calendarWindow) {
         auto& panel = calendarWindow->AddComponent<DailyRewardManage>();
         panel.panell = calendarWindow;
-        const std::vector<UiRow> rows = CalendarRows();
+        const std::vector<UiRow> rows = CalendarRows(calendar.rewards);
         UiPanel built = UiTable::Build(*calendarWindow, rows,
                                        {presentation::UiStyle::CloseAction(*calendarWindow),
                                         {"claimDay", presentation::Click(panel, &DailyRewardManage::AvailDailyReward)}},

@@ -22,8 +22,9 @@ constexpr Color kGiftColor{0.85f, 0.15f, 0.45f, 1};
 constexpr Color kRibbonColor{1, 0.85f, 0.2f, 1};
 
 const UiRow kCashRewardRows[] = {
-    UiRow::Button("CashRewardBtn", {-840, 170, 200, 70}, "", "cashReward", presentation::kButtonColor),
-    UiRow::Label("CashRewardText", {0, 0, 190, 60}, "$ 10", 34, presentation::kWhite).In("CashRewardBtn").NoRaycast(),
+    // On the left edge above the counter's screens, with the daily rewards' buttons below it.
+    UiRow::Button("CashVideoBtn", {-855, 195, 180, 52}, "", "cashReward", presentation::kButtonColor),
+    UiRow::Label("CashVideoText", {0, 0, 170, 48}, "$ 10", 32, presentation::kWhite).In("CashVideoBtn").NoRaycast(),
 };
 
 // A wrapped present: the aim finds it by its tag.
@@ -46,7 +47,7 @@ void RewardedBoxBuilder::Build(startup::SceneContext& scene) {
     if (GameObject* hud = scene.Need(scene.canvases.hud, "heads-up canvas", "RewardedBox"))
         UiTable::Build(*hud, kCashRewardRows,
                        {{"cashReward", presentation::Click(box, &RewardedBox::WatchVideoGet10)}},
-                       {{"CashRewardText", &box.rewardText}});
+                       {{"CashVideoText", &box.rewardText}});
     if (scene.layout.giftBox && scene.store.root) {
         box.rewardBox = &MakeGift(scene.engine, *scene.store.root, scene.layout.giftBox->position);
         box.rewardboxspawnposition = scene.layout.giftBox->drop;
