@@ -49,7 +49,7 @@ void RewardedBox::ReadStored() {
     Prefs& prefs = Prefs::Current();
     rewardCount = core::StoredValue::Int(kCountKey, 0, 0, static_cast<int>(kCountAtCap));
     const int next = static_cast<int>(PaymentAfter(rewardCount));
-    if (prefs.HasKey(kValueKey) && prefs.GetInt(kValueKey) != next && rewardCount > 0)
+    if (prefs.HasKey(kValueKey) && prefs.GetInt(kValueKey) != next)
         Log::Warning("The stored cash reward {} does not follow from {} payments; repaired to {}",
                      prefs.GetInt(kValueKey), rewardCount, next);
     rewardvalue = next;
