@@ -60,6 +60,8 @@ std::vector<UiRow> CalendarRows(const std::vector<Reward>& days) {
         rows.push_back(UiRow::Panel("DayLocked" + n, {0, 0, 180, 220}, kLocked).In("DayReward" + n).NoRaycast().Hidden());
     }
     rows.push_back(UiRow::Label("DailyRewardTimer", {0, -120, 900, 60}, "", 40, kWhite));
+    rows.push_back(UiRow::Panel("DailyRewardWait", {0, -165, 900, 16}, kLocked).NoRaycast());
+    rows.push_back(UiRow::Panel("DailyRewardFill", {0, 0, 900, 16}, kClaimed).In("DailyRewardWait").Filled().NoRaycast());
     rows.push_back(UiRow::Label("DailyRewardClaimText", {0, -200, 1200, 60}, "", 40, kWhite));
     rows.push_back(presentation::UiStyle::CloseButton("CloseDailyReward", kCalendarSize));
     return rows;
@@ -111,7 +113,9 @@ void DailyRewardBuilder::Build(startup::SceneContext& scene) {
         UiPanel built = UiTable::Build(*calendarWindow, rows,
                                        {presentation::UiStyle::CloseAction(*calendarWindow),
                                         {"claimDay", presentation::Click(panel, &DailyRewardManage::AvailDailyReward)}},
-                                       {{"DailyRewardTimer", &panel.timer}, {"DailyRewardClaimText", &panel.claimText}});
+                                       {{"DailyRewardTimer", &panel.timer},
+                                        {"DailyRewardClaimText", &panel.claimText},
+                                        {"DailyRewardFill", &panel.myImage}});
         for (int i = 1; i <= DailyRewardCalendar::kDays; ++i) {
             const std::string n = std::to_string(i);
             built.Bind({{"DayReward" + n, &panel.dayButtons}, {"DayClaimed" + n, &panel.claimed}, {"DayLocked" + n, &panel.locked}});

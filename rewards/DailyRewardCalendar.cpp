@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/StoredValue.h"
 #include "platform/Log.h"
 #include "platform/Prefs.h"
 #include "platform/SaveTransaction.h"
@@ -49,7 +50,7 @@ void DailyRewardCalendar::OnDestroy() {
 
 void DailyRewardCalendar::Read() {
     Prefs& prefs = Prefs::Current();
-    days_ = prefs.HasKey(kDaysKey) ? prefs.GetInt(kDaysKey) : 0;
+    days_ = core::StoredValue::Int(kDaysKey, 0);
     if (days_ < 0 || days_ >= kDays) {
         Log::Warning("The reward calendar's stored day {} is out of range; the cycle starts again", days_);
         days_ = 0;

@@ -13,6 +13,7 @@
 #include "platform/ContentFolder.h"
 #include "platform/Files.h"
 #include "platform/Log.h"
+#include "platform/SaveTransaction.h"
 #include "platform/WallClock.h"
 #include "rewards/DailyRewardCalendar.h"
 #include "rewards/DailyRewardManage.h"
@@ -105,6 +106,40 @@ TEST_F(DailyRewardTest, TwoPanelsAndADoubleTapPayADayOnce) {
     EXPECT_FLOAT_EQ(Cash(), kCash + 50);
     EXPECT_EQ(Calendar().Days(), 1);
     EXPECT_EQ(TextOf("DailyRewardClaimText"), "You Got 50 Cash");
+}
+
+// The disk stops after each durable write of a claim in turn, as a kill there would leave it:
+// the restarted save holds either no claim or the claim with its payment.
+TEST_F(DailyRewardTest, AKillDuringAClaimLeavesItUnclaimedOrClaimedAndPaid) {
+    bool sawClaimed = false, sawUnclaimed = false;
+    for (int stopAfter = 1; stopAfter < 40; ++stopAfter) {
+        SCOPED_TRACE("the disk stops after write " + std::to_string(stopAfter));
+        Restart();
+        Prefs().DeleteAll();
+        StartAt(kStart);
+        StepFor(0.1);
+        int writes = 0;
+        platform::SaveTransaction::SetWriteHook([&](std::string_view, bool) { return ++writes < stopAfter; });
+        Calendar().Claim();
+        StepFor(0.1);
+        const bool stopped = platform::SaveTransaction::DiskStopped();
+        Close();
+        platform::SaveTransaction::SetWriteHook(nullptr);
+        Open();
+        if (Prefs().GetInt(DailyRewardCalendar::kDaysKey) == 0) {
+            sawUnclaimed = true;
+            EXPECT_FLOAT_EQ(Cash(), kCash);
+            EXPECT_FALSE(Prefs().HasKey("year"));
+        } else {
+            sawClaimed = true;
+            EXPECT_EQ(Prefs().GetInt(DailyRewardCalendar::kDaysKey), 1);
+            EXPECT_FLOAT_EQ(Cash(), kCash + 50);
+            EXPECT_TRUE(Prefs().HasKey("year"));
+        }
+        if (!stopped) break;
+    }
+    EXPECT_TRUE(sawClaimed);
+    EXPECT_TRUE(sawUnclaimed);
 }
 
 TEST_F(DailyRewardTest, ADayWhoseRewardCannotBePaidStaysClaimableWithItsKeysUntouched) {

@@ -42,7 +42,8 @@ TEST_F(RewardVideosTest, TheGiftsVideoDropsItsBoxAndSendsTheGiftAway) {
     ReturningPlayerWithAds();
     UntilVideoReady();
     ASSERT_NE(engine().Find(rewards::RewardedBoxBuilder::kGiftName), nullptr);
-    RewardedBox::instacne->watchVideoRewardBox();
+    // Aimed at, the gift offers its button; the button starts the video.
+    ASSERT_EQ(PlayScript("walk-to RewardGift\naim RewardGift\nframes 3\nexpect ui GiftBoxBtn visible\npress GiftBoxBtn\n"), 0);
     WatchToTheEnd();
     EXPECT_EQ(engine().Find(rewards::RewardedBoxBuilder::kGiftName), nullptr);
     EXPECT_EQ(RewardedBox::instacne->Cycle(), "hidden");
