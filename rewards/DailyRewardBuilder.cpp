@@ -27,10 +27,11 @@ constexpr Color kLocked{0, 0, 0, 0.55f};
 constexpr Color kWheelColor{0.95f, 0.75f, 0.2f, 1};
 constexpr Color kPointerColor{0.85f, 0.1f, 0.1f, 1};
 
-// On the left edge under the cash video's button, above the counter's screens.
+// Under the balances and the cash video's button, above the counter's screens; they go with the
+// balances when the HUD steps aside.
 const UiRow kHudButtons[] = {
-    UiRow::Button("DailyRewardBtn", {-855, 135, 180, 52}, "Daily reward", "openCalendar", kButtonColor),
-    UiRow::Button("SpinWheelBtn", {-855, 75, 180, 52}, "Spin wheel", "openWheel", kButtonColor),
+    UiRow::Button("DailyRewardBtn", {-215, -335, 180, 52}, "Daily reward", "openCalendar", kButtonColor),
+    UiRow::Button("SpinWheelBtn", {-215, -395, 180, 52}, "Spin wheel", "openWheel", kButtonColor),
 };
 
 // What a day gives, in a few words on its button.
@@ -141,7 +142,7 @@ void DailyRewardBuilder::Build(startup::SceneContext& scene) {
              {"SpinResultText", &wheel.rewardText}});
         if (wheel.spinWheel) LabelSegments(*wheel.spinWheel, wheel.rewards);
     }
-    GameObject* hud = scene.Need(scene.canvases.hud, "heads-up canvas", "DailyRewards");
+    GameObject* hud = scene.Find(scene.canvases.hud, "Hud1", "DailyRewards");
     if (!hud) return;
     auto opens = [](GameObject* window) {
         return presentation::SoundManager::WithClick([ref = Ref<GameObject>(window)] {

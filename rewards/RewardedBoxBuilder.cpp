@@ -22,8 +22,9 @@ constexpr Color kGiftColor{0.85f, 0.15f, 0.45f, 1};
 constexpr Color kRibbonColor{1, 0.85f, 0.2f, 1};
 
 const UiRow kCashRewardRows[] = {
-    // On the left edge above the counter's screens, with the daily rewards' buttons below it.
-    UiRow::Button("CashVideoBtn", {-855, 195, 180, 52}, "", "cashReward", presentation::kButtonColor),
+    // Under the balances, on the left edge above the counter's screens (the daily rewards'
+    // buttons below it); it goes with the balances when the HUD steps aside.
+    UiRow::Button("CashVideoBtn", {-215, -275, 180, 52}, "", "cashReward", presentation::kButtonColor),
     UiRow::Label("CashVideoText", {0, 0, 170, 48}, "$ 10", 32, presentation::kWhite).In("CashVideoBtn").NoRaycast(),
 };
 
@@ -44,8 +45,8 @@ GameObject& MakeGift(Engine& engine, GameObject& store, Vector3 at) {
 void RewardedBoxBuilder::Build(startup::SceneContext& scene) {
     GameObject& object = scene.engine.CreateObject("RewardedBox");
     auto& box = object.AddComponent<RewardedBox>();
-    if (GameObject* hud = scene.Need(scene.canvases.hud, "heads-up canvas", "RewardedBox"))
-        UiTable::Build(*hud, kCashRewardRows,
+    if (GameObject* balances = scene.Find(scene.canvases.hud, "Hud1", "RewardedBox"))
+        UiTable::Build(*balances, kCashRewardRows,
                        {{"cashReward", presentation::Click(box, &RewardedBox::WatchVideoGet10)}},
                        {{"CashVideoText", &box.rewardText}});
     if (scene.layout.giftBox && scene.store.root) {
