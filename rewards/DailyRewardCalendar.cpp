@@ -44,6 +44,11 @@ void DailyRewardCalendar::Awake() {
     Read();
 }
 
+void DailyRewardCalendar::Start() {
+    // A first run's save preparation clears the store just after the scene wakes.
+    Invoke([this] { Read(); }, kReadAgainSeconds);
+}
+
 void DailyRewardCalendar::OnDestroy() {
     if (Instance.Get() == this) Instance = nullptr;
 }

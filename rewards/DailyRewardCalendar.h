@@ -31,6 +31,8 @@ public:
     static constexpr const char* kDateKeys[6] = {"year", "month", "day", "hour", "minute", "second"};
     static constexpr int64_t kWaitSeconds = 86400;
     static constexpr int kDays = static_cast<int>(RewardTable::kCalendarDays);
+    // The store is read again once the scene's save preparation is done, as the balances are.
+    static constexpr float kReadAgainSeconds = 1;
 
     std::vector<Reward> rewards;  // day 1 to 7
 
@@ -49,6 +51,7 @@ public:
     nlohmann::ordered_json State() const;
 
     void Awake() override;
+    void Start() override;
     void OnDestroy() override;
 
 private:

@@ -13,6 +13,7 @@
 #include "platform/UiFactory.h"
 #include "platform/WallClock.h"
 #include "rewards/AdsManager.h"
+#include "rewards/DailyRewardCalendar.h"
 
 namespace rewards {
 
@@ -33,6 +34,10 @@ int DailySpinWheel::PrizeIndex(float finalAngle) {
 void DailySpinWheel::Awake() {
     Instance = this;
     ReadLast();
+}
+
+void DailySpinWheel::Start() {
+    Invoke([this] { ReadLast(); }, DailyRewardCalendar::kReadAgainSeconds);
 }
 
 void DailySpinWheel::OnDestroy() {

@@ -58,6 +58,7 @@ public:
     nlohmann::ordered_json State() const;
 
     void Awake() override;
+    void Start() override;
     void Update() override;
     void OnDestroy() override;
 

@@ -14,6 +14,7 @@
 #include "platform/SaveTransaction.h"
 #include "platform/UiFactory.h"
 #include "rewards/AdsManager.h"
+#include "rewards/DailyRewardCalendar.h"
 #include "supply/CartManager.h"
 
 namespace rewards {
@@ -39,6 +40,10 @@ int64_t RewardedBox::PaymentAfter(int64_t payments) {
 void RewardedBox::Awake() {
     instacne = this;
     ReadStored();
+}
+
+void RewardedBox::Start() {
+    Invoke([this] { ReadStored(); }, DailyRewardCalendar::kReadAgainSeconds);
 }
 
 void RewardedBox::OnDestroy() {

@@ -62,6 +62,7 @@ public:
     nlohmann::ordered_json State() const;
 
     void Awake() override;
+    void Start() override;
     void OnDestroy() override;
 
 private:

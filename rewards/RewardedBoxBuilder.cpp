@@ -24,8 +24,7 @@ constexpr Color kRibbonColor{1, 0.85f, 0.2f, 1};
 const UiRow kCashRewardRows[] = {
     // Under the balances, on the left edge above the counter's screens (the daily rewards'
     // buttons below it); it goes with the balances when the HUD steps aside.
-    UiRow::Button("CashVideoBtn", {-215, -275, 180, 52}, "", "cashReward", presentation::kButtonColor),
-    UiRow::Label("CashVideoText", {0, 0, 170, 48}, "$ 10", 32, presentation::kWhite).In("CashVideoBtn").NoRaycast(),
+    UiRow::Button("CashVideoBtn", {-215, -275, 180, 52}, "$ 10", "cashReward", presentation::kButtonColor),
 };
 
 // A wrapped present: the aim finds it by its tag.
@@ -48,7 +47,7 @@ void RewardedBoxBuilder::Build(startup::SceneContext& scene) {
     if (GameObject* balances = scene.Find(scene.canvases.hud, "Hud1", "RewardedBox"))
         UiTable::Build(*balances, kCashRewardRows,
                        {{"cashReward", presentation::Click(box, &RewardedBox::WatchVideoGet10)}},
-                       {{"CashVideoText", &box.rewardText}});
+                       {{"CashVideoBtnLabel", &box.rewardText}});
     if (scene.layout.giftBox && scene.store.root) {
         box.rewardBox = &MakeGift(scene.engine, *scene.store.root, scene.layout.giftBox->position);
         box.rewardboxspawnposition = scene.layout.giftBox->drop;

@@ -18,6 +18,7 @@
 #include "rewards/DailyRewardCalendar.h"
 #include "rewards/DailyRewardManage.h"
 #include "rewards/DailySpinWheel.h"
+#include "rewards/RewardedBox.h"
 #include "shopfloor/PlacedItemManager.h"
 #include "tests/support/GameWorld.h"
 
@@ -91,6 +92,25 @@ TEST_F(DailyRewardTest, EachDayOpensTwentyFourHoursAfterTheLastClaimAndARestartA
     EXPECT_FALSE(Calendar().Claimable()) << "a restart after day 7 waits like any day";
     WallClock::Set(lastClaim.AddSeconds(DailyRewardCalendar::kWaitSeconds));
     EXPECT_TRUE(Calendar().Claimable());
+}
+
+// A run that never finished the tutorial starts afresh, and so do the calendar, the wheel and
+// the cash reward, though they read the store before it was cleared.
+TEST_F(DailyRewardTest, AFreshStartAfterAnUnfinishedTutorialStartsTheRewardsAfreshToo) {
+    Prefs().SetInt(DailyRewardCalendar::kDaysKey, 2);
+    const DateTime due = kStart.AddHours(5);
+    const int fields[6] = {due.Year(), due.Month(), due.Day(), due.Hour(), due.Minute(), due.Second()};
+    for (int i = 0; i < 6; ++i) Prefs().SetInt(DailyRewardCalendar::kDateKeys[i], fields[i]);
+    Prefs().SetString(DailySpinWheel::kLastSpinKey, kStart.ToString());
+    Prefs().SetInt(rewards::RewardedBox::kCountKey, 4);
+    WallClock::Set(kStart);
+    StartGameScene();
+    StepFor(DailyRewardCalendar::kReadAgainSeconds + 0.5);
+    EXPECT_FALSE(Prefs().HasKey("StartGame"));
+    EXPECT_EQ(Calendar().State()["day"], 1);
+    EXPECT_TRUE(Calendar().Claimable());
+    EXPECT_TRUE(Wheel().IsSpinAvailable());
+    EXPECT_EQ(rewards::RewardedBox::instacne->rewardvalue, 10);
 }
 
 TEST_F(DailyRewardTest, TwoPanelsAndADoubleTapPayADayOnce) {

@@ -34,7 +34,7 @@ TEST_F(RewardVideosTest, TheCashRewardPaysTenThenTwelveEachThroughItsVideo) {
         WatchToTheEnd();
         EXPECT_FLOAT_EQ(Cash() - before, static_cast<float>(payment));
     }
-    EXPECT_EQ(TextOf("CashVideoText"), "$ 16");
+    EXPECT_EQ(TextOf("CashVideoBtnLabel"), "$ 16");
     EXPECT_EQ(Prefs().GetInt(RewardedBox::kCountKey), 2);
 }
 

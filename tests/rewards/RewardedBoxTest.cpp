@@ -61,12 +61,12 @@ TEST_F(RewardedBoxTest, EachPaymentFollowsFromTheCountOfPaymentsWhateverTheStore
         platform::LogCapture log;
         StartGameScene();
         EXPECT_EQ(log.Count(platform::LogLevel::Warning) > 0, c.repaired);
-        EXPECT_EQ(TextOf("CashVideoText"), "$ " + std::to_string(c.first));
+        EXPECT_EQ(TextOf("CashVideoBtnLabel"), "$ " + std::to_string(c.first));
         const float before = Cash();
         ASSERT_TRUE(WatchedCashVideo());
         EXPECT_FLOAT_EQ(Cash() - before, static_cast<float>(c.first));
         EXPECT_EQ(Prefs().GetInt(RewardedBox::kValueKey), c.second);
-        EXPECT_EQ(TextOf("CashVideoText"), "$ " + std::to_string(c.second));
+        EXPECT_EQ(TextOf("CashVideoBtnLabel"), "$ " + std::to_string(c.second));
         ASSERT_TRUE(WatchedCashVideo());
         EXPECT_FLOAT_EQ(Cash() - before, static_cast<float>(c.first + c.second));
     }
