@@ -269,7 +269,7 @@ void PlayerBot::Step() {
     // A box in the hands is dealt with first: the counter is entered with empty hands.
     if (HandleHeldBox()) return;
     // Shelving and ordering wait while someone is waiting to pay, unless a cashier serves.
-    if (!CustomerWaits() && (ClaimDailyReward() || HireStaff() || Chores() || Morning())) return;
+    if (!CustomerWaits() && (ClaimDailyReward() || SpinWheel() || HireStaff() || Chores() || Morning())) return;
     if (!AtCounter() && !CashierOnDuty() && TakeCounter()) return;
     Idle();
 }

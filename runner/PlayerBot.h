@@ -4,9 +4,9 @@
 // decides what to do next, then does it through the same touches and presses a person makes,
 // played as script lines: follow the tutorial's hints, shelve the boxes lying in the store,
 // order on the laptop what the bare rows need and the cash allows, open the store, serve every
-// customer at the counter as the payment asks, claim the daily reward, and close each day at
-// its report, checking that the day's money and goods add up. It never writes a setting a
-// player could not reach.
+// customer at the counter as the payment asks, claim the daily reward, spin the wheel, and
+// close each day at its report, checking that the day's money and goods add up. It never writes
+// a setting a player could not reach.
 #include <set>
 #include <string>
 #include <vector>
@@ -122,6 +122,8 @@ private:
     // --- the daily rewards ---
     // Claims the calendar's day when it is claimable; true when it went to the calendar.
     bool ClaimDailyReward();
+    // Spins the wheel when it may spin; true when it went to the wheel.
+    bool SpinWheel();
 
     // --- the day's end ---
     bool EndDay();

@@ -2,8 +2,9 @@
 
 // The bot and the daily rewards: when the world says the calendar's day is claimable it opens
 // the calendar from the heads-up display, taps that day and closes the window, as a player would
-// on seeing the button. A day the game would not pay (no cashier free to come, say) is left for
-// the next game day, so the bot does not tap it over and over.
+// on seeing the button; a day the game would not pay (no cashier free to come, say) is left for
+// the next game day, so the bot does not tap it over and over. When the wheel may spin it spins
+// it once, watches it stop and closes it, declining the double.
 #include <string>
 
 #include "platform/Log.h"
@@ -24,6 +25,18 @@ bool PlayerBot::ClaimDailyReward() {
     }
     if (Flag(Field(Section("rewards"), "calendar"), "claimable")) rewardRefusedDay_ = day;
     Press("CloseDailyReward", 0.3);
+    return true;
+}
+
+bool PlayerBot::SpinWheel() {
+    const Json wheel = Field(Section("rewards"), "wheel");
+    if (!Flag(wheel, "available") || Flag(wheel, "spinning") || AtCounter() || !CanPress("SpinWheelBtn")) return false;
+    if (!Press("SpinWheelBtn", 0.3)) return true;
+    if (CanPress("SpinBtn")) {
+        platform::Log::Info("player bot: spins the wheel");
+        Press("SpinBtn", 3.5);
+    }
+    Press("CloseSpinWheel", 0.3);
     return true;
 }
 

@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 
+#include "day/DayLog.h"
 #include "platform/Log.h"
 #include "platform/Prefs.h"
 #include "platform/SaveTransaction.h"
@@ -126,7 +127,12 @@ TEST_F(RewardedBoxTest, TheGiftDropsOneBoxThatIsSavedAndComesBackThirtySecondsAf
     ASSERT_TRUE(GiftStands());
     EXPECT_EQ(Box().Cycle(), "idle");
     const size_t before = BoxesLying();
+    const int delivered = day::DayLog::Instance->Today().unitsDelivered;
+    const int inStore = day::DayLog::UnitsInStore(engine());
     ASSERT_TRUE(Box().RewardBox());
+    EXPECT_GT(day::DayLog::UnitsInStore(engine()), inStore);
+    EXPECT_EQ(day::DayLog::Instance->Today().unitsDelivered - delivered, day::DayLog::UnitsInStore(engine()) - inStore)
+        << "the box's goods join the day's ledger as delivered";
     EXPECT_FALSE(Box().RewardBox()) << "a second report for one gift drops nothing";
     EXPECT_EQ(BoxesLying(), before + 1);
     EXPECT_FALSE(GiftStands());
