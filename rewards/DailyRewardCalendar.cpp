@@ -74,29 +74,37 @@ void DailyRewardCalendar::Read() {
     next_ = all ? DateTime::Make(f[0], f[1], f[2], f[3], f[4], f[5]) : std::nullopt;
     if (!next_) {
         // The player is not made to wait for a moment nobody can read.
-        Log::Warning("The reward calendar's next claim {}/{}/{} {}:{}:{} is not a date; the day is claimable now", f[1],
-                     f[2], f[0], f[3], f[4], f[5]);
+        Log::Warning(
+            "The reward calendar's next claim {}/{}/{} {}:{}:{} is not a date; the day is claimable now",
+            f[1], f[2], f[0], f[3], f[4], f[5]);
         WriteNextClaim(WallClock::Now());
     }
 }
 
 void DailyRewardCalendar::WriteNextClaim(const DateTime& moment) {
     Prefs& prefs = Prefs::Current();
-    const int f[6] = {moment.Year(), moment.Month(), moment.Day(), moment.Hour(), moment.Minute(), moment.Second()};
+    const int f[6] = {moment.Year(), moment.Month(),  moment.Day(),
+                      moment.Hour(), moment.Minute(), moment.Second()};
     for (int i = 0; i < 6; ++i) prefs.SetInt(kDateKeys[i], f[i]);
     next_ = moment;
 }
 
-int DailyRewardCalendar::Days() const { return days_; }
+int DailyRewardCalendar::Days() const {
+    return days_;
+}
 
-std::optional<DateTime> DailyRewardCalendar::NextClaim() const { return next_; }
+std::optional<DateTime> DailyRewardCalendar::NextClaim() const {
+    return next_;
+}
 
 int64_t DailyRewardCalendar::SecondsToWait() const {
     if (!next_) return 0;
     return std::max<int64_t>(0, next_->SecondsSince(WallClock::Now()));
 }
 
-bool DailyRewardCalendar::Claimable() const { return SecondsToWait() == 0; }
+bool DailyRewardCalendar::Claimable() const {
+    return SecondsToWait() == 0;
+}
 
 bool DailyRewardCalendar::Claim(std::string* message) {
     if (!Claimable() || days_ >= static_cast<int>(rewards.size())) return false;

@@ -33,9 +33,11 @@ void DailyRewardManage::Update() {
     }
     UiFactory::Show(hand, claimable);
     if (myImage)
-        myImage->SetFillAmount(static_cast<float>(wait) / static_cast<float>(DailyRewardCalendar::kWaitSeconds));
+        myImage->SetFillAmount(static_cast<float>(wait) /
+                               static_cast<float>(DailyRewardCalendar::kWaitSeconds));
     if (timer)
-        timer->text = claimable ? "Claim now!" : fmt::format("{}h : {}m : {}s", wait / 3600, wait / 60 % 60, wait % 60);
+        timer->text =
+            claimable ? "Claim now!" : fmt::format("{}h : {}m : {}s", wait / 3600, wait / 60 % 60, wait % 60);
 }
 
 }  // namespace rewards

@@ -68,7 +68,8 @@ void DailySpinWheel::StartSpin() {
     const DateTime now = WallClock::Now();
     Prefs::Current().SetString(kLastSpinKey, now.ToString());
     if (!rewards[static_cast<size_t>(prize)].Grant()) {
-        Log::Warning("The wheel's prize '{}' cannot be paid now; the spin is not used", rewards[static_cast<size_t>(prize)].label);
+        Log::Warning("The wheel's prize '{}' cannot be paid now; the spin is not used",
+                     rewards[static_cast<size_t>(prize)].label);
         if (last_)
             Prefs::Current().SetString(kLastSpinKey, last_->ToString());
         else
@@ -151,7 +152,8 @@ void DailySpinWheel::UpdateUI() {
         } else {
             const double left = timerInterval - static_cast<double>(WallClock::Now().SecondsSince(*last_));
             const auto seconds = static_cast<long long>(std::max(0.0, left));
-            timerText->text = fmt::format("{:02}:{:02}:{:02}", seconds / 3600, seconds / 60 % 60, seconds % 60);
+            timerText->text =
+                fmt::format("{:02}:{:02}:{:02}", seconds / 3600, seconds / 60 % 60, seconds % 60);
         }
     }
 }

@@ -39,7 +39,8 @@ public:
 
     platform::Ref<platform::Button> spinButton, doubleRewardButton, skipTimerButton;
     platform::Ref<platform::Text> rewardText, timerText;
-    platform::Ref<platform::GameObject> spinWheel, rewardPanel, availablespinBox, againSpinBox, doubleRewardBox;
+    platform::Ref<platform::GameObject> spinWheel, rewardPanel, availablespinBox, againSpinBox,
+        doubleRewardBox;
 
     // The segment under the pointer when the wheel has turned this many degrees clockwise
     // (0 to 360): each segment spans 60 degrees, and a boundary goes to the even neighbour.

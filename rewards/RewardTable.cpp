@@ -24,9 +24,11 @@ bool ReadReward(DataFileReader& reader, const Json& entry, const core::Catalogue
     if (!entry.is_object()) return reader.Fail("a reward must be an object");
     std::vector<std::string> goods;
     if (!reader.OnlyFields(entry, {"label", "message", "cash", "energy", "cashier", "furniture", "goods"}) ||
-        !reader.String(entry, "label", out.label, labelled) || !reader.String(entry, "message", out.message) ||
-        !reader.Int(entry, "cash", out.cash, false) || !reader.Int(entry, "energy", out.energy, false) ||
-        !reader.Bool(entry, "cashier", out.cashier, false) || !reader.String(entry, "furniture", out.furniture, false) ||
+        !reader.String(entry, "label", out.label, labelled) ||
+        !reader.String(entry, "message", out.message) || !reader.Int(entry, "cash", out.cash, false) ||
+        !reader.Int(entry, "energy", out.energy, false) ||
+        !reader.Bool(entry, "cashier", out.cashier, false) ||
+        !reader.String(entry, "furniture", out.furniture, false) ||
         !reader.Strings(entry, "goods", goods, false))
         return false;
     if (out.cash < 0 || out.cash > RewardTable::kMostCash)
@@ -60,7 +62,8 @@ bool ReadRewards(DataFileReader& reader, const Json& document, const char* field
     for (size_t i = 0; i < list->size(); ++i) {
         reader.SetEntry(std::string(field) + "[" + std::to_string(i) + "]");
         Reward reward;
-        if (!ReadReward(reader, (*list)[i], catalogue, std::string_view(field) == "wheel", reward)) return false;
+        if (!ReadReward(reader, (*list)[i], catalogue, std::string_view(field) == "wheel", reward))
+            return false;
         out.push_back(std::move(reward));
     }
     return true;
@@ -78,8 +81,8 @@ customers::Cashier* FreeCashier() {
 
 }  // namespace
 
-std::optional<RewardTable> RewardTable::Load(const std::filesystem::path& file, const core::Catalogue& catalogue,
-                                             std::string* error) {
+std::optional<RewardTable> RewardTable::Load(const std::filesystem::path& file,
+                                             const core::Catalogue& catalogue, std::string* error) {
     auto text = DataFileReader::ReadFile(file, error);
     if (!text) return std::nullopt;
     return Parse(*text, file.string(), catalogue, error);
@@ -105,7 +108,8 @@ bool Reward::Grant() const {
     supply::CartManager* cart = nullptr;
     if (!furniture.empty() || !goods.empty()) {
         cart = core::Reach(supply::CartManager::Instance, "cart");
-        if (!cart || (!goods.empty() && !core::Reach(core::GameManager::Instance, "game manager"))) return false;
+        if (!cart || (!goods.empty() && !core::Reach(core::GameManager::Instance, "game manager")))
+            return false;
         if (!furniture.empty() && !cart->FindFurniture(furniture)) {
             platform::Log::Warning("A reward's furniture '{}' is not in the shop", furniture);
             return false;

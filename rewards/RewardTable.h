@@ -18,8 +18,8 @@ struct Reward {
     std::string message;
     int cash = 0;
     int energy = 0;
-    bool cashier = false;           // a cashier works the counter for the day
-    std::string furniture;          // one furniture box of this catalogue name
+    bool cashier = false;                // a cashier works the counter for the day
+    std::string furniture;               // one furniture box of this catalogue name
     std::vector<core::itemsName> goods;  // one box of each
 
     // Pays all of it, or nothing: false when a part it needs is not in the scene or cannot
@@ -37,8 +37,8 @@ struct RewardTable {
     std::vector<Reward> calendar;
     std::vector<Reward> wheel;
 
-    static std::optional<RewardTable> Load(const std::filesystem::path& file, const core::Catalogue& catalogue,
-                                           std::string* error);
+    static std::optional<RewardTable> Load(const std::filesystem::path& file,
+                                           const core::Catalogue& catalogue, std::string* error);
     static std::optional<RewardTable> Parse(const std::string& text, const std::string& source,
                                             const core::Catalogue& catalogue, std::string* error);
 };

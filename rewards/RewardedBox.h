@@ -35,11 +35,11 @@ public:
     static constexpr double kHiddenSeconds = 30;
     static constexpr double kShownSeconds = 90;
 
-    platform::Ref<platform::Text> rewardText;  // "$ " and the next payment
-    int rewardCount = 0;                       // payments made
+    platform::Ref<platform::Text> rewardText;           // "$ " and the next payment
+    int rewardCount = 0;                                // payments made
     int rewardvalue = static_cast<int>(kFirstPayment);  // the next payment
-    bool isobtained = true;                   // nothing is owed until a video is asked for
-    platform::Ref<platform::GameObject> rewardBox;  // the gift in the store
+    bool isobtained = true;                             // nothing is owed until a video is asked for
+    platform::Ref<platform::GameObject> rewardBox;      // the gift in the store
     bool isrewardBoxActive = true;
     platform::Vector3 rewardboxspawnposition;  // where the dropped box appears
 

@@ -32,8 +32,10 @@ GameObject& MakeGift(Engine& engine, GameObject& store, Vector3 at) {
     GameObject& gift = engine.CreateObject(RewardedBoxBuilder::kGiftName, &store);
     gift.localPosition = at;
     gift.tag = shopfloor::LevelManager::kTagRewardBox;
-    shopfloor::StoreBuilder::Cube(engine, gift, "GiftWrap", {}, kGiftSize, Material::Create("GiftWrap", kGiftColor));
-    shopfloor::StoreBuilder::Cube(engine, gift, "GiftRibbon", {}, {kGiftSize.x + 0.02f, kGiftSize.y + 0.02f, 0.08f},
+    shopfloor::StoreBuilder::Cube(engine, gift, "GiftWrap", {}, kGiftSize,
+                                  Material::Create("GiftWrap", kGiftColor));
+    shopfloor::StoreBuilder::Cube(engine, gift, "GiftRibbon", {},
+                                  {kGiftSize.x + 0.02f, kGiftSize.y + 0.02f, 0.08f},
                                   Material::Create("GiftRibbon", kRibbonColor));
     gift.AddComponent<BoxCollider>(Vector3{}, kGiftSize);
     return gift;

@@ -30,7 +30,8 @@ bool PlayerBot::ClaimDailyReward() {
 
 bool PlayerBot::SpinWheel() {
     const Json wheel = Field(Section("rewards"), "wheel");
-    if (!Flag(wheel, "available") || Flag(wheel, "spinning") || AtCounter() || !CanPress("SpinWheelBtn")) return false;
+    if (!Flag(wheel, "available") || Flag(wheel, "spinning") || AtCounter() || !CanPress("SpinWheelBtn"))
+        return false;
     if (!Press("SpinWheelBtn", 0.3)) return true;
     if (CanPress("SpinBtn")) {
         platform::Log::Info("player bot: spins the wheel");

@@ -54,8 +54,8 @@ TEST_F(DailyRewardTest, EachDayOpensTwentyFourHoursAfterTheLastClaimAndARestartA
         bool cashier;
         size_t boxes;
     };
-    const Day days[] = {{50, 0, false, 0},  {0, 20, false, 0}, {100, 40, false, 0},  {0, 0, true, 0},
-                        {0, 0, false, 1},   {0, 0, false, 2},  {1000, 100, false, 0}};
+    const Day days[] = {{50, 0, false, 0}, {0, 20, false, 0}, {100, 40, false, 0},  {0, 0, true, 0},
+                        {0, 0, false, 1},  {0, 0, false, 2},  {1000, 100, false, 0}};
     StartAt(kStart);
     WallClock::Set(kStart);
     ASSERT_TRUE(Calendar().Claimable()) << "a calendar never claimed has no wait";
@@ -121,7 +121,8 @@ TEST_F(DailyRewardTest, TwoPanelsAndADoubleTapPayADayOnce) {
     ASSERT_TRUE(Press("DayReward1"));
     Press("DayReward1");  // the second tap of a double tap, in the same frame
     second.AvailDailyReward();
-    for (auto* panel : engine().FindObjectsOfType<rewards::DailyRewardManage>(true)) panel->AvailDailyReward();
+    for (auto* panel : engine().FindObjectsOfType<rewards::DailyRewardManage>(true))
+        panel->AvailDailyReward();
     Step();
     EXPECT_FLOAT_EQ(Cash(), kCash + 50);
     EXPECT_EQ(Calendar().Days(), 1);
@@ -200,8 +201,8 @@ TEST_F(DailyRewardTest, StoredValuesOutOfRangeAreRepairedAndLogged) {
         {"month 13", 2, 13, false, std::nullopt, 3, true, true, true},
         {"only a year", 2, std::nullopt, true, std::nullopt, 3, true, true, true},
         {"a spin an hour ago", std::nullopt, std::nullopt, false, anHourAgo, 1, true, false, false},
-        {"a spin in the old 12-hour form", std::nullopt, std::nullopt, false, "3/7/2027 1:05:09 PM", 1, true, false,
-         false},
+        {"a spin in the old 12-hour form", std::nullopt, std::nullopt, false, "3/7/2027 1:05:09 PM", 1, true,
+         false, false},
         {"a spin nobody can read", std::nullopt, std::nullopt, false, "7 mars 2027", 1, true, true, true},
     };
     for (const Case& c : cases) {
@@ -243,7 +244,8 @@ TEST_F(DailyRewardTest, TheRewardTableIsCheckedAgainstTheCatalogueWhenRead) {
     const auto catalogue =
         core::Catalogue::Load(platform::ContentFolder::File(core::GameContent::kCatalogueFile), &error);
     ASSERT_TRUE(catalogue) << error;
-    const auto shipped = platform::Files::ReadAllText(platform::ContentFolder::File(rewards::RewardTable::kFile));
+    const auto shipped =
+        platform::Files::ReadAllText(platform::ContentFolder::File(rewards::RewardTable::kFile));
     ASSERT_TRUE(shipped);
     struct Case {
         const char* from;
@@ -252,7 +254,8 @@ TEST_F(DailyRewardTest, TheRewardTableIsCheckedAgainstTheCatalogueWhenRead) {
     };
     const Case cases[] = {
         {"", "", nullptr},
-        {"\"furniture\": \"Fridge\"", "\"furniture\": \"SINGLE FRIDGE\"", "calendar[4]: the catalogue has no furniture 'SINGLE FRIDGE'"},
+        {"\"furniture\": \"Fridge\"", "\"furniture\": \"SINGLE FRIDGE\"",
+         "calendar[4]: the catalogue has no furniture 'SINGLE FRIDGE'"},
         {"\"Teddy_Bears\"", "\"Teddy Bears\"", "calendar[5]: the catalogue has no product 'Teddy Bears'"},
         {"\"cash\": 50,", "\"cash\": -50,", "calendar[0]: 'cash' must be"},
         {"{\"cash\": 50, \"message\": \"You Got 50 Cash\"},", "", "there must be 7 rewards"},
@@ -280,10 +283,11 @@ TEST(SpinWheelPrizeTest, TheSegmentUnderThePointerFollowsTheAngleWithBoundariesT
         float angle;
         int prize;
     };
-    const Case cases[] = {{0, 5},    {29.9f, 5}, {30, 5},   {30.1f, 0},  {60, 0},   {89.9f, 0},
-                          {90, 1},   {150, 1},   {150.1f, 2}, {209.9f, 2}, {210, 3}, {270, 3},
-                          {270.1f, 4}, {329.9f, 4}, {330, 5}, {359.9f, 5}, {360, 5}};
-    for (const Case& c : cases) EXPECT_EQ(DailySpinWheel::PrizeIndex(c.angle), c.prize) << c.angle << " degrees";
+    const Case cases[] = {{0, 5},      {29.9f, 5},  {30, 5},     {30.1f, 0},  {60, 0},  {89.9f, 0},
+                          {90, 1},     {150, 1},    {150.1f, 2}, {209.9f, 2}, {210, 3}, {270, 3},
+                          {270.1f, 4}, {329.9f, 4}, {330, 5},    {359.9f, 5}, {360, 5}};
+    for (const Case& c : cases)
+        EXPECT_EQ(DailySpinWheel::PrizeIndex(c.angle), c.prize) << c.angle << " degrees";
 }
 
 TEST_F(DailyRewardTest, TwoTapsGiveOneSpinPaidWhenItStartsAndAQuitMidSpinCannotSpinAgain) {

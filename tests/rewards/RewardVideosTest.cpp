@@ -19,7 +19,8 @@ using rewards::RewardedBox;
 class RewardVideosTest : public AdsWorld {
 protected:
     void UntilVideoReady() {
-        ASSERT_TRUE(StepUntil([&] { return Network().IsReady(Ads().RewardedAdUnitId) && !Ads().isReWarded; }, 10));
+        ASSERT_TRUE(
+            StepUntil([&] { return Network().IsReady(Ads().RewardedAdUnitId) && !Ads().isReWarded; }, 10));
     }
     float Cash() { return Prefs().GetFloat("cash"); }
 };
@@ -43,7 +44,10 @@ TEST_F(RewardVideosTest, TheGiftsVideoDropsItsBoxAndSendsTheGiftAway) {
     UntilVideoReady();
     ASSERT_NE(engine().Find(rewards::RewardedBoxBuilder::kGiftName), nullptr);
     // Aimed at, the gift offers its button; the button starts the video.
-    ASSERT_EQ(PlayScript("walk-to RewardGift\naim RewardGift\nframes 3\nexpect ui GiftBoxBtn visible\npress GiftBoxBtn\n"), 0);
+    ASSERT_EQ(
+        PlayScript(
+            "walk-to RewardGift\naim RewardGift\nframes 3\nexpect ui GiftBoxBtn visible\npress GiftBoxBtn\n"),
+        0);
     WatchToTheEnd();
     EXPECT_EQ(engine().Find(rewards::RewardedBoxBuilder::kGiftName), nullptr);
     EXPECT_EQ(RewardedBox::instacne->Cycle(), "hidden");

@@ -46,10 +46,11 @@ TEST_F(RewardedBoxTest, EachPaymentFollowsFromTheCountOfPaymentsWhateverTheStore
         {std::nullopt, std::nullopt, 10, 12, false},
         {0, std::nullopt, 10, 12, false},
         {3, 22, 22, 30, false},
-        {5, -100, 40, 52, true},   // a negative value would take money
+        {5, -100, 40, 52, true},  // a negative value would take money
         {2, 1000000, 16, 22, true},
-        {-4, 7, 10, 12, true},     // a count below zero is no count
-        {INT_MAX, INT_MAX, static_cast<int>(RewardedBox::kMaxPayment), static_cast<int>(RewardedBox::kMaxPayment), true},
+        {-4, 7, 10, 12, true},  // a count below zero is no count
+        {INT_MAX, INT_MAX, static_cast<int>(RewardedBox::kMaxPayment),
+         static_cast<int>(RewardedBox::kMaxPayment), true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE("count " + (c.count ? std::to_string(*c.count) : "none") + ", value " +
@@ -131,7 +132,8 @@ TEST_F(RewardedBoxTest, TheGiftDropsOneBoxThatIsSavedAndComesBackThirtySecondsAf
     const int inStore = day::DayLog::UnitsInStore(engine());
     ASSERT_TRUE(Box().RewardBox());
     EXPECT_GT(day::DayLog::UnitsInStore(engine()), inStore);
-    EXPECT_EQ(day::DayLog::Instance->Today().unitsDelivered - delivered, day::DayLog::UnitsInStore(engine()) - inStore)
+    EXPECT_EQ(day::DayLog::Instance->Today().unitsDelivered - delivered,
+              day::DayLog::UnitsInStore(engine()) - inStore)
         << "the box's goods join the day's ledger as delivered";
     EXPECT_FALSE(Box().RewardBox()) << "a second report for one gift drops nothing";
     EXPECT_EQ(BoxesLying(), before + 1);
