@@ -135,7 +135,9 @@ bool DailySpinWheel::SkipTimer() {
 }
 
 void DailySpinWheel::Update() {
-    if (!isSpinning) UpdateUI();
+    // The countdown and the buttons are only worth keeping up while the wheel is on screen; it is
+    // brought up to date as it opens.
+    if (!isSpinning && (!spinWheel || spinWheel->ActiveInHierarchy())) UpdateUI();
 }
 
 void DailySpinWheel::UpdateUI() {
