@@ -2,6 +2,7 @@
 // start, and the serving routine it works each customer through. A sale made by the cashier
 // goes through the same commit as the player's (cash, income, profit, units sold, served
 // count); it gives no change, so nothing is ever added to the day's other costs.
+#include "core/SaveGuard.h"
 #include "core/CurrencyManager.h"
 #include "core/GameManager.h"
 #include "core/StoredValue.h"
@@ -114,6 +115,12 @@ Routine CheckoutManager::WaitForCollectObjectsByCashier(Ref<CounterCustomer> cus
     }
     customer->PlayState(customer->Male() ? "reaction_normal_receiving_0" : "NPC_girl_goodbye");
     co_await WaitSeconds(kStep);
+    // The cashier takes no money that could not be saved; the customer waits for it.
+    co_await WaitUntil([&] { return !stillHere() || !core::SaveGuard::Refuses(); });
+    if (!stillHere()) {
+        cashierCustomer_ = nullptr;
+        co_return;
+    }
     CommitSale(0);
     co_await WaitSeconds(kStep);
     ClearBill();

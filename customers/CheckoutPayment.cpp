@@ -3,6 +3,7 @@
 // accepted.
 #include <cstddef>
 
+#include "core/SaveGuard.h"
 #include "core/CurrencyManager.h"
 #include "core/GameManager.h"
 #include "core/PublishedPart.h"
@@ -134,7 +135,7 @@ void CheckoutManager::ShowRefusal(std::string why) {
 }
 
 void CheckoutManager::OkBtnCashCanvas() {
-    if (!changeDrawer || !changeDrawer->IsOpen() || saleAccepted_) return;
+    if (!changeDrawer || !changeDrawer->IsOpen() || saleAccepted_ || core::SaveGuard::Refuses()) return;
     Vibrate();
     Prefs::Current().SetInt("ChangeTutorial", 1);
     SoundManager::Play(&SoundManager::uiClick);
@@ -175,7 +176,7 @@ Routine CheckoutManager::FinishCash(bool changeGiven) {
 }
 
 void CheckoutManager::OnEnterButtonPressed() {
-    if (!cardTerminal || !cardTerminal->IsOpen() || saleAccepted_) return;
+    if (!cardTerminal || !cardTerminal->IsOpen() || saleAccepted_ || core::SaveGuard::Refuses()) return;
     Vibrate();
     const std::string bill = Money::Format(PaymentRules::FromCents(billCents_));
     if (!cardTerminal->Readable()) {
@@ -199,7 +200,8 @@ void CheckoutManager::OnEnterButtonPressed() {
 
 bool CheckoutManager::SpendEnergyForAuto() {
     core::CurrencyManager* currency = core::Reach(core::CurrencyManager::Instance, "currency");
-    if (!currency) return false;
+    // No energy is spent on a payment that could not be taken.
+    if (!currency || core::SaveGuard::Refuses()) return false;
     if (currency->energyTotal <= 0) {
         if (auto* lm = LevelManager::Instance.Get()) UiFactory::Show(lm->shopCAnvas, true);
         if (auto* game = core::GameManager::Instance.Get()) UiFactory::Show(game->energyOfferPanel, true);

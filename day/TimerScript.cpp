@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 
+#include "core/SaveGuard.h"
 #include "core/GameManager.h"
 #include "customers/CheckoutCounter.h"
 #include "customers/CheckoutManager.h"
@@ -368,6 +369,8 @@ void TimerScript::HandleDayEndState() {
 }
 
 void TimerScript::ProcessShopState() {
+    // A store that opened while nothing can be saved would take money it cannot keep.
+    if (!LoadBoolean(kShopOpenKey) && core::SaveGuard::Refuses()) return;
     cooltime = true;
     cool_.Stop();
     cool_ = StartRoutine(coolDown());

@@ -249,6 +249,16 @@ bool Files::Replace(const fs::path& temporary, const fs::path& path, Durability 
     return true;
 }
 
+bool Files::CanWriteIn(const fs::path& folder) {
+    if (SaveTransaction::DiskStopped()) return true;
+    const fs::path probe = folder / TemporaryName("write-check");
+    const int fd = ::open(probe.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd < 0) return false;
+    ::close(fd);
+    ::unlink(probe.c_str());
+    return true;
+}
+
 void Files::DeleteTemporary(const fs::path& temporary) {
     if (SaveTransaction::DiskStopped()) return;
     ::unlink(temporary.c_str());

@@ -68,6 +68,9 @@ public:
     static bool DeleteFolder(const std::filesystem::path& folder);
     // Creates the folder and its parents. True when the folder exists afterwards.
     static bool CreateFolder(const std::filesystem::path& folder);
+    // Whether a new file can be made in the existing folder right now (tried with an empty
+    // temporary file that is removed at once); quiet, for a check that is repeated.
+    static bool CanWriteIn(const std::filesystem::path& folder);
     // Removes every file and subfolder directly in the folder except the entries whose names are
     // listed in keep. The folder itself stays. Never for the data folder, which may hold what is
     // not the game's: the game resets its save by its own list of saved entries.

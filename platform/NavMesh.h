@@ -17,6 +17,7 @@ namespace platform {
 
 class Engine;
 class NavMeshAgent;
+class NavMeshSource;
 
 // Sizes are in metres, angles in degrees. The defaults fit adult shoppers in a shop.
 struct NavMeshBuildSettings {
@@ -61,6 +62,9 @@ public:
 
     // Used by the next bake.
     NavMeshBuildSettings settings;
+    // Sources baked even while switched off: a trial mesh of how the floor would be with them
+    // (a piece of furniture where the player is about to put it down).
+    std::vector<const NavMeshSource*> alsoBaked;
 
     // Builds the mesh now from every active, enabled source. Agents are put back on the new
     // mesh and keep walking to their destinations. False when nothing walkable came out.

@@ -137,6 +137,8 @@ bool NavMesh::Bake() {
             AddBox(*src, slope, g);
         }
     }
+    for (const NavMeshSource* src : alsoBaked)
+        if (src && !src->IsActiveAndEnabled() && src->HasArea()) AddBox(*src, slope, g);
 
     auto finish = [&](bool built) {
         for (const Carried& c : carried) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/SaveGuard.h"
 #include "core/StoredValue.h"
 #include "platform/Log.h"
 #include "platform/Prefs.h"
@@ -107,7 +108,8 @@ bool DailyRewardCalendar::Claimable() const {
 }
 
 bool DailyRewardCalendar::Claim(std::string* message) {
-    if (!Claimable() || days_ >= static_cast<int>(rewards.size())) return false;
+    // While saves fail nothing is paid; the day waits, claimable.
+    if (!Claimable() || days_ >= static_cast<int>(rewards.size()) || core::SaveGuard::Refuses()) return false;
     const int claimed = days_;
     const std::optional<DateTime> before = next_;
     platform::SaveTransaction save;

@@ -5,6 +5,7 @@
 #include <fmt/format.h>
 
 #include "core/PublishedPart.h"
+#include "core/SaveGuard.h"
 #include "platform/Log.h"
 #include "platform/Prefs.h"
 #include "platform/Random.h"
@@ -61,7 +62,9 @@ bool DailySpinWheel::IsSpinAvailable() const {
 }
 
 void DailySpinWheel::StartSpin() {
-    if (isSpinning || !IsSpinAvailable() || rewards.size() != static_cast<size_t>(kSegments)) return;
+    if (isSpinning || !IsSpinAvailable() || rewards.size() != static_cast<size_t>(kSegments) ||
+        core::SaveGuard::Refuses())
+        return;
     const float target = kFullTurns + platform::Random::Range(0.0f, 360.0f);
     const int prize = PrizeIndex(std::fmod(target, 360.0f));
     platform::SaveTransaction save;
@@ -101,7 +104,7 @@ platform::Routine DailySpinWheel::Spin(float target) {
 }
 
 void DailySpinWheel::WatchAdForDoubleReward() {
-    if (isDoubleGet || isSpinning || prize_ < 0) return;
+    if (isDoubleGet || isSpinning || prize_ < 0 || core::SaveGuard::Refuses()) return;
     if (auto* ads = core::Reach(AdsManager::Instance, "ad manager")) ads->ShowRewardedAd(kDoubleOffer);
 }
 

@@ -7,6 +7,7 @@
 #include "core/GameManager.h"
 #include "core/ItemsName.h"
 #include "core/PublishedPart.h"
+#include "core/SaveGuard.h"
 #include "core/StoredValue.h"
 #include "platform/Log.h"
 #include "platform/Prefs.h"
@@ -68,7 +69,7 @@ void RewardedBox::ShowNext() {
 
 void RewardedBox::WatchVideoGet10() {
     auto* ads = core::Reach(AdsManager::Instance, "ad manager");
-    if (!ads) return;
+    if (!ads || core::SaveGuard::Refuses()) return;
     isobtained = false;
     ads->ShowRewardedAd(kCashOffer);
 }
@@ -96,7 +97,7 @@ bool RewardedBox::GiveReward() {
 }
 
 void RewardedBox::watchVideoRewardBox() {
-    if (!isrewardBoxActive) return;
+    if (!isrewardBoxActive || core::SaveGuard::Refuses()) return;
     if (auto* ads = core::Reach(AdsManager::Instance, "ad manager")) ads->ShowRewardedAd(kGiftOffer);
 }
 

@@ -24,6 +24,8 @@ namespace {
 constexpr double kOrderRetrySeconds = 60;
 // How long the bot waits at the delivery table before it looks around again.
 constexpr double kDeliveryWaitSeconds = 2;
+// How long the bot waits before it looks again at a store that cannot save.
+constexpr double kSaveRetrySeconds = 2;
 
 // "$24.00" as cents; nullopt for any other text.
 std::optional<int> PriceCents(const std::string& text) {
@@ -120,7 +122,11 @@ bool PlayerBot::PickUp(const std::string& box) {
     }
     if (!CanPress("PickUpBtn")) {
         unreachable_.insert(box);
-        Log::Warning("player bot: the box '{}' cannot be picked up from here", box);
+        // The restocker may have set out for the same box while the bot walked there.
+        if (RestockersBoxes().count(box))
+            Log::Info("player bot: the restocker took the box '{}' first", box);
+        else
+            Log::Warning("player bot: the box '{}' cannot be picked up from here", box);
         return true;
     }
     return Press("PickUpBtn", 1);
@@ -282,6 +288,11 @@ bool PlayerBot::Morning() {
 
 bool PlayerBot::OpenStore() {
     if (HeldBox(Section("boxes"))) return false;
+    // The game says it cannot save: the store stays closed until it can, so the bot waits.
+    if (Shown("SaveFailedNotice")) {
+        Idle(kSaveRetrySeconds);
+        return true;
+    }
     if (AtCounter()) Press("LeaveCheckoutBtn", 1.5);
     if (!GoTo("OpenClosedBoard")) return true;
     if (!CanPress("shopOpenCloseBtn")) {

@@ -286,23 +286,17 @@ void RackPlacementController::RestAll() {
 
 void RackPlacementController::ShowZones(const RackMovement& piece) {
     HideZones();
-    Show(outsideshopcolider1, true);
+    Show(outsideshopcolider1, false);
+    for (const Object* zone : ZonesFor(piece)) Show(*zone, true);
+}
+
+std::vector<const RackPlacementController::Object*> RackPlacementController::ZonesFor(const RackMovement& piece) const {
     // A rug lies flat: customers walk over it and the board shows above it.
-    if (!piece.isRug) Show(notPlacementHereStore, true);
-    if (piece.isDecorItem || piece.isRug) {
-        Show(notPlacementHereDecor1, true);
-        Show(notPlacementHereDecor2, true);
-        if (piece.isRug) {
-            Show(notPlacementHereDecor1Rag, true);
-            Show(outsideshopcolider1, false);
-        } else {
-            Show(notPlacementHereDecor, true);
-            Show(notPlacementHereDecor3, true);
-        }
-    } else {
-        Show(notPlacementHere, true);
-        Show(notPlacementHere1, true);
-    }
+    if (piece.isRug) return {&notPlacementHereDecor1, &notPlacementHereDecor2, &notPlacementHereDecor1Rag};
+    if (piece.isDecorItem)
+        return {&outsideshopcolider1,    &notPlacementHereStore, &notPlacementHereDecor1, &notPlacementHereDecor2,
+                &notPlacementHereDecor, &notPlacementHereDecor3};
+    return {&outsideshopcolider1, &notPlacementHereStore, &notPlacementHere, &notPlacementHere1};
 }
 
 void RackPlacementController::HideZones() {
@@ -352,6 +346,7 @@ bool RackPlacementController::PlaceRack() {
         Log::Info("RackPlacementController: {} cannot stand here", piece->gameObject().name);
         return false;
     }
+    if (!KeepsTheWayOpen(*piece)) return false;
     if (isnew) {
         if (auto* hands = GrabItem::instance.Get(); hands && hands->HeldBox() == pieceBox_.Get()) hands->EmptyHands();
         if (pieceBox_) engine().Destroy(&pieceBox_->gameObject());

@@ -6,9 +6,11 @@
 // to where it was, or sold for half its cost. Placing or selling saves the store's furniture
 // and boxes at once; the walking map of the customers follows every piece put down.
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "platform/Bounds.h"
 #include "platform/Camera.h"
 #include "shopfloor/FurniturePlacement.h"
 #include "shopfloor/PlacedItemData.h"
@@ -73,6 +75,20 @@ public:
     // wall it touches nothing, yet it is outside the store).
     StoreBounds floor;
     bool OnStoreFloor(const RackMovement& piece) const;
+    // Whether a piece that is not being carried may stand where it is: on the floor, clear of
+    // every other piece, outside the places its kind keeps away from. The shapes
+    // alone tell it (what the trigger volumes tell while a piece is carried), so it works for a
+    // piece put back at load before any physics step.
+    bool StandsClear(const RackMovement& piece) const;
+    // Moves a piece that does not stand clear to the nearest spot on the floor where it does,
+    // turned as it was; false (left where it is) when the store has no such spot.
+    bool MoveToClearSpot(RackMovement& piece) const;
+    // Where customers come in (on the street before the door) and where they pay; set with the
+    // scene. Without a door the way is not checked.
+    std::optional<platform::Vector3> doorPoint, counterPoint;
+    // Whether, with the piece standing where it is now, customers still walk from the door to
+    // the counter and to every shelf they could reach before (a trial walking map is baked).
+    bool KeepsTheWayOpen(const RackMovement& piece) const;
     float sellprice = 0;
     Object sellPopup;
     Ref<platform::Text> sellPrice;
@@ -109,6 +125,16 @@ private:
     void RefreshRacks();
     void HideButtons(bool withMove);
     void ShowZones(const RackMovement& piece);
+    // The markers of the places the piece's kind keeps away from.
+    std::vector<const Object*> ZonesFor(const RackMovement& piece) const;
+    // What the piece may not overlap: solid shapes (the other pieces, what customers walk
+    // around, its kind's zones), which its own standing spot may not overlap either, and the
+    // spots where people stand at the other shelves.
+    struct Clearance {
+        std::vector<platform::Bounds> solids, spots;
+    };
+    Clearance Obstacles(const RackMovement& piece) const;
+    bool StandsClear(const RackMovement& piece, const Clearance& obstacles) const;
     void HideZones();
     void Forget();
     // Saves the store's furniture and boxes; the stock summary customers choose from is counted

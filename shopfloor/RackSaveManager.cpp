@@ -77,6 +77,7 @@ bool RackSaveManager::LoadRacks() {
     // second piece with a number already taken would share another's shelves and their goods.
     std::set<int> taken;
     for (const auto* shelf : engine().FindObjectsOfType<ShelfDetails>(true)) taken.insert(shelf->rackUniqueId);
+    std::vector<RackMovement*> putBack;
     for (const RackData& record : file->racks) {
         auto known = prefabs_.find(record.prefabName);
         if (known == prefabs_.end()) {
@@ -97,7 +98,10 @@ bool RackSaveManager::LoadRacks() {
             rack->gameObject().SetPosition(position);
             rack->gameObject().SetRotation(rotation);
             if (!record.id.empty()) rack->rackId = record.id;
-            if (rack->rackMovement) rack->rackMovement->lastValidPosition = position;
+            if (rack->rackMovement) {
+                rack->rackMovement->lastValidPosition = position;
+                putBack.push_back(rack->rackMovement.Get());
+            }
             continue;
         }
         if (record.rackUniqueId <= 0 || taken.count(record.rackUniqueId)) {
@@ -119,8 +123,31 @@ bool RackSaveManager::LoadRacks() {
         piece->lastValidPosition = position;
         if (!record.id.empty()) rack->rackId = record.id;
         taken.insert(record.rackUniqueId);
+        putBack.push_back(piece);
     }
+    SettleOverlaps(putBack);
     return true;
+}
+
+void RackSaveManager::SettleOverlaps(const std::vector<RackMovement*>& pieces) const {
+    const RackPlacementController* placement = RackPlacementController::Instance.Get();
+    if (!placement) return;
+    // In the file's order: a piece keeps its place unless it overlaps one already standing
+    // (or a wall, or a place its kind keeps clear), then it goes to the nearest clear spot.
+    for (RackMovement* piece : pieces) {
+        const Vector3 saved = piece->gameObject().Position();
+        if (placement->StandsClear(*piece)) continue;
+        const bool moved = placement->MoveToClearSpot(*piece);
+        const Vector3 now = piece->gameObject().Position();
+        if (moved)
+            Log::Warning("Rack data: '{}' overlapped what stands in the store; it is put at ({:.2f}, {:.2f}) instead of "
+                         "({:.2f}, {:.2f})",
+                         piece->gameObject().name, now.x, now.z, saved.x, saved.z);
+        else
+            Log::Error("Rack data: '{}' overlaps what stands in the store and no clear spot is left for it",
+                       piece->gameObject().name);
+        piece->lastValidPosition = now;
+    }
 }
 
 void RackSaveManager::ClearSavedRacks() {

@@ -18,6 +18,8 @@
 
 namespace shopfloor {
 
+class RackMovement;
+
 struct RackPrefabEntry {
     std::string name;          // the piece's saved name
     std::string templateName;  // what it is made from (empty for the starting racks)
@@ -48,6 +50,8 @@ public:
     void OnApplicationQuit() override;
 
 private:
+    void SettleOverlaps(const std::vector<RackMovement*>& pieces) const;
+
     std::map<std::string, std::string> prefabs_;
     bool loaded_ = false;
 };

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "core/GameManager.h"
+#include "customers/Shop_Items_Manger.h"
 #include "platform/BoxCollider.h"
 #include "presentation/UiStyle.h"
 #include "platform/Camera.h"
@@ -206,6 +207,10 @@ void FurnitureBuilder::Build(SceneContext& scene) {
 
     auto& controller = root.AddComponent<RackPlacementController>();
     controller.floor = placed.bounds;
+    for (const StoreTrigger& trigger : scene.layout.customers.triggers)
+        if (trigger.tag == customers::Shop_Items_Manger::kEntranceTag)
+            controller.doorPoint = Vector3{trigger.position.x, 0, trigger.position.z};
+    if (!scene.layout.customers.checkout.empty()) controller.counterPoint = scene.layout.customers.checkout.front();
     if (GameObject* eye = player->Find("MainCamera")) controller.playerCamera = eye->GetComponent<Camera>();
     controller.rackLayer = LayerMask::Of(StoreBuilder::kRackLayer);
     controller.validPlacementMaterial = Material::Create("PlacementValid", {0.3f, 0.9f, 0.35f, 1});

@@ -12,6 +12,7 @@
 #include "core/LicencePanelBuilder.h"
 #include "core/OfferPanelsBuilder.h"
 #include "core/ProductListBuilder.h"
+#include "core/SaveGuardBuilder.h"
 #include "core/SettingsPanelBuilder.h"
 #include "core/StaffPanelBuilder.h"
 #include "customers/CheckoutBuilder.h"
@@ -85,6 +86,7 @@ const SceneBuilder kGameBuilders[] = {
     {"frame-rate, memory and debug guards", services::GuardsBuilder::Build},
     {"heads-up display", core::HudBuilder::Build},
     {"day clock", day::DayClockBuilder::Build},
+    {"save guard", core::SaveGuardBuilder::Build},
     {"customers", customers::CustomersBuilder::Build},
     {"checkout counter", customers::CheckoutBuilder::Build},
     {"staff", customers::StaffBuilder::Build},

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/SaveGuard.h"
 #include "core/GameManager.h"
 #include "core/StoredValue.h"
 #include "day/DayLog.h"
@@ -294,6 +295,7 @@ bool CartManager::Buyitems() {
         Log::Error("CartManager: buying needs the currency manager and the order queue");
         return false;
     }
+    if (core::SaveGuard::Refuses()) return false;
     const float price = static_cast<float>(Money::RoundToCents(PriceToPay()));
     if (!currency->CanAfford(price)) {
         if (auto* shop = PurchasingShop::Instance.Get()) shop->OpenCashPanel();

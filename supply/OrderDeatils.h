@@ -36,6 +36,9 @@ struct OrderDetailSo {
     std::optional<OrderDeatils> myOrderDetail;
     std::string path;
     platform::DateTime countdownStart;
+    // From a saved timeline: the moment this order's countdown starts, whatever happened to the
+    // orders before it (one whose file could not be read takes no time from the rest).
+    std::optional<platform::DateTime> notBefore;
 
     int OrderNo() const { return myOrderDetail ? myOrderDetail->orderNo : 0; }
 };

@@ -203,6 +203,7 @@ void Order_Manager::LoadAllJsonFiles() {
     std::stable_sort(loaded.begin(), loaded.end(), [](const OrderDetailSo& a, const OrderDetailSo& b) {
         return a.OrderNo() < b.OrderNo();
     });
+    PlaceOnSavedTimeline(loaded);
     // Orders bought in this run before the folder was read come after the saved ones.
     for (size_t i = 0; i < loaded.size(); ++i) {
         orderDataJsonS.insert(orderDataJsonS.begin() + static_cast<long>(i), loaded[i].path);
@@ -264,16 +265,32 @@ void Order_Manager::FixCountdownStart(OrderDetailSo& front, bool isFromStart) {
     OrderDeatils& order = *front.myOrderDetail;
     order.isTimeSet = true;
     const DateTime now = WallClock::Now();
-    if (isFromStart && totalInQueonPause < pauseCount_ && pauseBase_) {
-        // Order k of the saved queue starts when orders 0..k-1 have arrived.
-        const int before = totalInQueonPause == 0 ? 0 : pauseSeconds_[static_cast<size_t>(totalInQueonPause - 1)];
-        front.countdownStart = std::min(now, pauseBase_->AddSeconds(before));
+    if (front.notBefore) {
+        // Its own place on the saved timeline, even when it is still to come; a skip of the order
+        // before brings it forward, as a skip does in any queue.
+        front.countdownStart = lastDeliverySkipped_ ? std::min(now, *front.notBefore) : *front.notBefore;
         ++totalInQueonPause;
-    } else if (!(isFromStart && totalInQueonPause == 0 && !pauseBase_)) {
-        // Without a saved timeline the first loaded order keeps its purchase time.
-        front.countdownStart = now;
+        return;
     }
+    // Without a saved timeline the first loaded order keeps its purchase time.
+    if (!(isFromStart && totalInQueonPause == 0 && !pauseBase_)) front.countdownStart = now;
     front.countdownStart = std::min(front.countdownStart, now);
+}
+
+void Order_Manager::PlaceOnSavedTimeline(std::vector<OrderDetailSo>& loaded) const {
+    if (!pauseBase_) return;
+    // A clock set back since the pause (by hand, or a headless run's fixed start) would hold
+    // every order back: the timeline then starts now, each order keeping its place on it.
+    const DateTime base = std::min(*pauseBase_, WallClock::Now());
+    for (size_t i = 0; i < loaded.size(); ++i) {
+        // A timeline saved with its order numbers is read by number; an older one by position.
+        size_t slot = pauseOrderNos_.empty() ? i : pauseOrderNos_.size();
+        for (size_t j = 0; j < pauseOrderNos_.size(); ++j)
+            if (pauseOrderNos_[j] == loaded[i].OrderNo()) slot = j;
+        if (slot >= pauseSeconds_.size()) continue;
+        // Order k starts when orders 0..k-1 of the saved queue have arrived.
+        loaded[i].notBefore = base.AddSeconds(slot == 0 ? 0 : pauseSeconds_[slot - 1]);
+    }
 }
 
 bool Order_Manager::Tick() {
@@ -308,6 +325,7 @@ Routine Order_Manager::Countdown(bool isFromStart) {
 
 void Order_Manager::Deliver() {
     const bool skipped = isSkip;
+    lastDeliverySkipped_ = skipped;
     if (auto* lm = shopfloor::LevelManager::Instance.Get(); lm && lm->isTutorail) {
         pickUpBox = true;
         ClearTutorialSteps();
@@ -399,12 +417,14 @@ void Order_Manager::SavePauseKeys() {
     if (orderDetailSo.empty()) return;
     const DateTime now = WallClock::Now();
     const OrderDetailSo& front = orderDetailSo.front();
-    // The timeline starts when the front order's countdown began, so its time already run is kept.
-    const DateTime base = front.myOrderDetail->isTimeSet ? std::min(front.countdownStart, now) : now;
+    // The timeline starts when the front order's countdown began (or begins: a start still to
+    // come on a restored timeline), so its time already run is kept.
+    const DateTime base = front.myOrderDetail->isTimeSet ? front.countdownStart : now;
     fixedTimeInt = 0;
     for (size_t i = 0; i < orderDetailSo.size(); ++i) {
         fixedTimeInt += static_cast<int>(orderDetailSo[i].myOrderDetail->fixedTimeOnLine);
         Store().SetInt(kQueueSecondsPrefix + std::to_string(i), fixedTimeInt);
+        Store().SetInt(kQueueOrderNoPrefix + std::to_string(i), orderDetailSo[i].OrderNo());
     }
     Store().SetString(kLastTimeKey, base.ToString());
     Store().SetInt(kQueuedCountKey, static_cast<int>(orderDetailSo.size()));
@@ -418,8 +438,13 @@ void Order_Manager::ReadPauseKeys() {
     if (!last.empty() && !pauseBase_) Log::Error("Order_Manager: the saved pause time '{}' cannot be read", last);
     pauseCount_ = pauseBase_ ? std::max(0, core::StoredValue::Int(kQueuedCountKey, 0)) : 0;
     pauseSeconds_.clear();
-    for (int i = 0; i < pauseCount_; ++i)
+    pauseOrderNos_.clear();
+    for (int i = 0; i < pauseCount_; ++i) {
         pauseSeconds_.push_back(std::max(0, core::StoredValue::Int(kQueueSecondsPrefix + std::to_string(i), 0)));
+        pauseOrderNos_.push_back(core::StoredValue::Int(kQueueOrderNoPrefix + std::to_string(i), 0));
+    }
+    // A timeline saved without its order numbers is read by queue position.
+    if (std::find(pauseOrderNos_.begin(), pauseOrderNos_.end(), 0) != pauseOrderNos_.end()) pauseOrderNos_.clear();
     totalInQueonPause = 0;
     // Read once: a later countdown in this run never starts from an old pause.
     ClearPauseKeys();

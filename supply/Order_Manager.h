@@ -33,6 +33,8 @@ public:
     static constexpr const char* kOrderKeyPrefix = "order";
     static constexpr const char* kFirstOrderKey = "firstOrder";
     static constexpr const char* kQueueSecondsPrefix = "orderDetailSo";
+    // Beside each running total: the number of the order it belongs to.
+    static constexpr const char* kQueueOrderNoPrefix = "orderDetailSoNo";
     static constexpr const char* kLastTimeKey = "LastTime";
     static constexpr const char* kQueuedCountKey = "orderDataJsonSCount";
     static constexpr const char* kReminderTitle = "Your delivery is ready!";
@@ -101,6 +103,8 @@ private:
     platform::Routine StartUp();
     platform::Routine Countdown(bool isFromStart);
     void FixCountdownStart(OrderDetailSo& front, bool isFromStart);
+    // Gives each order of the saved timeline the moment its countdown starts.
+    void PlaceOnSavedTimeline(std::vector<OrderDetailSo>& loaded) const;
     // One tick: remaining time, its text and the skip price. True when the time is up.
     bool Tick();
     void Deliver();
@@ -113,6 +117,8 @@ private:
     platform::RoutineHandle countdown_;
     std::optional<platform::DateTime> pauseBase_;
     std::vector<int> pauseSeconds_;
+    std::vector<int> pauseOrderNos_;  // empty for a timeline saved without them
+    bool lastDeliverySkipped_ = false;
     int pauseCount_ = 0;
     bool loaded_ = false;
     bool warnedNoCart_ = false;

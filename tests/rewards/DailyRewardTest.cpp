@@ -5,10 +5,13 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 #include <optional>
 #include <string>
 
 #include "core/Catalogue.h"
+#include "core/SaveGuard.h"
+#include "core/SavedGame.h"
 #include "customers/CheckoutManager.h"
 #include "platform/ContentFolder.h"
 #include "platform/Files.h"
@@ -161,6 +164,29 @@ TEST_F(DailyRewardTest, AKillDuringAClaimLeavesItUnclaimedOrClaimedAndPaid) {
     }
     EXPECT_TRUE(sawClaimed);
     EXPECT_TRUE(sawUnclaimed);
+}
+
+// While the game cannot save, no reward is paid: the day stays claimable and the wheel unspun
+// until saving works again.
+TEST_F(DailyRewardTest, WhileSavesFailNeitherTheCalendarNorTheWheelPays) {
+    // A file where the shelves' folder should be: nothing can be written into it.
+    const std::filesystem::path shelves = dir / core::SavedGame::kShelfFolder;
+    std::filesystem::create_directories(dir);
+    ASSERT_TRUE(platform::Files::WriteAllText(shelves, "in the folder's place"));
+    StartAt(kStart);
+    ASSERT_TRUE(core::SaveGuard::Refuses());
+    WallClock::Set(kStart);
+    EXPECT_FALSE(Calendar().Claim());
+    Wheel().StartSpin();
+    EXPECT_FALSE(Wheel().isSpinning);
+    EXPECT_FLOAT_EQ(Cash(), kCash);
+    EXPECT_TRUE(Calendar().Claimable());
+    EXPECT_TRUE(Wheel().IsSpinAvailable());
+    std::filesystem::remove(shelves);
+    StepFor(core::SaveGuard::kRecheckSeconds + 0.5);
+    ASSERT_FALSE(core::SaveGuard::Refuses());
+    EXPECT_TRUE(Calendar().Claim());
+    EXPECT_FLOAT_EQ(Cash(), kCash + 50);
 }
 
 TEST_F(DailyRewardTest, ADayWhoseRewardCannotBePaidStaysClaimableWithItsKeysUntouched) {

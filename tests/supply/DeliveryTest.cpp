@@ -149,6 +149,57 @@ TEST_F(SupplyTest, AfterARestartEachOrderArrivesWhenItWouldHaveWithoutTheBreak) 
         EXPECT_FALSE(Prefs().HasKey(key)) << key;
 }
 
+// An order file that cannot be read after the break takes nothing from the orders around it:
+// each arrives when it would have had the whole queue come back.
+TEST_F(SupplyTest, AnOrderFileLostInTheBreakDoesNotBringTheOthersForward) {
+    struct Case {
+        size_t damaged;
+        std::vector<std::pair<itemsName, int>> arrivals;  // product, seconds after the first countdown began
+    };
+    const Case cases[] = {
+        {0, {{itemsName::Aqua_Men, 59 + 79}, {itemsName::Balls, 59 + 79 + 99}}},
+        {1, {{itemsName::Teddy_Bears, 59}, {itemsName::Balls, 59 + 79 + 99}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.damaged);
+        harness.reset();
+        dir = testFolder / ("lost" + std::to_string(c.damaged));
+        options.dataDir = dir.string();
+        Start(300);
+        Prefs().SetInt("firstOrder", 1);
+        ASSERT_TRUE(Buy(itemsName::Teddy_Bears, 1));  // 59 s
+        ASSERT_TRUE(Buy(itemsName::Aqua_Men, 2));     // 79 s
+        ASSERT_TRUE(Buy(itemsName::Balls, 3));        // 99 s
+        StepFor(1);
+        const platform::DateTime start = Orders().orderDetailSo.front().countdownStart;
+        const std::string damaged = Orders().orderDetailSo[c.damaged].path;
+        ASSERT_TRUE(platform::Files::WriteAllText(damaged, "{\"myOrderDetail\":{\"isFurn"));
+        RestartAfter(10);
+        for (const auto& [product, seconds] : c.arrivals) {
+            const int boxes = product == itemsName::Teddy_Bears ? 1 : product == itemsName::Aqua_Men ? 2 : 3;
+            ASSERT_TRUE(harness->StepUntil([&, p = product, b = boxes] { return BoxesOf(p) == b; }, 300));
+            EXPECT_NEAR(static_cast<double>(platform::WallClock::Now().SecondsSince(start)), seconds, 2)
+                << static_cast<int>(product);
+        }
+    }
+}
+
+// A clock set back while the game was closed: the saved timeline starts when the game does,
+// each order keeping its place on it, instead of waiting for the old time to come round.
+TEST_F(SupplyTest, AClockSetBackSinceTheQuitDoesNotHoldTheOrdersBack) {
+    Start(100);
+    Prefs().SetInt("firstOrder", 1);
+    ASSERT_TRUE(Buy(itemsName::Teddy_Bears, 1));  // 59 s
+    ASSERT_TRUE(Buy(itemsName::Aqua_Men, 2));     // 79 s
+    StepFor(1);
+    RestartAfter(-3600);
+    const platform::DateTime back = platform::WallClock::Now();
+    ASSERT_TRUE(harness->StepUntil([&] { return BoxesOf(itemsName::Teddy_Bears) == 1; }, 200));
+    EXPECT_NEAR(static_cast<double>(platform::WallClock::Now().SecondsSince(back)), 59, 3);
+    ASSERT_TRUE(harness->StepUntil([&] { return BoxesOf(itemsName::Aqua_Men) == 2; }, 200));
+    EXPECT_NEAR(static_cast<double>(platform::WallClock::Now().SecondsSince(back)), 59 + 79, 3);
+}
+
 TEST_F(SupplyTest, TheFrontOrderKeepsItsTimeRunBeforeTheQuit) {
     Start(100);
     Prefs().SetInt("firstOrder", 1);

@@ -384,5 +384,97 @@ TEST_F(FurnitureTest, SavedPiecesAndBoxesOutsideTheStoreComeBackInsideAndUnknown
     EXPECT_EQ(harness->engine().Find("StarterBoxBalls"), nullptr) << "the file lists every box of the store";
 }
 
+// Pieces put back at load stand clear of each other: one saved on top of a starting rack, two
+// saved on the same spot, one behind the north wall (put back inside, where the Glass Display
+// stands) and a plant saved on the counter each go to the nearest clear spot; a piece that
+// overlaps nothing stays where it was saved.
+TEST_F(FurnitureTest, PiecesPutBackAtLoadNeverOverlapAnother) {
+    Open();
+    auto record = [](const char* id, const char* prefab, int number, Vector3 at) {
+        return std::string(R"({"id": ")") + id + R"(", "position": {"x": )" + std::to_string(at.x) +
+               R"(, "y": 0, "z": )" + std::to_string(at.z) +
+               R"(}, "rotation": {"x": 0, "y": 0, "z": 0, "w": 1}, "prefabName": ")" + prefab +
+               R"(", "rackUniqueId": )" + std::to_string(number) + R"(, "isInScene": false, "isWoodenn": false})";
+    };
+    const std::pair<const char*, Vector3> saved[] = {
+        {"on the metal rack", {3, 0, 2}},  {"first on one spot", {0, 0, 3}}, {"second on that spot", {0, 0, 3}},
+        {"behind the north wall", {0, 0, 11.7f}}, {"in the open", {-3, 0, -1}}};
+    std::string racks;
+    for (size_t i = 0; i < std::size(saved); ++i)
+        racks += (i ? ",\n" : "") + record(saved[i].first, "furniture_ToyRack", 20 + static_cast<int>(i), saved[i].second);
+    racks += ",\n" + record("plant", "furniture_PottedPlant", 30, {5.6f, 0, -5});
+    ASSERT_TRUE(platform::Files::WriteAllText(dir / "rack_save_data.json", "{\"racks\": [" + racks + "]}"));
+    platform::LogCapture log;
+    Start(40);
+
+    std::vector<RackMovement*> pieces;
+    for (auto* piece : harness->engine().FindObjectsOfType<RackMovement>(true))
+        if (!piece->gameObject().IsDestroyed()) pieces.push_back(piece);
+    ASSERT_EQ(pieces.size(), 2 + std::size(saved) + 1) << "the starting racks and every saved piece";
+    // Every piece's solid shape, then the store's own fixtures and its counter.
+    std::vector<std::pair<std::string, platform::Bounds>> solids;
+    for (auto* piece : pieces) solids.emplace_back(piece->gameObject().name, piece->meshCollider->Bounds());
+    for (const char* fixture : {"PlushStand", "Fridge", "GlassDisplay", "SemiRackNorth", "SemiRackEast", "Counter"}) {
+        GameObject* object = harness->engine().Find(fixture);
+        ASSERT_NE(object, nullptr) << fixture;
+        solids.emplace_back(fixture, object->GetComponent<platform::BoxCollider>()->Bounds());
+    }
+    constexpr float kFlush = 0.03f;
+    for (size_t a = 0; a < pieces.size(); ++a) {
+        const platform::Bounds first = solids[a].second;
+        for (size_t b = a + 1; b < solids.size(); ++b) {
+            const platform::Bounds second = solids[b].second;
+            const bool apartX = first.Max().x <= second.Min().x + kFlush || second.Max().x <= first.Min().x + kFlush;
+            const bool apartZ = first.Max().z <= second.Min().z + kFlush || second.Max().z <= first.Min().z + kFlush;
+            EXPECT_TRUE(apartX || apartZ) << solids[a].first << " overlaps " << solids[b].first << " at "
+                                          << first.center.x << ", " << first.center.z;
+        }
+        EXPECT_TRUE(Placement().StandsClear(*pieces[a])) << pieces[a]->gameObject().name;
+    }
+    for (auto* piece : pieces) {
+        if (piece->rackUniqueId < 20) continue;
+        const Vector3 at = piece->gameObject().Position();
+        if (piece->rackUniqueId == 24) {
+            EXPECT_NEAR(at.x, -3, 1e-3f) << "a piece that overlaps nothing stays put";
+            EXPECT_NEAR(at.z, -1, 1e-3f);
+        } else if (piece->rackUniqueId != 23) {
+            const Vector3 want = piece->rackUniqueId == 30 ? Vector3{5.6f, 0, -5} : saved[piece->rackUniqueId - 20].second;
+            EXPECT_LT((Vector3{at.x, 0, at.z} - want).Magnitude(), 3.5f) << "near where it was saved";
+        }
+        EXPECT_LT(at.z, 8.1f) << "inside the store";
+    }
+    EXPECT_EQ(PieceNamed("MetalRack")->gameObject().Position().x, 3) << "the starting rack is not moved off its place";
+    EXPECT_TRUE(log.Contains(platform::LogLevel::Warning, "overlapped what stands in the store"));
+}
+
+// Racks that close the fridge's front in (the fridge against the west wall, a rack along its
+// front, one across each end, each too near the wall to walk past): the first two leave a way to
+// it, the third would seal it off and is refused though it touches nothing; elsewhere it is placed.
+TEST_F(FurnitureTest, APieceThatWouldCutAShelfOffFromTheDoorIsNotPlaced) {
+    Start(2000);
+    struct Put {
+        Vector3 at;  // where the rack stands
+        bool across; // turned to run along z
+    };
+    auto place = [&](const Put& put) {
+        BuyAndHold("Toy Rack");
+        StandAt(put.at - Vector3{0, 0, 1});
+        Unpack();
+        if (put.across) Placement().RotateRack(90);
+        StepFor(0.3);
+        EXPECT_TRUE(Placement().isValid) << "nothing is touched at " << put.at.x << ", " << put.at.z;
+        return Placement().PlaceRack();
+    };
+    ASSERT_TRUE(place({{-5.4f, 0, 4.0f}, true})) << "along the fridge's front, a metre from it";
+    ASSERT_TRUE(place({{-6.6f, 0, 5.2f}, false})) << "across its north end";
+    platform::LogCapture log;
+    EXPECT_FALSE(place({{-6.6f, 0, 2.8f}, false})) << "across its south end the fridge is out of reach";
+    EXPECT_TRUE(log.Contains("out of the customers' reach"));
+    EXPECT_TRUE(Placement().isRackMovable) << "the piece stays in placement";
+    StandAt({-3.5f, 0, -3});
+    StepFor(0.3);
+    EXPECT_TRUE(Placement().PlaceRack()) << "in the open it is placed";
+}
+
 }  // namespace
 }  // namespace supplytest
