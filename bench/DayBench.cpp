@@ -4,13 +4,15 @@
 // the day clock running. The frame is the engine's whole frame: the physics steps (the aim ray,
 // the customers' trigger volumes, the boxes), the crowd's steering, every component's Update and
 // LateUpdate, the routines and the animators. The same store without its customers gives the
-// crowd's share as the difference.
+// crowd's share as the difference. With expansion steps the store is the largest the level table
+// allows, each step's new floor filled with a row of stocked racks.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
 #include <filesystem>
 #include <string>
 
+#include "bench/CountedFrames.h"
 #include "bench/FullStore.h"
 #include "customers/NPCS_Queue_Manager.h"
 
@@ -21,9 +23,10 @@ using customers::NPCS_Queue_Manager;
 
 void BM_FullStoreFrame(benchmark::State& state) {
     const bool crowd = state.range(0) == 1;
-    FullStore store(crowd);
+    FullStore store(crowd, static_cast<int>(state.range(1)));
     NPCS_Queue_Manager& queue = *NPCS_Queue_Manager::Instance;
     int frames = 0;
+    CALLGRIND_START_INSTRUMENTATION;
     for (auto _ : state) {
         store.harness->Step();
         if (++frames % 600 == 0) {
@@ -32,10 +35,21 @@ void BM_FullStoreFrame(benchmark::State& state) {
             state.ResumeTiming();
         }
     }
+    CALLGRIND_STOP_INSTRUMENTATION;
     state.counters["customers"] = static_cast<double>(queue.npcsList.size());
     state.counters["inside"] = queue.CustomersInside();
     state.counters["objects"] = static_cast<double>(store.harness->engine().ObjectCount());
+    state.counters["shelves"] =
+        static_cast<double>(store.harness->engine().FindObjectsOfType<shopfloor::ShelfDetails>(true).size());
 }
-BENCHMARK(BM_FullStoreFrame)->Arg(1)->Arg(0)->ArgName("crowd")->Unit(benchmark::kMicrosecond)->MinTime(3);
+// The first store with and without its crowd, then the crowded store at every expansion step.
+BENCHMARK(BM_FullStoreFrame)
+    ->ArgNames({"crowd", "steps"})
+    ->Args({1, 0})
+    ->Args({0, 0})
+    ->ArgsProduct({{1}, benchmark::CreateDenseRange(1, 8, 1)})
+    ->Unit(benchmark::kMicrosecond)
+    ->Apply([](benchmark::internal::Benchmark* b) { bench::FramesOrMinTime(b, 3); });
+
 
 }  // namespace

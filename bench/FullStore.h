@@ -1,5 +1,6 @@
 #pragma once
-// A full store to measure a frame in, headless: every shelf row stocked, the largest street crowd
+// A full store to measure a frame in, headless, with as many expansion steps as asked and a row
+// of racks on each step's floor: every shelf row stocked, the largest street crowd
 // the game allows (shop level 7 on a large device: 15, and the replacement that may make it 16)
 // with customers inside shopping and queueing, 20 boxes lying in the store, the day clock
 // running. Shared by the benchmarks of the game's logic and of drawing it.
@@ -30,7 +31,21 @@ using customers::NPCS_Queue_Manager;
 using day::TimerScript;
 
 inline constexpr int kShopLevel = 7;
+// A store with expansion steps is the largest the level table allows: every step on sale and
+// the table's last row of customers.
+inline constexpr int kLargestShopLevel = 40;
 inline constexpr int kBoxes = 20;
+// The new floor of each step is a 3 m strip north of the last; a row of racks fills it.
+inline constexpr int kRacksPerStrip = 7;
+
+inline void FillNewFloor(platform::Engine& engine, int steps) {
+    for (int step = 1; step <= steps; ++step)
+        for (int i = 0; i < kRacksPerStrip; ++i) {
+            const platform::Vector3 at{-6.3f + 2.1f * static_cast<float>(i), 0,
+                                       9.5f + 3.0f * static_cast<float>(step - 1)};
+            if (!engine.Instantiate("furniture_ToyRack", at, platform::Quaternion::Identity())) return;
+        }
+}
 
 // Each row full of the first product of its fixture kind that it has not been given yet.
 inline void StockEveryRow(platform::Engine& engine) {
@@ -67,7 +82,7 @@ struct FullStore {
     fs::path dir;
     std::unique_ptr<runner::Harness> harness;
 
-    explicit FullStore(bool crowd) {
+    explicit FullStore(bool crowd, int steps = 0) {
         platform::Log::SetConsole(false);
         platform::DeviceInfo::OverrideTotalMemoryMB(8192);
         dir = fs::temp_directory_path() / ("toystore-bench-day-" + std::to_string(::getpid()));
@@ -80,7 +95,8 @@ struct FullStore {
         for (auto [key, value] : {std::pair{"StartGame", 1},
                                   {"isv16", 1},
                                   {"gameStarted", 1},
-                                  {"shopLevel", kShopLevel},
+                                  {"shopLevel", steps > 0 ? kLargestShopLevel : kShopLevel},
+                                  {"expensionCount", steps},
                                   {"energy", 100}})
             prefs.SetInt(key, value);
         startup::RegisterGameScenes(harness->engine());
@@ -88,6 +104,7 @@ struct FullStore {
         harness->StepUntil(
             [] { return core::GameManager::Instance && core::GameManager::Instance->StartUpDone(); }, 10);
         platform::Engine& engine = harness->engine();
+        FillNewFloor(engine, steps);
         StockEveryRow(engine);
         LayBoxes(engine);
         TimerScript::instance->OpenCloseShop(false);

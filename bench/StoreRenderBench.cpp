@@ -6,12 +6,6 @@
 // the wait for the GL to finish. items_per_second is the frame rate. With TOYSTORE_BENCH_SHOTS
 // naming a folder, each case leaves a picture of its last frame there, to look at.
 #include <benchmark/benchmark.h>
-#if __has_include(<valgrind/callgrind.h>)
-#include <valgrind/callgrind.h>
-#else
-#define CALLGRIND_START_INSTRUMENTATION
-#define CALLGRIND_STOP_INSTRUMENTATION
-#endif
 
 #include <algorithm>
 #include <chrono>
@@ -19,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/CountedFrames.h"
 #include "bench/FullStore.h"
 #include "bench/OffscreenGl.h"
 #include "platform/Engine.h"
@@ -38,12 +33,12 @@ void BM_RenderFullStore(benchmark::State& state) {
     bench::OffscreenGl* context = bench::CurrentOffscreenGl(state, kWidth, kHeight);
     if (!context) return;
     bench::OffscreenGl& gl = *context;
-    bench::FullStore store(true);
+    bench::FullStore store(true, static_cast<int>(state.range(3)));
     Engine& engine = store.harness->engine();
     RenderSettings& rs = RenderSettings::Of(engine);
     rs.SetScreenSize({kWidth, kHeight});
     // range(0): the quality preset; range(1): its multisampling (-1, as a player gets it), or
-    // that many samples; range(2): the player's shadow setting.
+    // that many samples; range(2): the player's shadow setting; range(3): the expansion steps.
     rs.SetQualityLevel(static_cast<int>(state.range(0)));
     if (state.range(1) >= 0) rs.antiAliasing = static_cast<int>(state.range(1));
     rs.shadowsWanted = state.range(2) != 0;
@@ -72,7 +67,8 @@ void BM_RenderFullStore(benchmark::State& state) {
     if (const char* folder = std::getenv("TOYSTORE_BENCH_SHOTS")) {
         frame();
         window::WriteScreenshot(std::string(folder) + "/store_" + std::to_string(state.range(0)) + "_" +
-                                    std::to_string(state.range(1)) + "_" + std::to_string(state.range(2)) + ".png",
+                                    std::to_string(state.range(1)) + "_" + std::to_string(state.range(2)) + "_" +
+                                    std::to_string(state.range(3)) + ".png",
                                 kWidth, kHeight);
     }
     CALLGRIND_STOP_INSTRUMENTATION;
@@ -93,21 +89,16 @@ void BM_RenderFullStore(benchmark::State& state) {
 }
 
 BENCHMARK(BM_RenderFullStore)
-    ->ArgNames({"quality", "msaa", "shadows"})
-    ->Args({2, -1, 1})
-    ->Args({2, 4, 1})
-    ->Args({2, 0, 0})
-    ->Args({1, -1, 1})
-    ->Args({0, -1, 1})
+    ->ArgNames({"quality", "msaa", "shadows", "steps"})
+    ->Args({2, -1, 1, 0})
+    ->Args({2, -1, 1, 8})  // the largest store
+    ->Args({2, 4, 1, 0})
+    ->Args({2, 0, 0, 0})
+    ->Args({1, -1, 1, 0})
+    ->Args({0, -1, 1, 0})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
-    ->Apply([](benchmark::internal::Benchmark* b) {
-        // A fixed number of frames, for counting instructions under callgrind, which is steady
-        // where the clock is not.
-        if (const char* frames = std::getenv("TOYSTORE_BENCH_FRAMES"))
-            b->Iterations(std::max(1, std::atoi(frames)));
-        else
-            b->MinTime(2);
-    });
+    // A fixed number of frames, for counting instructions under callgrind.
+    ->Apply([](benchmark::internal::Benchmark* b) { bench::FramesOrMinTime(b, 2); });
 
 }  // namespace

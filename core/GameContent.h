@@ -1,11 +1,12 @@
 #pragma once
-// The authored content the game scene starts from: the catalogue and the level table, read from
-// the content folder. A missing or malformed file gives one message naming the file and entry.
+// The authored content the game scene starts from: the catalogue, the level table and the
+// wall textures, read from the content folder. A missing or malformed file gives one message naming the file and entry.
 #include <optional>
 #include <string>
 
 #include "core/Catalogue.h"
 #include "core/LevelData.h"
+#include "core/WallTextures.h"
 
 namespace core {
 
@@ -15,8 +16,9 @@ struct GameContent {
 
     Catalogue catalogue;
     LevelData levels;
+    WallTextures walls;
 
-    // Both files from platform::ContentFolder; nullopt with *error set on the first problem.
+    // The three files from platform::ContentFolder; nullopt with *error set on the first problem.
     static std::optional<GameContent> Load(std::string* error);
 };
 

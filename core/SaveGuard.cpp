@@ -8,12 +8,25 @@
 #include "platform/Log.h"
 #include "platform/SaveTransaction.h"
 #include "platform/Time.h"
+#include "platform/WorldState.h"
 
 namespace core {
 
 using namespace platform;
 
 Ref<SaveGuard> SaveGuard::Instance;
+
+namespace {
+
+// Outside tools (and the bot) see at once that the game has stopped taking money and goods.
+WorldState::Json SavesSection(Engine&) {
+    const SaveGuard* guard = SaveGuard::Instance.Get();
+    return {{"failing", SaveTransaction::Failing()}, {"blocked", guard && guard->Blocked()}};
+}
+
+[[maybe_unused]] const bool kSavesReported = WorldState::Add("saves", SavesSection);
+
+}  // namespace
 
 void SaveGuard::Awake() {
     Instance = this;

@@ -27,6 +27,23 @@ const UiRow kPanel[] = {
     UiRow::Button("SaveShopNameBtn", {0, -130, 300, 100}, "Save", "save", kButtonColor).In("ShopNamePanel"),
 };
 
+// The second field: the settings window's first row, under its title.
+const UiRow kSettingsRows[] = {
+    UiRow::Label("ShopNameCaption1", {-250, 320, 380, 60}, "Store name", 36, kWhite),
+    UiRow::Panel("ShopNameInput1", {130, 320, 360, 64}, kFieldColor),
+    UiRow::Label("ShopNameInput1Text", {0, 0, 340, 56}, "", 32, kWhite).In("ShopNameInput1").NoRaycast(),
+    UiRow::Button("SaveShopNameBtn1", {400, 320, 150, 64}, "Save", "save1", kButtonColor),
+};
+
+InputField* AddField(const UiPanel& built, const char* field, const char* text) {
+    GameObject* element = built.Element(field);
+    if (!element) return nullptr;
+    auto& input = element->AddComponent<InputField>();
+    input.characterLimit = static_cast<int>(ShopNameManager::kMaxLength);
+    input.textComponent = built.Get<Text>(text);
+    return &input;
+}
+
 }  // namespace
 
 void ShopNameBuilder::Build(startup::SceneContext& scene) {
@@ -43,11 +60,14 @@ void ShopNameBuilder::Build(startup::SceneContext& scene) {
                                                if (ref->ShopNamePanel) ref->ShopNamePanel->SetActive(false);
                                            })}},
                                          {{"ShopNamePanel", &names.ShopNamePanel}});
-    if (GameObject* field = built.Element("ShopNameInput")) {
-        auto& input = field->AddComponent<InputField>();
-        input.characterLimit = static_cast<int>(ShopNameManager::kMaxLength);
-        input.textComponent = built.Get<Text>("ShopNameInputText");
-        names.shopNameInputField = &input;
+    names.shopNameInputField = AddField(built, "ShopNameInput", "ShopNameInputText");
+    if (GameObject* settings = scene.Find(scene.canvases.panels, "SettingsPanel", kWho)) {
+        const UiPanel rows = UiTable::Build(
+            *settings, kSettingsRows,
+            {{"save1", presentation::SoundManager::WithClick([ref] {
+                  if (ref) ref->SaveShopName1();
+              })}});
+        names.shopNameInputField1 = AddField(rows, "ShopNameInput1", "ShopNameInput1Text");
     }
     if (GameObject* sign = scene.store.root ? scene.store.root->Find("ShopSign/ShopSignLabel") : nullptr)
         names.shopNameText = sign->GetComponent<Text>();

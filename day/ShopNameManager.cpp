@@ -73,21 +73,34 @@ void ShopNameManager::Start() {
     const std::string stored = CleanName(prefs.GetString(kNameKey));
     const std::string name = prefs.HasKey(kNameKey) && !stored.empty() ? stored : defaultShopName;
     if (!prefs.HasKey(kNameKey) && prefs.HasKey("gameStarted") && ShopNamePanel) ShopNamePanel->SetActive(true);
-    if (shopNameInputField) shopNameInputField->SetTextWithoutNotify(name);
+    ShowInFields(name);
     // A name is kept from the first start on.
     SaveShopName();
     typing_ = StartRoutine(TypeOntoSign(name));
 }
 
 void ShopNameManager::SaveShopName() {
-    std::string name = CleanName(shopNameInputField ? shopNameInputField->GetText() : std::string());
+    Save(shopNameInputField);
+}
+
+void ShopNameManager::SaveShopName1() {
+    Save(shopNameInputField1);
+}
+
+void ShopNameManager::Save(const Ref<InputField>& field) {
+    std::string name = CleanName(field ? field->GetText() : std::string());
     if (name.empty()) name = defaultShopName;
     Prefs::Current().SetString(kNameKey, name);
     StopRoutine(typing_);
     fullText = currentText = name;
     ShowOnSign(name);
-    if (shopNameInputField) shopNameInputField->SetTextWithoutNotify(name);
+    ShowInFields(name);
     Log::Info("The store is named \"{}\"", name);
+}
+
+void ShopNameManager::ShowInFields(const std::string& name) {
+    for (const Ref<InputField>* field : {&shopNameInputField, &shopNameInputField1})
+        if (*field) (*field)->SetTextWithoutNotify(name);
 }
 
 void ShopNameManager::ShowOnSign(const std::string& text) {

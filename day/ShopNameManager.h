@@ -20,7 +20,8 @@ public:
     static constexpr const char* kNameKey = "ShopName";
     static constexpr size_t kMaxLength = 24;
 
-    platform::Ref<platform::InputField> shopNameInputField;
+    platform::Ref<platform::InputField> shopNameInputField;   // on the naming panel
+    platform::Ref<platform::InputField> shopNameInputField1;  // in the settings
     platform::Ref<platform::Text> shopNameText;  // the sign
     platform::Ref<platform::GameObject> ShopNamePanel;
     std::string defaultShopName = "New Year 2025 Sale";
@@ -31,13 +32,16 @@ public:
     // kMaxLength characters.
     static std::string CleanName(std::string_view typed);
 
-    // Stores the naming panel's text (the default when empty) and shows it on the sign at once,
-    // stopping a typing still under way.
+    // Stores the naming panel's (the settings') text, the default when empty, and shows it on
+    // the sign and in both fields at once, stopping a typing still under way.
     void SaveShopName();
+    void SaveShopName1();
 
     void Start() override;
 
 private:
+    void Save(const platform::Ref<platform::InputField>& field);
+    void ShowInFields(const std::string& name);
     void ShowOnSign(const std::string& text);
     platform::Routine TypeOntoSign(std::string name);
     platform::RoutineHandle typing_;

@@ -10,6 +10,7 @@
 #include <ctime>
 #include <system_error>
 
+#include "platform/Guid.h"
 #include "platform/Log.h"
 #include "platform/SaveTransaction.h"
 
@@ -88,6 +89,13 @@ bool Files::IsFile(const fs::path& path) {
         return staged == SaveTransaction::Staged::Written;
     std::error_code ec;
     return !path.empty() && fs::is_regular_file(path, ec);
+}
+
+fs::path Files::NewFileIn(const fs::path& folder, std::string_view prefix, std::string_view suffix) {
+    for (;;) {
+        fs::path path = folder / (std::string(prefix) + NewGuid() + std::string(suffix));
+        if (!IsFile(path)) return path;
+    }
 }
 
 bool Files::IsFolder(const fs::path& path) {

@@ -66,6 +66,11 @@ public:
     static bool DeleteFile(const std::filesystem::path& path);
     // Removes a folder with everything in it. True when nothing is left (missing is fine).
     static bool DeleteFolder(const std::filesystem::path& folder);
+    // A path in the folder for a new file, prefix + a new GUID + suffix, that no file has (nor is
+    // about to have in the open save): a headless run draws its GUIDs from the seeded stream
+    // again in every session, and a drawn name already in use would make two records share a file.
+    static std::filesystem::path NewFileIn(const std::filesystem::path& folder, std::string_view prefix,
+                                           std::string_view suffix);
     // Creates the folder and its parents. True when the folder exists afterwards.
     static bool CreateFolder(const std::filesystem::path& folder);
     // Whether a new file can be made in the existing folder right now (tried with an empty

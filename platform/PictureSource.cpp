@@ -28,10 +28,14 @@ PictureSource PictureSource::Shape(PictureKind shape) {
 }
 
 PictureSource PictureSource::Tiles(Color tile, Color grout) {
+    return Surface(PictureKind::Tiles, tile, grout);
+}
+
+PictureSource PictureSource::Surface(PictureKind pattern, Color base, Color second) {
     PictureSource p;
-    p.kind = PictureKind::Tiles;
-    p.color = tile;
-    p.second = grout;
+    p.kind = pattern >= PictureKind::Tiles ? pattern : PictureKind::Tiles;
+    p.color = base;
+    p.second = second;
     return p;
 }
 

@@ -10,9 +10,11 @@
 
 namespace platform {
 
-// Tiles is a surface rather than a picture: one tile of the colour edged in `second` (the
-// grout), repeated across whatever shows it.
-enum class PictureKind { Emoji, Initials, Disc, Ring, Tiles };
+// The kinds from Tiles on are surfaces rather than pictures: one square of a pattern in the
+// colour and `second`, repeated across whatever shows it. Tiles: the colour edged in the grout;
+// Stripes: an upright stripe; Bricks: courses of bricks in mortar; Planks: upright boards with
+// their joints; Checks: a chequer of the two; Dots: dots set diagonally.
+enum class PictureKind { Emoji, Initials, Disc, Ring, Tiles, Stripes, Bricks, Planks, Checks, Dots };
 
 struct PictureSource {
     PictureKind kind = PictureKind::Initials;
@@ -25,11 +27,15 @@ struct PictureSource {
     Color second = Color::White();
 
     bool operator==(const PictureSource&) const = default;
+    // Drawn as a repeating texture of its own rather than a cell of the atlas.
+    bool IsSurface() const { return kind >= PictureKind::Tiles; }
 
     static PictureSource Emoji(std::u32string codePoints, std::string initials, Color color);
     static PictureSource Initials(std::string initials, Color color);
     static PictureSource Shape(PictureKind shape);
     static PictureSource Tiles(Color tile, Color grout);
+    // A surface of the pattern (a kind from Tiles on; any other kind draws as Tiles).
+    static PictureSource Surface(PictureKind pattern, Color base, Color second);
 
     // Hexadecimal code points separated by blanks ("1F9F8", "1F3CE FE0F"), each a Unicode
     // scalar value; false on anything else.

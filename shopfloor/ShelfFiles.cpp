@@ -60,7 +60,7 @@ fs::path ShelfFiles::Folder() {
 }
 
 fs::path ShelfFiles::NewFilePath() {
-    return Folder() / (std::string(kFilePrefix) + platform::NewGuid() + ".json");
+    return platform::Files::NewFileIn(Folder(), kFilePrefix, ".json");
 }
 
 bool ShelfFiles::IsShelfFileName(std::string_view name) {

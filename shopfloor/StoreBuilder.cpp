@@ -106,14 +106,7 @@ std::shared_ptr<Material> BlockMaterial(Engine& engine, const StoreBlock& block)
         sprite,
         platform::PictureSource::Tiles({block.color.r, block.color.g, block.color.b, 1}, block.grout));
     auto material = Material::Create(block.name, {1, 1, 1, block.color.a}, sprite);
-    // A cube's faces run their texture along (z, x) on top, (x, y) in front and (y, z) at the side.
-    const Vector3 s = block.size / block.tileSize;
-    if (block.size.y <= block.size.x && block.size.y <= block.size.z)
-        material->textureScale = {s.z, s.x};
-    else if (block.size.z <= block.size.x)
-        material->textureScale = {s.x, s.y};
-    else
-        material->textureScale = {s.y, s.z};
+    material->textureScale = StoreBuilder::FaceExtent(block.size) / block.tileSize;
     return material;
 }
 
@@ -129,6 +122,7 @@ GameObject& BuildBlock(Engine& engine, GameObject& store, const StoreBlock& bloc
     if (block.kind == StoreBlockKind::Floor || block.kind == StoreBlockKind::Street ||
         block.position.y + block.size.y / 2 < 0.05f)
         mesh.GetComponent<MeshRenderer>()->castShadows = false;
+    if (block.interior) built.interiorWalls.push_back(mesh.GetComponent<MeshRenderer>());
     if (!block.label.empty()) {
         // Words on the block's front, a little before it (the shop's sign, the open/closed board).
         GameObject& label = engine.CreateObject(block.name + "Label", &o);
@@ -350,6 +344,13 @@ void BuildUnit(GameObject& unit, const core::ItemData& product, const std::share
 }
 
 }  // namespace
+
+platform::Vector2 StoreBuilder::FaceExtent(Vector3 size) {
+    // A cube's faces run their texture along (z, x) on top, (x, y) in front and (y, z) at the side.
+    if (size.y <= size.x && size.y <= size.z) return {size.z, size.x};
+    if (size.z <= size.x) return {size.x, size.y};
+    return {size.y, size.z};
+}
 
 GameObject& StoreBuilder::Cube(Engine& engine, GameObject& parent, const std::string& name, Vector3 centre,
                                Vector3 size, const std::shared_ptr<Material>& material) {

@@ -15,6 +15,7 @@
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
 #include "platform/Layers.h"
+#include "platform/MeshRenderer.h"
 #include "platform/Outline.h"
 #include "shopfloor/Rack.h"
 #include "shopfloor/ShelfDetails.h"
@@ -60,6 +61,7 @@ public:
         shopfloor::Rack* woodenRack = nullptr;  // the two racks every store starts with
         shopfloor::Rack* metalRack = nullptr;
         StoreExpansion* expansion = nullptr;  // the building's parts of the expansion steps
+        std::vector<platform::MeshRenderer*> interiorWalls;  // the inside walls' surfaces
     };
 
     // Gives the store's layers their names (the shelves, boxes and furniture find them by name).
@@ -70,6 +72,9 @@ public:
     // What stops the player walking: walls, fixtures and the store's furniture.
     static platform::LayerMask WalkBlockMask();
 
+    // The extent (metres) a texture runs across on a cube of that size's two largest faces, in
+    // the texture's own order: a texture repeated every r metres is scaled by FaceExtent / r.
+    static platform::Vector2 FaceExtent(platform::Vector3 size);
     // A cube mesh child: centre and size in the parent's space.
     static platform::GameObject& Cube(platform::Engine& engine, platform::GameObject& parent, const std::string& name,
                                       platform::Vector3 centre, platform::Vector3 size,

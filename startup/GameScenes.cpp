@@ -23,6 +23,7 @@
 #include "day/DayEndReportBuilder.h"
 #include "day/ShopNameBuilder.h"
 #include "day/ExpansionTabBuilder.h"
+#include "day/InteriorBuilder.h"
 #include "presentation/SoundBuilder.h"
 #include "rewards/AdPanelsBuilder.h"
 #include "rewards/AdsManagerBuilder.h"
@@ -94,6 +95,7 @@ const SceneBuilder kGameBuilders[] = {
     {"shop name", day::ShopNameBuilder::Build},
     {"product shop and deliveries", SupplyBuilder::Build},
     {"expansion", day::ExpansionTabBuilder::Build},
+    {"interior", day::InteriorBuilder::Build},
     {"rewarded gift box", rewards::RewardedBoxBuilder::Build},
     {"daily reward and spin wheel", rewards::DailyRewardBuilder::Build},
     {"furniture", FurnitureBuilder::Build},

@@ -119,8 +119,11 @@ bool ReadLooks(DataFileReader& reader, const Json& entry, StoreBlock& block) {
         !reader.Float(entry, "tiles", block.tileSize, false) ||
         !ReadColor(reader, entry, "grout", block.grout) ||
         !reader.String(entry, "label", block.label, false) ||
-        !reader.Float(entry, "labelHeight", block.labelHeight, false))
+        !reader.Float(entry, "labelHeight", block.labelHeight, false) ||
+        !reader.Bool(entry, "interior", block.interior, false))
         return false;
+    if (block.interior && block.kind != StoreBlockKind::Wall)
+        return reader.Fail("only a wall takes the interior's wall texture");
     if (!(opacity > 0.05f) || opacity > 1)
         return reader.Fail("'opacity' must lie above 0.05 and not above 1");
     if (block.tileSize != 0 && !(block.tileSize >= 0.05f && block.tileSize <= 5))
@@ -158,7 +161,7 @@ bool ReadBlock(DataFileReader& reader, const Json& entry, StoreBlock& block) {
     std::string kind;
     if (!reader.OnlyFields(entry, {"name", "kind", "position", "size", "yaw", "color", "viewPosition",
                                    "viewEuler", "opacity", "tiles", "grout", "label", "labelHeight", "expansion",
-                                   "openedBy"}) ||
+                                   "openedBy", "interior"}) ||
         !reader.String(entry, "name", block.name) || !reader.String(entry, "kind", kind))
         return false;
     auto found = std::find_if(std::begin(kBlockKinds), std::end(kBlockKinds),

@@ -36,6 +36,8 @@ struct StoreBlock {
     platform::Color grout{0.6f, 0.6f, 0.6f, 1};
     std::string label;
     float labelHeight = 0.3f;
+    // An inside wall of the store: it wears the wall texture the player chose.
+    bool interior = false;
     // Expansion: a part of step expansionStep (1 to 8) stands only once that many steps are
     // bought; a part openedBy step n (a wall between the store and the next area) goes when
     // step n is bought. 0 for neither: the store every player starts with.

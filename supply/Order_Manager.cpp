@@ -117,7 +117,7 @@ bool Order_Manager::SaveGameData(const OrderDetailSo& asset) {
 
 bool Order_Manager::CreateMyDataAsset(int uniqueId, const CartItemDeatil& detail) {
     OrderDetailSo asset;
-    asset.path = (std::filesystem::path(soFolderPath) / (std::string(kFilePrefix) + NewGuid() + ".json")).string();
+    asset.path = Files::NewFileIn(soFolderPath, kFilePrefix, ".json").string();
     Files::CreateFolder(soFolderPath);
     SetData(detail, asset, uniqueId);
     // One whole write of the filled record: an interrupted purchase leaves no empty order.

@@ -1,6 +1,7 @@
 #include "supply/PurchasingShop.h"
 
 #include "day/ExpensionManager.h"
+#include "day/InteriorManager.h"
 #include "platform/Button.h"
 #include "shopfloor/LevelManager.h"
 #include "supply/CartManager.h"
@@ -105,6 +106,7 @@ void PurchasingShop::OpenDecorPanel() {
 
 void PurchasingShop::OpenInteriorPanel() {
     OpenWithoutCart(interiorSelect, interiorUnSelect, interiorTab);
+    if (auto* interior = day::InteriorManager::Instance.Get()) interior->OnTabShown();
 }
 
 void PurchasingShop::OpenWithoutCart(const Object& select, const Object& unSelect, const Object& content) {

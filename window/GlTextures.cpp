@@ -155,7 +155,7 @@ void GlRenderer::UpdatePictures(Engine& engine) {
     // floor's tiles leaves the atlas as it is.
     std::map<std::string, PictureSource, std::less<>> pictures, surfaces;
     for (const auto& [sprite, source] : library.All())
-        (source.kind == PictureKind::Tiles ? surfaces : pictures)[sprite] = source;
+        (source.IsSurface() ? surfaces : pictures)[sprite] = source;
     int drawn = 0, fromFont = 0;
     if (!atlasTexture_ || atlasLibrary_ != &library || pictures != atlasPictures_) {
         fromFont = atlas_.Build(library, *rasterizer_);

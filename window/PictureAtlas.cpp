@@ -13,7 +13,7 @@ int PictureAtlas::Build(const platform::PictureLibrary& library, PictureRasteriz
     index_.clear();
     int count = 0;
     for (const auto& [sprite, source] : library.All())
-        count += source.kind == platform::PictureKind::Tiles ? 0 : 1;
+        count += source.IsSurface() ? 0 : 1;
     const int rows = std::max(1, (count + kColumns - 1) / kColumns);
     width_ = kColumns * kCellSize;
     height_ = rows * kCellSize;
@@ -24,7 +24,7 @@ int PictureAtlas::Build(const platform::PictureLibrary& library, PictureRasteriz
     int fromFont = 0, i = 0;
     for (const auto& [sprite, source] : library.All()) {
         // Surfaces repeat, so they get textures of their own rather than a cell.
-        if (source.kind == platform::PictureKind::Tiles) continue;
+        if (source.IsSurface()) continue;
         const int col = i % kColumns, row = i / kColumns;
         uint8_t* cell =
             topDown.data() + static_cast<std::ptrdiff_t>(row * kCellSize) * stride + col * kCellSize * 4;

@@ -4,6 +4,7 @@
 #include FT_FREETYPE_H
 
 #include <algorithm>
+#include <functional>
 #include <cmath>
 #include <cstddef>
 #include <vector>
@@ -216,16 +217,55 @@ bool PictureRasterizer::Draw(const PictureSource& picture, int size, uint8_t* ou
         case PictureKind::Initials:
             DrawStandIn(picture, size, out, stride);
             return false;
-        case PictureKind::Tiles: {
-            // Grout along two edges only: repeated, the tiles meet with one line between them.
-            const float grout = std::max(1.0f, static_cast<float>(size) / 20);
-            Fill(size, out, stride, picture.color, [](float, float) { return -1.0f; });
-            Fill(size, out, stride, picture.second,
-                 [grout](float x, float y) { return std::min(x, y) - grout; });
+        case PictureKind::Tiles:
+        case PictureKind::Stripes:
+        case PictureKind::Bricks:
+        case PictureKind::Planks:
+        case PictureKind::Checks:
+        case PictureKind::Dots:
+            DrawSurface(picture, size, out, stride);
             return false;
-        }
     }
     return false;
+}
+
+void PictureRasterizer::DrawSurface(const PictureSource& picture, int size, uint8_t* out, int stride) {
+    // Every pattern meets itself at the square's edges, so the repeated squares show no seam:
+    // lines run along two edges only, shapes cut by an edge continue on the opposite one.
+    const float s = static_cast<float>(size), half = s / 2;
+    const float line = std::max(1.0f, s / 20);
+    Fill(size, out, stride, picture.color, [](float, float) { return -1.0f; });
+    std::function<float(float, float)> pattern;
+    switch (picture.kind) {
+        case PictureKind::Stripes:
+            pattern = [=](float x, float) { return std::fabs(x - half) - s * 0.14f; };
+            break;
+        case PictureKind::Bricks:
+            // Two courses, the lower one's joint half a brick along.
+            pattern = [=](float x, float y) {
+                const float bed = std::min(y, std::fabs(y - half)) - line;
+                const float joint = y < half ? x - line : std::fabs(x - half) - line;
+                return std::min(bed, joint);
+            };
+            break;
+        case PictureKind::Planks:
+            pattern = [=](float x, float) { return std::min(x, std::fabs(x - half)) - line * 0.6f; };
+            break;
+        case PictureKind::Checks:
+            pattern = [=](float x, float y) { return (x < half) != (y < half) ? -1.0f : 1.0f; };
+            break;
+        case PictureKind::Dots:
+            pattern = [=](float x, float y) {
+                const float centre = std::hypot(x - half, y - half);
+                const float corner = std::hypot(std::min(x, s - x), std::min(y, s - y));
+                return std::min(centre, corner) - s * 0.16f;
+            };
+            break;
+        default:
+            pattern = [=](float x, float y) { return std::min(x, y) - line; };
+            break;
+    }
+    Fill(size, out, stride, picture.second, pattern);
 }
 
 bool PictureRasterizer::DrawEmoji(const std::u32string& codePoints, int size, uint8_t* out, int stride) {

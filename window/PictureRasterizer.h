@@ -37,6 +37,7 @@ public:
     bool Draw(const platform::PictureSource& picture, int size, uint8_t* out, int stride);
 
 private:
+    void DrawSurface(const platform::PictureSource& picture, int size, uint8_t* out, int stride);
     bool DrawEmoji(const std::u32string& codePoints, int size, uint8_t* out, int stride);
     void DrawStandIn(const platform::PictureSource& picture, int size, uint8_t* out, int stride);
     void DrawInitials(const std::string& initials, platform::Color ink, int size, uint8_t* out, int stride);

@@ -309,7 +309,7 @@ TEST(ContentFiles, NumbersBeyondADoubleAndDeepNestingAreRefusedLikeAnyBrokenFile
         SCOPED_TRACE(c.what);
         fs::remove_all(dir);
         fs::create_directories(dir);
-        for (const char* file : {"catalogue.json", "levels.json", "store_layout.json"})
+        for (const char* file : {"catalogue.json", "levels.json", "interior.json", "store_layout.json"})
             fs::copy_file(shipped / file, dir / file);
         ASSERT_TRUE(platform::Files::WriteAllText(dir / c.file, c.text));
         platform::ContentFolder::SetPath(dir);

@@ -57,11 +57,13 @@ TEST_F(SaveGuardTest, ASaveFolderThatCannotBeWrittenIsNoticedAtStartAndTheStoreS
         SeedReturningPlayer(40);
         StartGameScene();
         EXPECT_TRUE(Shown("SaveFailedNotice"));
+        EXPECT_EQ(Section("saves")["blocked"], true);
         EXPECT_EQ(PlayScript(kOpenTheStore), 0);
         EXPECT_FALSE(StoreOpen()) << "a store that cannot save does not open";
         Unblock(folder);
         StepFor(core::SaveGuard::kRecheckSeconds + 0.5);
         EXPECT_FALSE(Shown("SaveFailedNotice"));
+        EXPECT_EQ(Section("saves")["blocked"], false);
         StepFor(1.5);  // the board's lock after the refused tap
         EXPECT_EQ(PlayScript(kOpenTheStore), 0);
         EXPECT_TRUE(StoreOpen());
@@ -80,6 +82,7 @@ TEST_F(SaveGuardTest, WhileSavesFailNoSaleIsTakenAndAfterwardsNothingShownIsLost
     // The first customer to take a unit from a shelf makes a save that cannot be written.
     ASSERT_TRUE(StepUntil([&] { return Shown("SaveFailedNotice"); }, 200));
     EXPECT_TRUE(platform::SaveTransaction::Failing());
+    EXPECT_EQ(Section("saves")["failing"], true);
     EXPECT_FALSE(StoreOpen()) << "the store closes with the notice";
 
     ASSERT_TRUE(StepUntil([&] { return !Section("counter")["customer"].is_null(); }, 200));

@@ -74,4 +74,26 @@ TEST_F(ShopNameTest, TheStoredNameIsTypedOntoTheSignAndASaveStopsTheTyping) {
     EXPECT_EQ(Sign(), "Bricks") << "the old typing went on over the new name";
 }
 
+TEST_F(ShopNameTest, TheSettingsFieldSavesByTheSameRulesAndStopsTheTyping) {
+    SeedReturningPlayer(40);
+    Prefs().SetString(ShopNameManager::kNameKey, "Toyland");
+    StartGameScene();
+    auto* names = engine().FindObjectOfType<ShopNameManager>();
+    ASSERT_NE(names, nullptr);
+    ASSERT_NE(names->shopNameInputField1.Get(), nullptr) << "the settings have a name field";
+    EXPECT_EQ(names->shopNameInputField1->GetText(), "Toyland") << "it shows the stored name";
+    names->Start();  // the sign typed again from the start
+    ASSERT_EQ(Play("press SettingsBtn\nwait 0.1\n"
+                   "type ShopNameInput1 Bricks\tand Blocks of the Town Hall\npress SaveShopNameBtn1\n"),
+              0);
+    EXPECT_EQ(Prefs().GetString(ShopNameManager::kNameKey), "Bricksand Blocks of the ") << "24 characters as typed, no tab";
+    EXPECT_EQ(Sign(), "Bricksand Blocks of the ");
+    StepFor(1);
+    EXPECT_EQ(Sign(), "Bricksand Blocks of the ") << "the old typing went on over the new name";
+    EXPECT_EQ(names->shopNameInputField->GetText(), "Bricksand Blocks of the ") << "both fields show the name";
+    names->shopNameInputField1->SetTextWithoutNotify("");
+    names->SaveShopName1();
+    EXPECT_EQ(Prefs().GetString(ShopNameManager::kNameKey), names->defaultShopName) << "an empty name";
+}
+
 }  // namespace

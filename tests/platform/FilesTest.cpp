@@ -14,6 +14,7 @@
 #include "platform/Guid.h"
 #include "platform/Log.h"
 #include "platform/Prefs.h"
+#include "platform/Random.h"
 
 using namespace platform;
 namespace fs = std::filesystem;
@@ -375,6 +376,27 @@ TEST_F(FilesTest, AFileBeyondTheReadCapIsRefusedWithoutReadingIt) {
     const fs::path small = dir_ / "small.json";
     ASSERT_TRUE(Files::WriteAllText(small, std::string(1 << 20, ' ')));
     EXPECT_TRUE(Files::ReadAllText(small).has_value());
+}
+
+}  // namespace
+
+namespace {
+
+// A headless run's second session draws the same GUIDs as its first: a new file never takes the
+// name of one the first session made.
+TEST_F(FilesTest, ANewFileNeverTakesTheNameOfOneThere) {
+    UseSeededGuids(true);
+    Random::Seed(7);
+    const fs::path first = Files::NewFileIn(dir_, "Record_", ".json");
+    ASSERT_TRUE(Files::WriteAllText(first, "{}"));
+    Random::Seed(7);  // the next session, the same seed
+    const fs::path second = Files::NewFileIn(dir_, "Record_", ".json");
+    UseSeededGuids(false);
+    EXPECT_NE(second, first);
+    EXPECT_EQ(second.parent_path(), dir_);
+    const std::string name = second.filename().string();
+    EXPECT_TRUE(name.starts_with("Record_") && name.ends_with(".json")) << name;
+    EXPECT_TRUE(IsGuid(name.substr(7, 36))) << name;
 }
 
 }  // namespace

@@ -327,7 +327,7 @@ TEST_F(StoreLayoutTest, ABadLayoutFileStopsTheStartWithOneErrorNamingFileAndEntr
         SCOPED_TRACE(c.what);
         const fs::path content = dir / "content" / c.what;
         fs::create_directories(content);
-        for (const char* file : {"catalogue.json", "levels.json"})
+        for (const char* file : {"catalogue.json", "levels.json", "interior.json"})
             fs::copy_file(ContentFolder::File(file), content / file, fs::copy_options::overwrite_existing);
         Json layout = shipped;
         const std::string text = c.edit(layout);

@@ -139,3 +139,26 @@ TEST(StoreScreenshot, AWatchedVideoCoversTheStoreWithTheAdsScreen) {
 }
 
 }  // namespace
+
+namespace {
+
+// A wall texture previewed from the laptop's interior tab: the walls wear the pine boards, where
+// the store's own walls are pale cream.
+TEST(StoreScreenshot, APreviewedWallTextureCoversTheWalls) {
+    Shot shot;
+    Capture("interior",
+            "set-pref float cash 2000\n" + std::string(kArrive) +
+                "walk-to LaptopTable\naim LaptopTable\nwait 0.3\npress LaptopBtn\nwait 0.5\n"
+                "press InteriorTabBtn\nwait 0.3\npress InteriorBuyBtn3\nwait 30\n",
+            800, shot);
+    SKIP_WITHOUT_GL(shot);
+    auto wood = [](Rgb p) { return p.r > p.g && p.g > p.b && p.r - p.b > 60 && p.b < 140; };
+    // The west wall along the left edge, above the floor and clear of the panels.
+    const int boards = shot.Count(0, 110, 60, 200, wood);
+    EXPECT_GT(boards, 1500) << "the west wall does not show the boards";
+    // The preview's strip: its buy control in the button colour.
+    EXPECT_GT(shot.Count(320, 255, 400, 295, [](Rgb p) { return p.r > 230 && p.g > 180 && p.b < 110; }), 1000)
+        << "no buy control on the preview";
+}
+
+}  // namespace
