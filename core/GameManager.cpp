@@ -38,7 +38,6 @@ constexpr const char* kLicenceLabels[kLicenceCount] = {
 constexpr int kLicenceRewards[] = {1, 2, 5, 8};
 constexpr int kExpansionRewards[] = {4, 7, 10, 14, 18, 23, 28};
 constexpr int kCashRewardLevels[] = {3, 4, 6, 7, 9, 11, 12, 13, 15, 16, 17, 19, 20, 21, 22, 24, 25, 26, 27};
-constexpr float kLevelUpCash = 100;
 
 template <size_t N>
 bool In(const int (&set)[N], int v) {
@@ -84,7 +83,7 @@ Routine GameManager::StartUp() {
 
     shadow = StoredValue::Bool("shadow");
     RenderSettings::Of(engine()).shadowsWanted = shadow;
-    if (shadowText) shadowText->text = shadow ? "On" : "Off";
+    ShowShadowSetting();
     shopLevelNo = StoredShopLevel();
     if (shopLevelText) shopLevelText->text = std::to_string(shopLevelNo + 1);
     if (!prefs.HasKey("LicenseCount")) prefs.SetInt("LicenseCount", 0);
@@ -338,6 +337,7 @@ void GameManager::LevelUpReward() {
     for (auto& picture : licensesonLevelUP) UiFactory::Show(picture, false);
     if (licenseRewardText) licenseRewardText->text.clear();
     if (ExpensionRewardText) ExpensionRewardText->text.clear();
+    UiFactory::Show(levelUpCashText, false);
     if (In(kLicenceRewards, level)) {
         if (level == 1 && StoredValue::Int("LicenseCount", 0) == 0) {
             UiFactory::Show(redAlertOnShop, true);
@@ -370,6 +370,7 @@ void GameManager::LevelUpReward() {
         }
         UiFactory::Show(expensionBtn, true);
         if (ExpensionRewardText) ExpensionRewardText->text = std::to_string(details.expensionNo);
+        UiFactory::Show(levelUpCashText, LevelGrantsCash(level));
     } else if (level >= 1) {
         UiFactory::Show(levelUpLicenseBtn, false);
         UiFactory::Show(expensionBtn, false);
@@ -393,7 +394,7 @@ void GameManager::AddRewardOnComplete() {
     }
     isLevlUp = false;
     if (LevelGrantsCash(shopLevelNo))
-        if (CurrencyManager* currency = Currency()) currency->AddCash(kLevelUpCash);
+        if (CurrencyManager* currency = Currency()) currency->AddCash(static_cast<float>(kLevelUpCash));
     auto* ads = rewards::AdsManager::Instance.Get();
     if (shopLevelNo == 1 && ads) ads->ShowInterAd();
     if (ads) ads->HideMRECsBanner();
@@ -477,7 +478,12 @@ void GameManager::ShadowOnOff() {
     StoredValue::SetBool("shadow", shadow);
     // The store's light casts shadows while the setting is on and the quality allows them.
     RenderSettings::Of(engine()).shadowsWanted = shadow;
+    ShowShadowSetting();
+}
+
+void GameManager::ShowShadowSetting() {
     if (shadowText) shadowText->text = shadow ? "On" : "Off";
+    if (shadowImage) shadowImage->sprite = shadow ? greensprite : greySprite;
 }
 
 ResolutionSetting GameManager::QualityForMemory(int megabytes) {

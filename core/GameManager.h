@@ -34,6 +34,8 @@ enum class ResolutionSetting { Low = 0, Medium = 1, High = 2 };
 
 class GameManager : public platform::Component {
 public:
+    static constexpr int kLevelUpCash = 100;  // the cash a level-up's claim pays, where it pays
+
     template <typename T>
     using Ref = platform::Ref<T>;
     using GameObject = platform::GameObject;
@@ -70,6 +72,8 @@ public:
     Ref<platform::Image> levelFillImg;
     Ref<GameObject> levelUp, levelUpLicenseBtn, expensionBtn, cashRewardBtn;
     Ref<platform::Text> licenseRewardText, ExpensionRewardText;
+    // The cash a level grants beside its expansion: the claim pays it, so the panel says it.
+    Ref<GameObject> levelUpCashText;
     std::vector<Ref<GameObject>> licensesonLevelUP;
     Ref<GameObject> cf2, hud1, hud2;
     Ref<GameObject> redAlertOnShop, redAlertonLicenceShop, redAlertonLicence, redAlretOnProduct,
@@ -79,6 +83,7 @@ public:
     Ref<platform::Image> lowimg, midImg, highImg;
     Ref<platform::Text> lowText, midText, highText;
     Ref<platform::Text> shadowText;  // the Shadows button says which the setting is
+    Ref<platform::Image> shadowImage;  // and is green while shadows are on, grey while off
     platform::Color enableColorRes = platform::Color::White();
     platform::Color disableColorRes{0.3f, 0.3f, 0.3f, 1};
     std::string greensprite = "green", greySprite = "grey";
@@ -174,6 +179,7 @@ public:
     void OnDestroy() override;
 
 private:
+    void ShowShadowSetting();
     platform::Routine StartUp();
     platform::Routine LanguageChange(int index);
     platform::Routine HighPriceNotice();

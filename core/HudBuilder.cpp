@@ -69,17 +69,20 @@ const UiRow kHud[] = {
     UiRow::Label("DealWithCustomerText", {150, 0, 140, 60}, "0 / 5 ", 34, kWhite).In("DealWithCustomer"),
     UiRow::Panel("BuyNewLicense", {0, -30, 440, 60}, kObjectiveBacking).In("ObjectiveBox").Hidden(),
     UiRow::Label("BuyNewLicenseText", {0, 0, 440, 60}, "Buy a new licence", 34, kWhite).In("BuyNewLicense"),
-    // Notices across the top of the view.
-    UiRow::Label("PurchaseANewLicense", {0, 380, 700, 60}, "A new licence can be bought!", 38,
+    // The licence hint is the guide's; the other two are passing notices.
+    UiRow::Label("PurchaseANewLicense", presentation::kGuideHint.box, "A new licence can be bought!", 38,
                  {1, 0.9f, 0.2f, 1})
         .Backed(presentation::kNoticeBacking)
+        .InPlace(presentation::kGuideHint.place)
         .Hidden(),
-    UiRow::Label("NotEnoughCash", {0, 300, 700, 80}, "Not enough cash!", 52, {1, 0.2f, 0.2f, 1})
+    UiRow::Label("NotEnoughCash", presentation::kNoticeHint.box, "Not enough cash!", 52, {1, 0.2f, 0.2f, 1})
         .Backed(presentation::kNoticeBacking)
+        .InPlace(presentation::kNoticeHint.place)
         .Hidden(),
-    UiRow::Label("PriceHigh", {0, 220, 900, 70}, "Customers find your prices too high!", 40,
+    UiRow::Label("PriceHigh", presentation::kNoticeHint.box, "Customers find your prices too high!", 40,
                  {1, 0.5f, 0.1f, 1})
         .Backed(presentation::kNoticeBacking)
+        .InPlace(presentation::kNoticeHint.place)
         .Hidden(),
 };
 

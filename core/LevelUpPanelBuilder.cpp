@@ -33,14 +33,27 @@ std::vector<UiRow> LevelUpRows() {
     const UiRow rest[] = {
         // The licence's number, beside its picture.
         UiRow::Label("LicenseRewardText", {130, 100, 80, 70}, "", 48, kWhite),
-        UiRow::Label("ExpensionRewardText", {0, -60, 400, 70}, "", 40, kWhite),
-        // The reward's own button, one of three, shown by the game manager.
+        UiRow::Label("ExpensionRewardText", {110, 60, 120, 70}, "", 48, kWhite),
+        // The cash the claim pays beside an expansion.
+        UiRow::Label("LevelUpCashText", {0, -60, 400, 70}, "+$" + std::to_string(GameManager::kLevelUpCash) + " cash",
+                     40, kWhite)
+            .Hidden(),
+        // The reward's own button, one of three, shown by the game manager; each says over the
+        // reward's number what it counts (hung under the button, on the window's colour).
         UiRow::Button("LevelUpLicenseBtn", {0, -160, 560, 90}, "New licence: buy it now", "claimAndShop",
                       kButtonColor)
             .Hidden(),
+        UiRow::Label("LicenseRewardCaption", {-190, 260, 220, 70}, "Licence", 40, kWhite)
+            .In("LevelUpLicenseBtn")
+            .Backed(presentation::kPanelColor),
         UiRow::Button("ExpensionBtn", {0, -160, 560, 90}, "New shop expansion", "claim", kButtonColor)
             .Hidden(),
-        UiRow::Button("CashRewardBtn", {0, -160, 560, 90}, "+$100", "claim", kButtonColor).Hidden(),
+        UiRow::Label("ExpensionRewardCaption", {-110, 220, 300, 70}, "Expansion", 40, kWhite)
+            .In("ExpensionBtn")
+            .Backed(presentation::kPanelColor),
+        UiRow::Button("CashRewardBtn", {0, -160, 560, 90}, "+$" + std::to_string(GameManager::kLevelUpCash), "claim",
+                      kButtonColor)
+            .Hidden(),
         UiRow::Button("ClaimRewardBtn", {0, -300, 300, 90}, "Continue", "claim", kButtonColor),
     };
     rows.insert(rows.end(), std::begin(rest), std::end(rest));
@@ -71,6 +84,7 @@ void LevelUpPanelBuilder::Build(startup::SceneContext& scene) {
     std::vector<UiBinding> bindings = {{"ShopLevelText1", &gm->shopLevelText1},
                                        {"LicenseRewardText", &gm->licenseRewardText},
                                        {"ExpensionRewardText", &gm->ExpensionRewardText},
+                                       {"LevelUpCashText", &gm->levelUpCashText},
                                        {"LevelUpLicenseBtn", &gm->levelUpLicenseBtn},
                                        {"ExpensionBtn", &gm->expensionBtn},
                                        {"CashRewardBtn", &gm->cashRewardBtn}};

@@ -12,11 +12,12 @@ using namespace platform;
 namespace {
 
 const UiRow kNotice[] = {
-    // Between the delivery timer and the settings button, clear of every control.
-    UiRow::Label("SaveFailedNotice", {90, 340, 820, 70}, "Saving failed: the store is closed until it works", 32,
-                 {1, 0.3f, 0.3f, 1})
+    // A notice, in the notices' place, clear of every control.
+    UiRow::Label("SaveFailedNotice", presentation::kNoticeHint.box, "Saving failed: the store is closed until it works",
+                 32, {1, 0.3f, 0.3f, 1})
         .Backed(presentation::kNoticeBacking)
         .NoRaycast()
+        .InPlace(presentation::kNoticeHint.place)
         .Hidden(),
 };
 

@@ -75,6 +75,7 @@ void SettingsPanelBuilder::Build(startup::SceneContext& scene) {
                                     {"MediumQualityBtnLabel", &gm->midText},
                                     {"HighQualityBtnLabel", &gm->highText},
                                     {"ShadowBtnLabel", &gm->shadowText},
+                                    {"ShadowBtn", &gm->shadowImage},
                                     {"VibrationToggle", &gm->vibrationToggle},
                                     {"VibrationToggle", &gm->vibrationToggleImage}});
     if (sound) built.Bind({{"MusicSlider", &sound->musicSlider}, {"SoundsSlider", &sound->soundsSlider}});

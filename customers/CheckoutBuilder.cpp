@@ -81,11 +81,15 @@ const UiRow kPanels[] = {
     Key("CashClear", "CashDrawer", "Clear", 420, -60, "clear", kKey, 200),
     Key("CashUndo", "CashDrawer", "Undo", 630, -60, "undo", kKey, 200),
     Key("CashAuto", "CashDrawer", "Auto (1 energy)", 630, 70, "autoCash", kKey, 200),
-    UiRow::Panel("ChangeTooHigh", {0, 120, 900, 90}, kWarn).Hidden(),
-    UiRow::Label("ChangeTooHighText", {0, 0, 860, 80}, "That is far too much change", 38, kWhite).In("ChangeTooHigh"),
-    // Above the drawer and the terminal alike, where the player's eyes are while paying.
-    UiRow::Panel("PaymentRefused", {0, 120, 900, 90}, kWarn).NoRaycast().Hidden(),
-    UiRow::Label("PaymentRefusedText", {0, 0, 880, 80}, "", 34, kWhite).In("PaymentRefused"),
+    // Above the drawer and the terminal alike, where the player's eyes are while paying: what
+    // the counter in front of the player says.
+    UiRow::Panel("ChangeTooHigh", presentation::kTargetHint.box, kWarn).InPlace(presentation::kTargetHint.place).Hidden(),
+    UiRow::Label("ChangeTooHighText", {0, 0, 740, 80}, "That is far too much change", 38, kWhite).In("ChangeTooHigh"),
+    UiRow::Panel("PaymentRefused", presentation::kTargetHint.box, kWarn)
+        .NoRaycast()
+        .InPlace(presentation::kTargetHint.place)
+        .Hidden(),
+    UiRow::Label("PaymentRefusedText", {0, 0, 740, 80}, "", 34, kWhite).In("PaymentRefused"),
 
     UiRow::Panel("CardScreen", {-680, -40, 560, 160}, kPanelColor).Hidden(),
     Text("CardBill", "CardScreen", 30, 60, 42),
@@ -115,7 +119,9 @@ const UiRow kPanels[] = {
     KeyHint("HandOnCash1", "Cash1"), KeyHint("HandOnCoin5", "Coin50"), KeyHint("HandOnCoin1", "Coin10"),
     KeyHint("HandOnCashOKBtn", "CashConfirm"),
 
-    UiRow::Panel("NoItemsAvailable", {0, 200, 900, 80}, kPanelColor).Hidden(),
+    UiRow::Panel("NoItemsAvailable", presentation::kNoticeHint.box, kPanelColor)
+        .InPlace(presentation::kNoticeHint.place)
+        .Hidden(),
     UiRow::Label("NoItemsAvailableText", {0, 0, 880, 70}, "Nothing left to sell: order goods on the laptop", 34,
                  kWhite)
         .In("NoItemsAvailable"),

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <set>
 
-#include "customers/CustomerLooks.h"
+#include "customers/CustomerLook.h"
 #include "platform/Log.h"
 
 namespace customers {
@@ -38,8 +38,8 @@ std::string CheckoutCustomersFile::Check(CustomerData& record) {
     std::set<core::itemsName> seen;
     for (const SavedGoods& goods : record.itemToBuy) {
         const int value = static_cast<int>(goods.itemName);
-        // Cotton candy is served at its own station, never carried from a shelf.
-        if (value < 0 || value >= core::kFirstCandyFlavour) return "a product the shelves do not sell";
+        // A cotton candy is carried too: one taken at the cart is paid for at the counter.
+        if (value < 0 || value >= core::kItemsNameCount) return "a product the store does not sell";
         if (goods.unitCount < 1 || goods.unitCount > kMaxUnitsPerEntry) return "a count out of range";
         if (!seen.insert(goods.itemName).second) return "a product listed twice";
     }
@@ -53,7 +53,18 @@ std::string CheckoutCustomersFile::Check(CustomerData& record) {
         r = SavedRotation{};
     else
         r = {r.x / length, r.y / length, r.z / length, r.w / length};
-    if (record.textureIndex < 0 || record.textureIndex >= CustomerLooks::kLookCount) record.textureIndex = 0;
+    // A look the content does not have is mended to one it has (the first, for a value below it).
+    const CustomerLooksContent& looks = CustomerLooksContent::Current();
+    auto within = [](int& value, size_t count) {
+        if (value < 0 || static_cast<size_t>(value) >= count) value = 0;
+    };
+    within(record.randomobj, looks.avatars.size());
+    within(record.textureIndex, looks.textures.size());
+    within(record.randomMat, looks.materials.size());
+    within(record.randomShoes, looks.shoes.size());
+    within(record.randomHair, looks.hairs.size() + 1);  // the last is no hair, on the men's model
+    for (int* roll : {&record.randomBaerd, &record.randomheadPhones, &record.randomsunGlass})
+        within(*roll, CustomerLook::kExtraRolls);
     record.currentPickupIndex = static_cast<int>(record.itemToBuy.size());
     record.hairIndex = 0;
     record.checkoutQueueIndex = 0;

@@ -47,9 +47,10 @@ const UiRow kControls[] = {
     Control("LeaveCottonCandyBtn", "Leave cart", 760, -400, "leaveCart"),
     // Held, not tapped: the machine spins while a finger rests on it.
     Control("MakeCottonCandyBtn", "Hold to make", 500, -300, ""),
-    UiRow::Label("MakeCottonCandyInfo", {-500, 200, 420, 60}, "Hold to spin a candy", 30, kWhite)
+    UiRow::Label("MakeCottonCandyInfo", presentation::kTargetHint.box, "Hold to spin a candy", 36, kWhite)
         .Backed(presentation::kPanelColor)
         .NoRaycast()
+        .InPlace(presentation::kTargetHint.place)
         .Hidden(),
 };
 
@@ -60,8 +61,11 @@ const UiRow kPanels[] = {
         .In("CottonCandyUnlockPanel"),
     UiRow::Button("CloseCottonCandyUnlock", {210, -110, 260, 100}, "Close", "closeUnlock", kButtonColor)
         .In("CottonCandyUnlockPanel"),
-    UiRow::Panel("NoBottlesNotice", {0, 270, 1000, 90}, kPanelColor).NoRaycast().Hidden(),
-    UiRow::Label("NoBottlesText", {0, 0, 980, 80}, "No bottles on the cart: order flavours in the shop", 38, kWhite)
+    UiRow::Panel("NoBottlesNotice", presentation::kNoticeHint.box, kPanelColor)
+        .NoRaycast()
+        .InPlace(presentation::kNoticeHint.place)
+        .Hidden(),
+    UiRow::Label("NoBottlesText", {0, 0, 880, 80}, "No bottles on the cart: order flavours in the shop", 38, kWhite)
         .In("NoBottlesNotice")
         .NoRaycast(),
     UiRow::Panel("NoSpaceNotice", {0, 270, 1000, 90}, kPanelColor).NoRaycast().Hidden(),
@@ -106,6 +110,8 @@ void BuildBottleShop(startup::SceneContext& scene, std::vector<core::ItemData>& 
         made->localPosition = {0, -kCardStep * static_cast<float>(cards++), 0};
     }
     rect.size.y = kCardStep * static_cast<float>(cards);
+    const UiRow close[] = {presentation::UiStyle::CloseButton("CloseCottonCandyShop", kBottleShopSize)};
+    UiTable::Build(*window, close, {presentation::UiStyle::CloseAction(*window)});
     if (GameObject* shop = scene.Find(scene.canvases.panels, "ShopPanel", "CottonCandy")) {
         const Ref<GameObject> bottles(window);
         UiTable::Build(*shop, kBottleShopButton, {{"openBottles", presentation::SoundManager::WithClick([bottles] {
@@ -173,6 +179,7 @@ CottonCandyManager& CottonCandyBuilder::BuildCart(Engine& engine, GameObject& pa
     auto& station = root.AddComponent<CottonCandyManager>();
     station.shelfDetailsCart = &crate;
     station.catalogue = &catalogue;
+    station.standPoint = &standPoint;
     BuildServingPoints(engine, root, cart.servingPoints, catalogue, station);
     GameObject& bottle = StoreBuilder::Cube(engine, root, "MachineBottle", {-kCartSize.x / 4, kCartSize.y + 0.15f, 0.1f},
                                             {0.1f, 0.3f, 0.1f}, Material::Create("MachineBottle", {0.9f, 0.9f, 1}));

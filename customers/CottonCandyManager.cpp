@@ -3,10 +3,14 @@
 #include <nlohmann/json.hpp>
 
 #include "core/CurrencyManager.h"
+#include "customers/NPCS_Queue_Manager.h"
+#include "customers/NPC_Controller.h"
+#include "day/TimerScript.h"
 #include "day/DayLog.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
 #include "platform/Prefs.h"
+#include "platform/Random.h"
 #include "platform/Time.h"
 #include "platform/UiFactory.h"
 #include "platform/WorldState.h"
@@ -33,7 +37,9 @@ Json CottonCandySection(platform::Engine&) {
                               : Json()},
             {"madeFromBottle", cart->makingCandyCount},
             {"candiesReady", cart->ReadyCandies()},
-            {"bookings", cart->Bookings()}};
+            {"bookings", cart->Bookings()},
+            {"servingPoints", static_cast<int>(cart->cottoncandyPlacementPoints.size())},
+            {"customersComing", static_cast<int>(cart->npcQueue.size())}};
 }
 
 [[maybe_unused]] const bool kCottonCandyReported = platform::WorldState::Add("cottonCandy", CottonCandySection);
@@ -218,6 +224,56 @@ core::ItemData* CottonCandyManager::TakeCandy(size_t point) {
     ShowCandy(p, false);
     SaveMachine();
     return candy;
+}
+
+bool CottonCandyManager::CustomerPassing(NPC_Controller& npc) {
+    // Only a customer who may take one rolls, so the others leave the game's draws alone.
+    return MayTakeCandy(npc) && DrawIn(npc, platform::Random::Range(0, kRollOutOf));
+}
+
+bool CottonCandyManager::MayTakeCandy(const NPC_Controller& npc) const {
+    if (!isCottonCandyUnlocked) return false;
+    if (!NPC_Controller::LoadBoolean(day::TimerScript::kShopOpenKey) ||
+        NPC_Controller::LoadBoolean(day::TimerScript::kDayTimeOutKey))
+        return false;
+    // A shopper already inside, or one carrying goods, is billed for what it carries only: a
+    // candy is for a customer coming in from the street.
+    if (npc.getOut || npc.isInCart || npc.isInShop || npc.isPriceHigh || !npc.itemToBuy.empty() ||
+        npc.carriedUnits > 0)
+        return false;
+    const NPCS_Queue_Manager* queue = NPCS_Queue_Manager::Instance.Get();
+    return queue && queue->CustomersInside() < queue->maxnNpsCanInShop + 1;
+}
+
+bool CottonCandyManager::DrawIn(NPC_Controller& npc, int roll) {
+    randomCottonCandy = roll;
+    NPCS_Queue_Manager* queue = NPCS_Queue_Manager::Instance.Get();
+    if (!queue || roll < 0 || roll >= kRollTakes) return false;
+    const std::optional<size_t> point = BookCandy();
+    if (!point) return false;
+    queue->JoinShop(npc);
+    std::erase_if(npcQueue, [](const auto& ref) { return !ref; });
+    npcQueue.emplace_back(&npc);
+    npc.GoToCart(*point, StandPointFor(*point));
+    return true;
+}
+
+platform::Vector3 CottonCandyManager::StandPointFor(size_t point) const {
+    const platform::GameObject& cart = gameObject();
+    platform::Vector3 local = standPoint ? standPoint->localPosition : platform::Vector3{};
+    // Side by side along the cart, each in front of its own candy.
+    if (point < cottoncandyPlacementPoints.size())
+        if (const platform::GameObject* at = cottoncandyPlacementPoints[point].point.Get()) local.x = at->localPosition.x;
+    return cart.Position() + cart.Rotation() * local;
+}
+
+void CottonCandyManager::RemoveNPCFromQueue(const NPC_Controller& npc) {
+    for (size_t i = 0; i < npcQueue.size(); ++i)
+        if (npcQueue[i].Get() == &npc) {
+            Log::Info("NPC removed from queue at position {}", i);
+            npcQueue.erase(npcQueue.begin() + static_cast<std::ptrdiff_t>(i));
+            return;
+        }
 }
 
 core::ItemData* CottonCandyManager::Flavour(core::itemsName name) const {

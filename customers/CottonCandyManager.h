@@ -22,6 +22,8 @@
 
 namespace customers {
 
+class NPC_Controller;
+
 // One serving point on the cart: a candy stands there, and a customer may be coming for it.
 struct cottonCandyPlacementPoint {
     platform::Ref<platform::GameObject> point;
@@ -39,6 +41,11 @@ public:
     static constexpr int kUnlockEnergy = 50;
     static constexpr int kCandiesPerBottle = 2;
     static constexpr float kSpinSeconds = 3;  // holding the button this long makes one candy
+    // The volume on the pavement where street customers may be drawn in to the cart.
+    static constexpr const char* kTriggerTag = "CottonCandy";
+    // Two passers in five who may take a candy go for one.
+    static constexpr int kRollOutOf = 5;
+    static constexpr int kRollTakes = 2;
 
     // --- scene references ---
     platform::Ref<shopfloor::ShelfDetails> shelfDetailsCart;
@@ -47,6 +54,8 @@ public:
     platform::Ref<platform::GameObject> noBotlles, NoSapceAvailble, unlockCottonCandyPanel, LockCanvas, botle;
     // The make button: the station reads whether a finger rests on it (press and release).
     platform::Ref<platform::Button> makeButton;
+    // Where a customer stands to take a candy: in front of the cart.
+    platform::Ref<platform::GameObject> standPoint;
     static constexpr float kNoticeSeconds = 2;
 
     // --- state ---
@@ -56,6 +65,9 @@ public:
     int makingCandyCount = 0;  // candies made from the bottle in the machine
     bool held = false;         // the make button is down
     float spun = 0;            // seconds spun towards the next candy
+    int randomCottonCandy = 0;  // the last passer's roll
+    // Customers on their way to a booked candy, in the order they set off.
+    std::vector<platform::Ref<NPC_Controller>> npcQueue;
 
     // --- the face the interaction controller uses ---
     bool Unlocked() const override { return isCottonCandyUnlocked; }
@@ -82,6 +94,17 @@ public:
     std::optional<size_t> BookCandy();
     void ReleaseBooking(size_t point);
     core::ItemData* TakeCandy(size_t point);
+
+    // A customer meets the cart's volume on the pavement. Only one from the street (not inside,
+    // carrying nothing, not leaving) while the store is open and has room may be drawn in; two
+    // in five go for a ready candy nobody else is coming for. True when it set off for one.
+    bool CustomerPassing(NPC_Controller& npc);
+    bool MayTakeCandy(const NPC_Controller& npc) const;
+    // The passer's roll decides (0 to kRollOutOf - 1; below kRollTakes it goes for a candy).
+    bool DrawIn(NPC_Controller& npc, int roll);
+    // Where a customer coming for the candy at this point stands.
+    platform::Vector3 StandPointFor(size_t point) const;
+    void RemoveNPCFromQueue(const NPC_Controller& npc);
 
     void Awake() override;
     void Start() override;

@@ -1,5 +1,6 @@
 #include "customers/CustomerReport.h"
 
+#include "customers/CustomerLooks.h"
 #include "customers/NPCS_Queue_Manager.h"
 #include "platform/WorldState.h"
 
@@ -27,11 +28,22 @@ Json CustomersSection(platform::Engine&) {
         for (const itemsToBuy& entry : npc->itemToBuy)
             wants.push_back({{"product", core::ItemsNameText(entry.itemName)}, {"count", entry.unitCount}});
         const CheckOutPoint* place = npc->CheckOutPosition.Get();
+        const CustomerLooks* looks = npc->gameObject().GetComponent<CustomerLooks>();
+        Json look;
+        if (looks) {
+            const CustomerLook& l = looks->Look();
+            look = {{"skin", npc->mySkinName}, {"avatar", l.randomobj}, {"material", l.randomMat},
+                    {"texture", l.randomIndex}, {"hair", l.randomHair}, {"shoes", l.randomShoes},
+                    {"beard", l.ShowsBeard()}, {"headphones", l.ShowsHeadphones()},
+                    {"sunglasses", l.ShowsSunglasses()}};
+        }
         out.push_back({{"name", npc->gameObject().name},
                        {"phase", CustomerPhaseName(npc->Phase())},
                        {"wants", wants},
                        {"carrying", npc->carriedUnits},
-                       {"queuePlace", place && place->HeldBy(*npc) ? Json(queue->PlaceIndex(*place)) : Json()}});
+                       {"queuePlace", place && place->HeldBy(*npc) ? Json(queue->PlaceIndex(*place)) : Json()},
+                       {"looks", look},
+                       {"kid", looks && looks->Kid() ? Json(looks->Kid()->name) : Json()}});
     }
     return out;
 }

@@ -131,9 +131,9 @@ NPC_Controller* NPCS_Queue_Manager::GetPooledNPC(Vector3 position, Quaternion ro
 }
 
 void NPCS_Queue_Manager::DressNext(NPC_Controller& npc) {
-    // Outfits in turn: customers out at the same time look different, so the rule that keeps
-    // lookalikes apart inside still lets several in.
-    if (auto* looks = npc.gameObject().GetComponent<CustomerLooks>()) looks->Dress(nextLook_++);
+    // Drawn at each visit: a customer back from the pool is someone else.
+    if (auto* looks = npc.gameObject().GetComponent<CustomerLooks>())
+        looks->Dress(CustomerLook::Roll(CustomerLooksContent::Current(), looksRandom_));
 }
 
 void NPCS_Queue_Manager::ReturnNPCToPool(NPC_Controller* npc) {

@@ -18,6 +18,8 @@
 #include "platform/Component.h"
 #include "platform/GameObject.h"
 #include "platform/Math.h"
+#include "platform/Random.h"
+#include "platform/RandomStream.h"
 #include "platform/Ref.h"
 #include "platform/Routine.h"
 
@@ -138,7 +140,9 @@ private:
     void DressNext(NPC_Controller& npc);
 
     platform::RoutineHandle spawnPass_;
-    int nextLook_ = 0;
+    // The customers' looks come from a stream of their own, started from the game's seed.
+    static constexpr std::uint64_t kLooksSalt = 0x100C5;
+    platform::RandomStream looksRandom_{platform::Random::CurrentSeed(), kLooksSalt};
     int made_ = 0;
     bool streetEmptyTold_ = false;  // customers made so far, for their names in the log
 };

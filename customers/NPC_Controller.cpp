@@ -6,6 +6,8 @@
 
 #include "customers/CheckOutPoint.h"
 #include "customers/CheckoutManager.h"
+#include "customers/CottonCandyManager.h"
+#include "customers/CustomerLooksContent.h"
 #include "customers/CustomerAnimator.h"
 #include "customers/NPCS_Queue_Manager.h"
 #include "customers/Shop_Items_Manger.h"
@@ -45,6 +47,8 @@ const char* CustomerPhaseName(CustomerPhase phase) {
             return "paying";
         case CustomerPhase::Leaving:
             return "leaving";
+        case CustomerPhase::AtCart:
+            return "at cart";
     }
     return "";
 }
@@ -75,6 +79,15 @@ void NPC_Controller::Awake() {
     if (!agent) agent = gameObject().GetComponent<platform::NavMeshAgent>();
     if (!animator) animator = gameObject().GetComponentInChildren<platform::Animator>(true);
     if (animator && !animator->HasController()) animator->SetController(CustomerAnimator::Controller());
+    // The bubbles and emotes are built with the body, so even a customer restored at the counter
+    // can react at once.
+    for (size_t i = 0; i < emojiWait.size(); ++i)
+        if (!emojiWait[i]) emojiWait[i] = FindChildByName(gameObject(), CustomerLooksContent::kBubbleNames[i]);
+    const size_t emotes = CustomerLooksContent::kWaitBubbles;
+    for (auto* emote : {&angryEmoji, &loveEmoji, &moneyEmoji}) {
+        const size_t i = emotes + static_cast<size_t>(emote == &loveEmoji) + 2 * static_cast<size_t>(emote == &moneyEmoji);
+        if (!*emote) *emote = FindChildByName(gameObject(), CustomerLooksContent::kBubbleNames[i]);
+    }
     auto& events = platform::AnimationEvents::Of(animator ? animator->gameObject() : gameObject());
     events.On("HoldItem", *this, [this] { HoldItem(); });
     events.On("OnAnimationEnd", *this, [this] { OnAnimationEnd(); });
@@ -87,8 +100,13 @@ void NPC_Controller::OnEnable() {
     ShowBag(false);
 }
 
+void NPC_Controller::OnDestroy() {
+    ReleaseCartBooking();
+}
+
 void NPC_Controller::ResetVisit() {
     StopAllRoutines();
+    ReleaseCartBooking();
     itemsAvailableInShop.clear();
     itemToBuy.clear();
     tempItemToBuy.clear();
@@ -125,6 +143,7 @@ void NPC_Controller::ResetVisit() {
 
 CustomerPhase NPC_Controller::Phase() const {
     if (getOut) return CustomerPhase::Leaving;
+    if (isInCart) return CustomerPhase::AtCart;
     if (isPriceHigh) return CustomerPhase::Refused;
     if (once && isGiveCash) return CustomerPhase::Paying;
     if (canCheckOut) return isCheckOutpoint ? CustomerPhase::AtCounter : CustomerPhase::Queueing;
@@ -233,7 +252,10 @@ Vector3 NPC_Controller::TargetPosition() {
 // ---- per frame ----
 
 void NPC_Controller::Update() {
-    if (isInCart && !canCheckOut) return;
+    if (isInCart && !canCheckOut) {
+        CartStep();
+        return;
+    }
     TrackCrowding();
     if (agent && !agent->updateRotation && SpeedParameter() > 0 && !canCheckOut) agent->updateRotation = true;
     RunPatience();
@@ -390,6 +412,8 @@ void NPC_Controller::OnTriggerEnter(platform::Collider& other) {
         StealingRule();
     } else if (tag == kExitTag) {
         ExitRule();
+    } else if (tag == CottonCandyManager::kTriggerTag) {
+        if (auto* cart = CottonCandyManager::Instacne.Get()) cart->CustomerPassing(*this);
     } else if (tag == Shop_Items_Manger::kEntranceTag) {
         if (LoadBoolean(day::TimerScript::kShopOpenKey) && !LoadBoolean(day::TimerScript::kDayTimeOutKey))
             if (auto* shop = other.gameObject().GetComponent<Shop_Items_Manger>()) EntranceCheck(*shop);

@@ -27,7 +27,7 @@ namespace customers {
 class CheckOutPoint;
 class Shop_Items_Manger;
 
-enum class CustomerPhase { Street, Refused, Shopping, Queueing, AtCounter, Paying, Leaving };
+enum class CustomerPhase { Street, Refused, Shopping, Queueing, AtCounter, Paying, Leaving, AtCart };
 const char* CustomerPhaseName(CustomerPhase phase);
 
 class NPC_Controller : public CounterCustomer {
@@ -153,6 +153,13 @@ public:
     void DecisionForPurchaseItems();
     // Sends the customer to the checkout: the idle rule and the stealing zone use it.
     void GoToCheckout();
+    // ---- at the cotton candy cart ----
+    // Sets off for the candy booked for it at the cart's serving point.
+    void GoToCart(size_t point, Vector3 standAt);
+    // Gives a booked candy back (it goes without it), by whatever way it goes.
+    void ReleaseCartBooking();
+    std::optional<size_t> CartBooking() const { return cartPoint_; }
+
     // Back to a freshly made customer: lists, flags, timers, props, claims (pool reuse).
     void ResetVisit();
     CustomerPhase Phase() const;
@@ -163,9 +170,14 @@ public:
     void OnEnable() override;
     void Update() override;
     void OnTriggerEnter(platform::Collider& other) override;
+    void OnDestroy() override;
 
 private:
     bool paid_ = false;
+    void CartStep();
+    void HoldCandy();
+    void CandyPickEnd();
+    std::optional<size_t> cartPoint_;  // the serving point whose candy is booked for it
     void SetSpeedParameter(float speed);
     float SpeedParameter() const;
     bool WalkTo(Vector3 target);

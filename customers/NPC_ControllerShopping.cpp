@@ -260,6 +260,10 @@ void NPC_Controller::StartPick(ShelfDetails& shelf) {
 }
 
 void NPC_Controller::HoldItem() {
+    if (isInCart) {
+        HoldCandy();
+        return;
+    }
     ShelfDetails* shelf = pickupItemforgrab.Get();
     if (!shelf || !pickingProduct_) return;
     const itemsName product = *pickingProduct_;
@@ -325,6 +329,10 @@ void NPC_Controller::HoldItem() {
 
 void NPC_Controller::OnAnimationEnd() {
     if (!isPicking) return;
+    if (isInCart) {
+        CandyPickEnd();
+        return;
+    }
     isPicking = false;
     StartRoutine(AfterPick());
     if (carriedUnits > 0) ShowBag(true);
@@ -338,6 +346,8 @@ platform::Routine NPC_Controller::AfterPick() {
 }
 
 void NPC_Controller::DestoyObjInHand() {
+    // A candy stays in the hand: there is no bag for it.
+    if (isInCart) return;
     if (pickedObject) engine().Destroy(pickedObject.Get());
     pickedObject.Reset();
 }

@@ -23,6 +23,20 @@ platform::Ref<SaveCheckoutCustomerData> SaveCheckoutCustomerData::Instance;
 
 namespace {
 
+// The saved look, brought inside what the content has now; a restored customer brings no kid.
+CustomerLook LookOf(const CustomerData& record) {
+    CustomerLook look;
+    look.randomobj = record.randomobj;
+    look.randomIndex = record.textureIndex;
+    look.randomMat = record.randomMat;
+    look.randomHair = record.randomHair;
+    look.randomShoes = record.randomShoes;
+    look.randomBaerd = record.randomBaerd;
+    look.randomheadPhones = record.randomheadPhones;
+    look.randomsunGlass = record.randomsunGlass;
+    return CustomerLook::Clamped(look, CustomerLooksContent::Current());
+}
+
 // A saved spot is put back on the walkable floor; one farther from it than this is not the store.
 constexpr float kFloorSearch = 2;
 
@@ -77,8 +91,17 @@ bool SaveCheckoutCustomerData::RecordOf(const NPC_Controller& npc, CustomerData&
     for (const itemsToBuy& entry : npc.itemToBuy)
         if (entry.picked && entry.unitCount > 0) record.itemToBuy.push_back({entry.itemName, entry.unitCount});
     if (record.itemToBuy.empty()) return false;
-    if (const auto* looks = npc.gameObject().GetComponent<CustomerLooks>()) record.textureIndex = std::max(0, looks->Look());
-    record.randomobj = npc.isMale ? 1 : 0;
+    if (const auto* looks = npc.gameObject().GetComponent<CustomerLooks>()) {
+        const CustomerLook& look = looks->Look();
+        record.randomobj = look.randomobj;
+        record.textureIndex = look.randomIndex;
+        record.randomMat = look.randomMat;
+        record.randomHair = look.randomHair;
+        record.randomShoes = look.randomShoes;
+        record.randomBaerd = look.randomBaerd;
+        record.randomheadPhones = look.randomheadPhones;
+        record.randomsunGlass = look.randomsunGlass;
+    }
     const Vector3 p = npc.gameObject().Position();
     record.position = {p.x, p.y, p.z};
     const Quaternion r = npc.gameObject().Rotation();
@@ -161,7 +184,7 @@ void SaveCheckoutCustomerData::RestoreOne(NPCS_Queue_Manager& queue, const Custo
         Log::Error("No customer could be made for a saved customer; its goods are lost");
         return;
     }
-    if (auto* looks = npc->gameObject().GetComponent<CustomerLooks>()) looks->Dress(record.textureIndex);
+    if (auto* looks = npc->gameObject().GetComponent<CustomerLooks>()) looks->Dress(LookOf(record));
     const size_t street = queue.patrolPoint.size() > 1 ? 1 : 0;
     if (!queue.patrolPoint.empty()) npc->patrolPoint = queue.patrolPoint[street];
     if (street < queue.startPoint.size()) npc->startPoint = queue.startPoint[street].position;

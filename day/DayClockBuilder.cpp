@@ -35,18 +35,23 @@ const UiRow kClock[] = {
     UiRow::Label("DayCountTxt", {190, 0, 70, 90}, "1", 56, kWhite).In("ClockPanel"),
     // The end of the day.
     UiRow::Button("EndDayBtn", {0, -250, 360, 110}, "End the day", "endDay", kButtonColor).Hidden(),
-    UiRow::Label("HandOnDayEnd", {0, -160, 680, 60}, "v  Tap here to end the day  v", 36, kHint)
+    UiRow::Label("HandOnDayEnd", presentation::kDayEndHint.box, "v  Tap here to end the day  v", 36, kHint)
         .Backed(presentation::kNoticeBacking)
+        .InPlace(presentation::kDayEndHint.place)
         .Hidden(),
-    UiRow::Label("CantEndDay", {0, 140, 900, 70}, "Customers are still in the store", 40, kNotice)
+    UiRow::Label("CantEndDay", presentation::kNoticeHint.box, "Customers are still in the store", 40, kNotice)
         .Backed(presentation::kNoticeBacking)
+        .InPlace(presentation::kNoticeHint.place)
         .Hidden(),
-    UiRow::Label("ObjectiveNoMoreCustomers", {0, 140, 900, 70}, "The day is over: no more customers", 40, kWhite)
+    UiRow::Label("ObjectiveNoMoreCustomers", presentation::kNoticeHint.box, "The day is over: no more customers", 40,
+                 kWhite)
         .Backed(presentation::kNoticeBacking)
+        .InPlace(presentation::kNoticeHint.place)
         .Hidden(),
-    UiRow::Label("ShopIsClosedMessage", {0, -155, 680, 76},
-                 "The store is closed: tap the board at the door to open it", 30, kWhite)
+    UiRow::Label("ShopIsClosedMessage", presentation::kGuideHint.box,
+                 "The store is closed: tap the board at the door to open it", 34, kWhite)
         .Backed(presentation::kNoticeBacking)
+        .InPlace(presentation::kGuideHint.place)
         .Hidden(),
 };
 

@@ -13,6 +13,7 @@ namespace {
 struct Stream {
     std::mutex mutex;
     std::mt19937_64 engine;
+    std::uint64_t seed = 0;
     bool seeded = false;
 };
 
@@ -26,7 +27,8 @@ std::uint64_t Draw() {
     std::lock_guard lock(s.mutex);
     if (!s.seeded) {
         std::random_device device;
-        s.engine.seed((static_cast<std::uint64_t>(device()) << 32) ^ device());
+        s.seed = (static_cast<std::uint64_t>(device()) << 32) ^ device();
+        s.engine.seed(s.seed);
         s.seeded = true;
     }
     return s.engine();
@@ -40,7 +42,19 @@ void Random::Seed(std::uint64_t seed) {
     Stream& s = TheStream();
     std::lock_guard lock(s.mutex);
     s.engine.seed(seed);
+    s.seed = seed;
     s.seeded = true;
+}
+
+std::uint64_t Random::CurrentSeed() {
+    Stream& s = TheStream();
+    {
+        std::lock_guard lock(s.mutex);
+        if (s.seeded) return s.seed;
+    }
+    Draw();  // seeds the stream from the OS
+    std::lock_guard lock(s.mutex);
+    return s.seed;
 }
 
 std::uint64_t Random::NextUInt64() {

@@ -19,6 +19,10 @@ public:
     // Float in [0, 1], both ends included, in steps of 1 / (2^24 - 1).
     static float Value();
 
+    // The seed the stream was last started from (the OS's when it was never seeded), for the
+    // streams of their own (RandomStream) that must repeat with the game's seed.
+    static std::uint64_t CurrentSeed();
+
     // The raw 64-bit draw every mapping above is built on.
     static std::uint64_t NextUInt64();
 };

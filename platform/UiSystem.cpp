@@ -7,6 +7,7 @@
 #include "platform/Canvas.h"
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
+#include "platform/HintPlace.h"
 #include "platform/Input.h"
 #include "platform/InputField.h"
 #include "platform/Joystick.h"
@@ -130,21 +131,25 @@ std::vector<Canvas*> UiSystem::Canvases(bool shownOnly) const {
 }
 
 void UiSystem::Visit(GameObject& object, Canvas& canvas, const UiFrame& frame, int depth,
-                     std::vector<Node>& out) const {
+                     const std::unordered_set<const GameObject*>& waiting, std::vector<Node>& out) const {
     out.push_back({&object, &canvas, frame, depth});
     const UiRect* r = object.GetComponent<UiRect>();
     const bool clips = r && r->clipChildren;
     for (GameObject* child : object.Children()) {
         if (child->IsDestroyed() || !child->ActiveInHierarchy()) continue;
         if (child->GetComponent<Canvas>()) continue;  // drawn as a canvas of its own
-        Visit(*child, canvas, UiRect::ChildFrame(frame, clips, *child), depth + 1, out);
+        if (waiting.count(child)) continue;           // a hint waiting for its place
+        Visit(*child, canvas, UiRect::ChildFrame(frame, clips, *child), depth + 1, waiting, out);
     }
 }
 
 std::vector<UiSystem::Node> UiSystem::Nodes() const {
     std::vector<Node> out;
+    const Engine* engine = Engine::Current();
+    const std::unordered_set<const GameObject*> waiting =
+        engine ? HintPlace::Waiting(*engine) : std::unordered_set<const GameObject*>{};
     for (Canvas* c : Canvases(true))
-        Visit(c->gameObject(), *c, UiRect::CanvasFrame(screenSize_, ScaleFactor(*c)), 0, out);
+        Visit(c->gameObject(), *c, UiRect::CanvasFrame(screenSize_, ScaleFactor(*c)), 0, waiting, out);
     return out;
 }
 

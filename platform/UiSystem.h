@@ -18,6 +18,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_set>
 #include <vector>
 
 #include "platform/EngineSystem.h"
@@ -163,7 +164,7 @@ private:
     // Index in the node list of the topmost shown modal panel; 0 when none is shown.
     static size_t ModalIndex(const std::vector<Node>& nodes);
     void Visit(GameObject& object, Canvas& canvas, const UiFrame& frame, int depth,
-               std::vector<Node>& out) const;
+               const std::unordered_set<const GameObject*>& waiting, std::vector<Node>& out) const;
     GameObject* FindIn(std::string_view nameOrPath, bool includeInactive) const;
     GameObject* Resolve(std::string_view name, const char* action) const;
     static bool IsRaycastTarget(const GameObject& object);

@@ -1,6 +1,7 @@
 #include "platform/UiTable.h"
 
 #include "platform/Button.h"
+#include "platform/HintPlace.h"
 #include "platform/Image.h"
 #include "platform/Log.h"
 #include "platform/Slider.h"
@@ -73,6 +74,11 @@ UiRow UiRow::Hidden() const {
 UiRow UiRow::Backed(Color backingColor) const {
     UiRow row = *this;
     row.backing = backingColor;
+    return row;
+}
+UiRow UiRow::InPlace(std::string place) const {
+    UiRow row = *this;
+    row.hintPlace = std::move(place);
     return row;
 }
 UiRow UiRow::Shortcut(std::string key) const {
@@ -208,6 +214,7 @@ void Finish(GameObject& o, const UiRow& row) {
         }
     }
     if (auto* text = o.GetComponent<Text>(); text && !row.raycastTarget) text->raycastTarget = false;
+    if (!row.hintPlace.empty()) o.AddComponent<HintPlace>(row.hintPlace);
     if (row.hidden) o.SetActive(false);
 }
 

@@ -47,6 +47,7 @@ struct UiRow {
     FillMethod fillMethod = FillMethod::Horizontal;
     Color backing = Color::Clear();  // a label's own backing (Backed); clear: none
     std::string shortcut;            // a button's key (Shortcut)
+    std::string hintPlace;           // the place it shares with hints of its kind (InPlace)
 
     static UiRow Panel(std::string name, UiBox box, Color color);
     static UiRow Label(std::string name, UiBox box, std::string text, int fontSize = 36,
@@ -71,6 +72,8 @@ struct UiRow {
     UiRow Backed(Color backingColor) const;
     // A button a key presses too, where there is a keyboard.
     UiRow Shortcut(std::string key) const;
+    // A hint that takes turns with the other hints of its place (HintPlace).
+    UiRow InPlace(std::string place) const;
 };
 
 using UiActions = std::map<std::string, std::function<void()>, std::less<>>;

@@ -1,6 +1,8 @@
 #include "presentation/UiStyle.h"
 
+#include "platform/HintPlace.h"
 #include "platform/UiFactory.h"
+#include "platform/UiRect.h"
 #include "rewards/TimerStopForAd.h"
 
 namespace presentation {
@@ -20,6 +22,13 @@ GameObject& UiStyle::Window(GameObject& parent, const std::string& name, const s
 UiRow UiStyle::CloseButton(const std::string& name, Vector2 windowSize) {
     return UiRow::Button(name, {windowSize.x / 2 - 110, -windowSize.y / 2 + 60, 180, 80}, "Close", kClose,
                          kButtonColor);
+}
+
+GameObject& UiStyle::PlaceHint(GameObject& hint, const HintSpot& spot) {
+    hint.localPosition = {spot.box.x, spot.box.y, 0};
+    if (auto* rect = hint.GetComponent<UiRect>()) rect->size = {spot.box.width, spot.box.height};
+    if (!hint.GetComponent<HintPlace>()) hint.AddComponent<HintPlace>(spot.place);
+    return hint;
 }
 
 UiActions::value_type UiStyle::CloseAction(GameObject& window) {

@@ -19,6 +19,22 @@ inline constexpr platform::Color kSliderTrack{0.3f, 0.3f, 0.35f, 1};
 // Under every notice and hint shown over the scene, so its words read on any floor or sign.
 inline constexpr platform::Color kNoticeBacking{0.06f, 0.08f, 0.14f, 0.85f};
 
+// Where the hints over the scene stand: one place for each kind, clear of each other and of
+// every control. What the thing in front of the player says (a warning on the rack aimed at, how
+// to move a piece, a refused payment at the counter) stands just over the crosshair; a passing
+// notice (not enough cash, prices too high, no goods left) over that; the guide's next step
+// (the tutorial's banner and the hints after it) between the clock and the level's buttons.
+// The hints of one place take turns (HintPlace: the last shown is drawn), so they never pile up.
+struct HintSpot {
+    const char* place;
+    platform::UiBox box;
+};
+inline constexpr HintSpot kTargetHint{"target", {0, 125, 760, 90}};
+inline constexpr HintSpot kNoticeHint{"notice", {0, 245, 900, 90}};
+inline constexpr HintSpot kGuideHint{"guide", {90, 355, 820, 126}};
+// The pointer at the end-day button has a place of its own, over the button.
+inline constexpr HintSpot kDayEndHint{"dayEnd", {0, -160, 680, 60}};
+
 // A button's handler that plays the interface click, then calls on the target while it lives.
 template <typename T, typename F>
 std::function<void()> Click(T& target, F action) {
@@ -37,6 +53,8 @@ public:
     // The window's close button, bottom right; its action is kClose, which CloseAction handles.
     static platform::UiRow CloseButton(const std::string& name, platform::Vector2 windowSize);
     static platform::UiActions::value_type CloseAction(platform::GameObject& window);
+    // Moves a hint made outside a table into its place and lets it take turns there.
+    static platform::GameObject& PlaceHint(platform::GameObject& hint, const HintSpot& spot);
 };
 
 }  // namespace presentation

@@ -70,7 +70,8 @@ bool PlayerBot::GoodsAddUp(const Json& day) {
     auto units = [&](const char* field) { return Number(day, field, -1); };
     return units("unitsStart") >= 0 && units("unitsEnd") >= 0 &&
            units("unitsEnd") ==
-               units("unitsStart") + units("unitsDelivered") - units("unitsSold") - units("unitsDiscarded");
+               units("unitsStart") + units("unitsDelivered") + Number(day, "unitsMade", 0) - units("unitsSold") -
+                   units("unitsDiscarded");
 }
 
 int PlayerBot::Cents(const Json& value) {
@@ -269,7 +270,9 @@ void PlayerBot::Step() {
     // A box in the hands is dealt with first: the counter is entered with empty hands.
     if (HandleHeldBox()) return;
     // Shelving and ordering wait while someone is waiting to pay, unless a cashier serves.
-    if (!CustomerWaits() && (ClaimDailyReward() || SpinWheel() || HireStaff() || Chores() || Morning())) return;
+    if (!CustomerWaits() &&
+        (ClaimDailyReward() || SpinWheel() || WorkCart() || HireStaff() || Chores() || Morning()))
+        return;
     if (!AtCounter() && !CashierOnDuty() && TakeCounter()) return;
     Idle();
 }

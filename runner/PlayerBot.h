@@ -47,7 +47,7 @@ public:
     static std::string SummaryLine(const Json& day, int shopLevel);
     // Cash at the end equals cash at the start plus income less supplies and other costs.
     static bool DayAddsUp(const Json& day);
-    // The units at the end are those at the start plus delivered less sold and thrown away.
+    // The units at the end are those at the start plus delivered and made less sold and thrown away.
     static bool GoodsAddUp(const Json& day);
     // A field of a section as the bot reads it: the text, number or flag, or the fallback when
     // the entry is not an object or the field is missing or of another type.
@@ -125,8 +125,24 @@ private:
     // Spins the wheel when it may spin; true when it went to the wheel.
     bool SpinWheel();
 
+    // --- the cotton candy cart ---
+    // Unlocks the cart once the energy allows, orders bottles for a bare crate, and makes candy
+    // while the store is open and a serving point is free; true when it acted.
+    bool WorkCart();
+    bool UnlockCart();
+    bool OrderBottles(const Json& cart);
+    bool MakeCandy(const Json& cart);
+
     // --- the day's end ---
     bool EndDay();
+
+    // A product card on the laptop as the player reads it.
+    struct ShopCard {
+        std::string product, kind;
+        int boxCents = 0;
+    };
+    // The cards that can be added now: shown, priced, with no lock over them.
+    static std::vector<ShopCard> OrderableCards();
 
     Harness& harness_;
     int failures_ = 0;
@@ -143,6 +159,9 @@ private:
     int daysEnded_ = 0;
     int staffDay_ = -1;                 // the day the staff window was last looked at
     int rewardRefusedDay_ = -1;         // the game day the calendar would not pay its day
+    int cartDay_ = -1;                  // the day the cart's lock was last looked at
+    double lastCartVisit_ = -1e9;       // the last time candy was made
+    double lastBottleOrder_ = -1e9;
 };
 
 }  // namespace runner

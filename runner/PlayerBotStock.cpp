@@ -45,14 +45,10 @@ std::optional<std::string> KindOfLabel(const std::string& label) {
     return std::nullopt;
 }
 
-// A product card on the laptop as the player reads it.
-struct Card {
-    std::string product, kind;
-    int boxCents = 0;
-};
+}  // namespace
 
-// The cards that can be added now: shown, priced, with no lock over them.
-std::vector<Card> OrderableCards() {
+std::vector<PlayerBot::ShopCard> PlayerBot::OrderableCards() {
+    using Card = ShopCard;
     std::vector<Card> cards;
     const platform::UiSystem* ui = platform::UiSystem::Current();
     if (!ui) return cards;
@@ -75,8 +71,6 @@ std::vector<Card> OrderableCards() {
             cards.push_back(card);
     return cards;
 }
-
-}  // namespace
 
 // --- boxes ---
 
@@ -212,13 +206,13 @@ bool PlayerBot::OrderForBareRows(bool storeEmpty) {
     if (AtCounter()) Press("LeaveCheckoutBtn", 1.5);
     if (!GoTo("LaptopTable") || !CanPress("LaptopBtn")) return true;
     Press("LaptopBtn", 0.5);
-    std::vector<Card> cards = OrderableCards();
+    std::vector<ShopCard> cards = OrderableCards();
     orderableSeen_ = !cards.empty();
     // Pending orders fill rows of their product's kind.
     for (const Json& order : orders)
-        for (const Card& card : cards)
+        for (const ShopCard& card : cards)
             if (Text(order, "product") == card.product) bare[card.kind] -= Number(order, "boxes", 0);
-    std::sort(cards.begin(), cards.end(), [](const Card& a, const Card& b) {
+    std::sort(cards.begin(), cards.end(), [](const ShopCard& a, const ShopCard& b) {
         return a.boxCents != b.boxCents ? a.boxCents < b.boxCents : a.product < b.product;
     });
     const int cash = Cents(WorldField("cash"));
@@ -230,8 +224,8 @@ bool PlayerBot::OrderForBareRows(bool storeEmpty) {
         std::set<std::string> chosen;
         for (int r = 0; r < rows; ++r) {
             // A product not on the shelves yet, else the cheapest of the kind.
-            const Card* pick = nullptr;
-            for (const Card& card : cards)
+            const ShopCard* pick = nullptr;
+            for (const ShopCard& card : cards)
                 if (card.kind == kind && !chosen.count(card.product) && spent + card.boxCents <= budget &&
                     (!pick || (stocked.count(pick->product) && !stocked.count(card.product))))
                     pick = &card;

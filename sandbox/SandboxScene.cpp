@@ -16,6 +16,7 @@
 #include "platform/PhysicsWorld.h"
 #include "platform/RenderSettings.h"
 #include "platform/Rigidbody.h"
+#include "platform/SlidingMover.h"
 #include "platform/UiFactory.h"
 #include "platform/UiRect.h"
 #include "sandbox/AimHighlighter.h"
@@ -150,17 +151,8 @@ GameObject& BuildPlayer(Engine& engine) {
 
     auto& controller = player.AddComponent<FirstPersonController>();
     controller.cameraObject = &camera;
-    // Walls and furniture stop the player: a short ray ahead of each step.
-    controller.mover = [](GameObject& body, Vector3 step) {
-        auto* physics = PhysicsWorld::Current();
-        float length = step.Magnitude();
-        RaycastHit hit;
-        if (physics && length > 1e-5f &&
-            physics->Raycast(body.Position() + Vector3{0, 0.5f, 0}, step / length, length + 0.3f,
-                             LayerMask::Of(kWallLayer) | LayerMask::Of(kShelfLayer), hit))
-            return;
-        body.localPosition += step;
-    };
+    // Walls and furniture stop the player, who slides along them.
+    controller.mover = SlidingMover{LayerMask::Of(kWallLayer) | LayerMask::Of(kShelfLayer)};
     player.AddComponent<WalkReporter>();
     return player;
 }

@@ -34,12 +34,14 @@ constexpr Color kWarning{0.55f, 0.08f, 0.08f, 0.85f};
 UiRow Control(const char* name, const char* label, float x, float y, const char* action, const char* key) {
     return UiRow::Button(name, {x, y, 250, 100}, label, action, kButtonColor).Shortcut(key).Hidden();
 }
-// A warning strip across the view, its text a child.
-UiRow Warning(const char* name, float y) {
-    return UiRow::Panel(name, {0, y, 1000, 90}, kWarning).NoRaycast().Hidden();
+// A warning strip in its hint place, its text a child.
+UiRow Warning(const char* name, const presentation::HintSpot& spot) {
+    return UiRow::Panel(name, spot.box, kWarning).NoRaycast().InPlace(spot.place).Hidden();
 }
-UiRow WarningText(const char* name, const char* strip, const char* text) {
-    return UiRow::Label(name, {0, 0, 980, 80}, text, 40, kWhite).In(strip).NoRaycast();
+UiRow WarningText(const char* name, const char* strip, const char* text, const presentation::HintSpot& spot) {
+    return UiRow::Label(name, {0, 0, spot.box.width - 20, spot.box.height - 10}, text, 40, kWhite)
+        .In(strip)
+        .NoRaycast();
 }
 
 // The aim's buttons share places: only the ones for what the crosshair rests on show.
@@ -57,12 +59,13 @@ const UiRow kControls[] = {
     Control("LaptopBtn", "Laptop", 760, -120, "laptop", "e"),
     Control("shopOpenCloseBtn", "Open / Close", 760, -120, "openCloseShop", "e"),
     Control("GiftBoxBtn", "Open gift", 760, -120, "giftBox", "e"),
-    Warning("WarningMsgPanel", 160),
-    WarningText("WarningMsg", "WarningMsgPanel", ""),
-    Warning("WarningMsgPanel1", 270),
-    WarningText("WarningMsg1", "WarningMsgPanel1", ""),
-    Warning("WarningMsgPanel2", 270),
-    WarningText("WarningMsg2", "WarningMsgPanel2", "The goods in the box were thrown away"),
+    // Shown while aiming: about the rack or box in front; the timed ones pass as notices.
+    Warning("WarningMsgPanel", presentation::kTargetHint),
+    WarningText("WarningMsg", "WarningMsgPanel", "", presentation::kTargetHint),
+    Warning("WarningMsgPanel1", presentation::kNoticeHint),
+    WarningText("WarningMsg1", "WarningMsgPanel1", "", presentation::kNoticeHint),
+    Warning("WarningMsgPanel2", presentation::kNoticeHint),
+    WarningText("WarningMsg2", "WarningMsgPanel2", "The goods in the box were thrown away", presentation::kNoticeHint),
     // The carried box's product, count and shelf kind.
     // What the box holds, to read only: a drag begun on it still looks around.
     UiRow::Panel("BoxDetailsPanel", {0, -380, 620, 170}, kPanelColor).NoRaycast().Hidden(),

@@ -37,6 +37,11 @@
 #include "shopfloor/GrabItem.h"
 #include "tutorial/TutorialProgress.h"
 
+namespace platform {
+class PhysicsWorld;
+struct RaycastHit;
+}  // namespace platform
+
 namespace supply {
 class PurchasingShop;
 }
@@ -88,6 +93,9 @@ public:
 
     // --- scene values ---
     float raycastDistance = 4;
+    // A crosshair that rests a little beside a shelf row (on a post, just over the top board,
+    // on the wall beside) still aims at the row: the aim is this wide around its ray, for rows.
+    float shelfAimRadius = 0.08f;
     platform::LayerMask layerMaskForPlayer = platform::LayerMask::DefaultRaycastLayers();
     float cooldown = 0.5f;
     float cameraLocalHeight = 1;  // the camera's height on the player after a view
@@ -237,6 +245,13 @@ public:
     void OnDestroy() override;
 
 private:
+    // The tags the dispatch has a handler for (a price label only sits on its row).
+    static bool IsTarget(const std::string& tag);
+    // The shelf row nearest around the aim's ray within shelfAimRadius, no further than reach:
+    // rays beside the aim's, the nearer ring first.
+    bool ShelfBesideAim(const platform::PhysicsWorld& physics, const GameObject& eye, float reach,
+                        platform::RaycastHit& hit) const;
+
     // Per-tag handlers.
     void ProcessInteractableObject(GameObject& hit);
     void ProcessCashier(GameObject& hit);

@@ -1,6 +1,8 @@
 #include "shopfloor/LevelManager.h"
 
 #include <algorithm>
+#include <iterator>
+#include <utility>
 #include <string>
 
 #include "customers/CheckoutCounter.h"
@@ -70,6 +72,14 @@ void LevelManager::FixedUpdate() {
         platform::RaycastHit hit;
         hitSomething =
             physics->Raycast(eye.Position(), eye.Forward(), raycastDistance, layerMaskForPlayer, hit);
+        // A row just beside the crosshair wins over the wall or the post the ray met; a real
+        // target under the crosshair always wins over a row.
+        platform::RaycastHit beside;
+        if (!furniturePicked && (!hitSomething || !hit.gameObject || !IsTarget(hit.gameObject->tag)) &&
+            ShelfBesideAim(*physics, eye, hitSomething ? hit.distance : raycastDistance, beside)) {
+            hit = beside;
+            hitSomething = true;
+        }
         if (!hitSomething)
             ResetInteractions();
         else if (!furniturePicked && hit.gameObject)
@@ -132,6 +142,38 @@ void LevelManager::HeldPlacement() {
 }
 
 // --- dispatch ---
+
+bool LevelManager::IsTarget(const std::string& tag) {
+    static const char* const kTargets[] = {kTagInteractable, kTagCashier, kTagRestocker, kTagCheckout,
+                                           kTagTrash,        kTagLaptop,  kTagShelf,     kTagBoard,
+                                           kTagCottonCandy,  kTagBox,     kTagRewardBox};
+    return std::any_of(std::begin(kTargets), std::end(kTargets), [&](const char* t) { return tag == t; });
+}
+
+bool LevelManager::ShelfBesideAim(const platform::PhysicsWorld& physics, const GameObject& eye, float reach,
+                                  platform::RaycastHit& hit) const {
+    if (shelfAimRadius <= 0) return false;
+    const Vector3 forward = eye.Forward(), up = eye.Up(), right = eye.Right();
+    constexpr float kDiagonal = 0.70710678f;
+    const std::pair<float, float> around[] = {{0, 1},  {0, -1}, {1, 0},  {-1, 0},
+                                              {kDiagonal, kDiagonal},   {-kDiagonal, kDiagonal},
+                                              {kDiagonal, -kDiagonal},  {-kDiagonal, -kDiagonal}};
+    // Each side ray stops where the aim's own ray did, so nothing behind a wall is picked.
+    for (const float ring : {0.5f, 1.0f}) {
+        bool found = false;
+        for (const auto& [x, y] : around) {
+            const Vector3 from = eye.Position() + (right * x + up * y) * (shelfAimRadius * ring);
+            platform::RaycastHit side;
+            if (physics.Raycast(from, forward, reach, layerMaskForPlayer, side) && side.gameObject &&
+                side.gameObject->tag == kTagShelf && (!found || side.distance < hit.distance)) {
+                hit = side;
+                found = true;
+            }
+        }
+        if (found) return true;
+    }
+    return false;
+}
 
 void LevelManager::ProcessHitCollider(GameObject& hit) {
     BeginTargets();

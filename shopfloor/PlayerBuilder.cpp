@@ -3,7 +3,7 @@
 #include "core/GameManager.h"
 #include "platform/Camera.h"
 #include "platform/FirstPersonController.h"
-#include "platform/PhysicsWorld.h"
+#include "platform/SlidingMover.h"
 #include "shopfloor/GrabItem.h"
 #include "shopfloor/StoreBuilder.h"
 #include "startup/SceneContext.h"
@@ -33,17 +33,8 @@ void PlayerBuilder::Build(startup::SceneContext& scene) {
 
     auto& controller = player.AddComponent<FirstPersonController>();
     controller.cameraObject = &camera;
-    // Walls, fixtures and the store's furniture stop the player: a short ray ahead of each step.
-    controller.mover = [](GameObject& body, Vector3 step) {
-        auto* physics = PhysicsWorld::Current();
-        const float length = step.Magnitude();
-        RaycastHit hit;
-        if (physics && length > 1e-5f &&
-            physics->Raycast(body.Position() + Vector3{0, 0.5f, 0}, step / length, length + 0.3f,
-                             StoreBuilder::WalkBlockMask(), hit))
-            return;
-        body.localPosition += step;
-    };
+    // Walls, fixtures and the store's furniture stop the player, who slides along them.
+    controller.mover = SlidingMover{StoreBuilder::WalkBlockMask()};
     if (core::GameManager* gm = scene.Need(scene.game, "game manager", "Player")) gm->fps = &controller;
     scene.player = &player;
     scene.SwitchOnWhileLoading(player);

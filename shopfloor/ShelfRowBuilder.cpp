@@ -87,12 +87,12 @@ ShelfDetails& ShelfRowBuilder::Build(GameObject& parent, const ShelfRowSettings&
     row.localRotation = platform::Quaternion::Euler(settings.localEulerAngles);
     row.tag = ShelfDetails::kShelfTag;
     row.layer = settings.layer;
-    row.AddComponent<platform::BoxCollider>(Vector3{0, settings.size.y / 2, 0}, settings.size);
+    row.AddComponent<platform::BoxCollider>(Vector3{0, settings.size.y / 2 - settings.aimBelow, 0}, settings.size);
     auto& outline = row.AddComponent<platform::Outline>();
     outline.SetEnabled(false);
 
     GameObject& layouts = engine.CreateObject("Grids", &row);
-    layouts.localPosition = {0, settings.size.y, 0};
+    layouts.localPosition = {0, settings.goodsHeight.value_or(settings.size.y - settings.aimBelow), 0};
     std::vector<platform::Ref<GameObject>> grids;
     for (int g = 0; g < core::kGridTypeCount; ++g) {
         const auto type = static_cast<core::GridType>(g);

@@ -3,6 +3,7 @@
 // collider to aim at, an outline), one slot layout per GridType with its slots, the price label
 // with its price tag, and the row's price panel on a screen canvas. Store layouts call it once
 // per row with the positions their data gives; the row loads its content at its first frame.
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -33,6 +34,11 @@ struct ShelfRowSettings {
     platform::Vector3 localPosition;
     platform::Vector3 localEulerAngles;
     platform::Vector3 size{1.8f, 0.1f, 0.5f};  // the aimable box of the row
+    // The aim box starts this far below the row's origin: a row standing on a board takes the
+    // board in, so the crosshair on the board picks the row on it, not the row below.
+    float aimBelow = 0;
+    // Where the slots stand above the row's origin; unset, on top of the aim box.
+    std::optional<float> goodsHeight;
     int layer = 0;
     // Layouts the row offers; GridType values left out get a layout without slots (the row
     // then holds no product that needs them).

@@ -217,10 +217,7 @@ void BuildFixture(Engine& engine, GameObject& store, const StoreFixture& fixture
                                                                     fixture.rowHeights, i, &priceCanvas);
         row.rackUniqueId = fixture.rackUniqueId;
         row.pathtarget = &standPoint;
-        shopfloor::ShelfDetails& shelf = shopfloor::ShelfRowBuilder::Build(root, row);
-        // The goods stand on the board, at the bottom of the aim box.
-        if (GameObject* grids = shelf.gameObject().Find("Grids")) grids->localPosition = {0, 0.005f, 0};
-        built.shelves.push_back(&shelf);
+        built.shelves.push_back(&shopfloor::ShelfRowBuilder::Build(root, row));
     }
     // The two racks every store starts with can be moved like bought furniture.
     if (fixture.startingRack.empty()) return;
@@ -393,9 +390,13 @@ shopfloor::ShelfRowSettings StoreBuilder::RowSettings(const std::string& name, c
     row.totalShelfs = static_cast<int>(rowHeights.size());
     row.shelfsNo = index + 1;
     row.localPosition = {0, board, 0};
-    // The aim box fills the space above the board where the goods stand, so aiming at the
-    // goods is aiming at their row.
-    row.size = {innerWidth + 0.05f, std::max(0.12f, above - 0.06f), d - side};
+    // The aim box takes in the row's board and the space above it up to the next board, so the
+    // rows' boxes meet: wherever the crosshair rests on the rack's front, the row it is on is
+    // the row aimed at, and no ray slips past a board into the row below. The goods stand on
+    // the board.
+    row.size = {innerWidth + 0.05f, std::max(0.12f, above), d - side};
+    row.aimBelow = kBoardThickness;
+    row.goodsHeight = 0.005f;
     row.layer = kShelfLayer;
     row.layouts = EveryLayout(innerWidth - 0.1f, innerDepth);
     row.labelPosition = {0, 0.03f, -d / 2 - 0.01f};

@@ -250,10 +250,11 @@ void FurnitureBuilder::Build(SceneContext& scene) {
         &button("CancelFurnitureBtn", "Cancel", {520, -120}, [](RackPlacementController& c) { c.CancelPlacement(); });
     controller.sellButton =
         &button("SellFurnitureBtn", "Sell", {520, -240}, [](RackPlacementController& c) { c.SellBtn(); });
-    GameObject& hint = UiFactory::Backed(UiFactory::Label(*hud, "TapandholdmoveFurnitureNoti",
-                                                          "Hold the button to move it", {0, 90}, {680, 56}, 34,
-                                                          kWhite),
-                                        presentation::kNoticeBacking);
+    GameObject& hint = presentation::UiStyle::PlaceHint(
+        UiFactory::Backed(UiFactory::Label(*hud, "TapandholdmoveFurnitureNoti", "Hold the button to move it", {},
+                                           {}, 38, kWhite),
+                          presentation::kNoticeBacking),
+        presentation::kTargetHint);
     hint.SetActive(false);
     controller.TapandholdmoveFurnitureNoti = &hint;
     GameObject& fill = UiFactory::Panel(*hud, "FurnitureHoldFill", {0, -60}, {60, 60}, {0.3f, 1, 0.4f, 0.9f},

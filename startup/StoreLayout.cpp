@@ -270,7 +270,7 @@ bool ReadPoints(DataFileReader& reader, const Json& entry, const char* field, st
     return true;
 }
 
-constexpr const char* kTriggerTags[] = {"ItemCheck", "stealing", "Exit"};
+constexpr const char* kTriggerTags[] = {"ItemCheck", "stealing", "Exit", "CottonCandy"};
 
 bool ReadTrigger(DataFileReader& reader, const Json& entry, StoreTrigger& trigger) {
     if (!reader.OnlyFields(entry, {"tag", "position", "size"}) || !reader.String(entry, "tag", trigger.tag) ||
@@ -278,7 +278,7 @@ bool ReadTrigger(DataFileReader& reader, const Json& entry, StoreTrigger& trigge
         return false;
     if (std::none_of(std::begin(kTriggerTags), std::end(kTriggerTags),
                      [&](const char* t) { return trigger.tag == t; }))
-        return reader.Fail("unknown trigger tag '" + trigger.tag + "' (ItemCheck, stealing or Exit)");
+        return reader.Fail("unknown trigger tag '" + trigger.tag + "' (ItemCheck, stealing, Exit or CottonCandy)");
     return true;
 }
 

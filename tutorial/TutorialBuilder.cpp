@@ -92,8 +92,9 @@ GameObject* WorldArrow(Engine& engine, const std::string& name, GameObject* over
 void BuildPanels(GameObject& canvas, Tutorial& guide) {
     for (int n = 1; n <= Tutorial::kPanelCount; ++n) {
         const std::string name = "TutorialPanel" + std::to_string(n);
-        // Between the clock and the level's buttons, clear of both, in two lines where needed.
-        GameObject& panel = UiFactory::Panel(canvas, name, {90, 355}, {820, 126}, kHintColor);
+        // The guide's place, in two lines where needed.
+        GameObject& panel = UiFactory::Panel(canvas, name, {}, {}, kHintColor);
+        if (n > 1) presentation::UiStyle::PlaceHint(panel, presentation::kGuideHint);
         panel.GetComponent<Image>()->raycastTarget = n == 1;
         UiFactory::Label(panel, name + "Text", kPanelTexts[static_cast<size_t>(n)], {0, 0}, {790, 118}, 36,
                          Color::White())
@@ -149,9 +150,12 @@ GameObject& Hand(GameObject& canvas, const std::string& name, Vector2 at) {
     return Hidden(hand);
 }
 
-GameObject& Hint(GameObject& canvas, const std::string& name, const std::string& text, Vector2 at) {
-    GameObject& label = UiFactory::Backed(UiFactory::Label(canvas, name, text, at, {900, 70}, 38, {1, 0.9f, 0.2f, 1}),
-                                          presentation::kNoticeBacking);
+// A later hint: in the guide's place, where the steps' banner stood.
+GameObject& Hint(GameObject& canvas, const std::string& name, const std::string& text) {
+    GameObject& label = presentation::UiStyle::PlaceHint(
+        UiFactory::Backed(UiFactory::Label(canvas, name, text, {}, {}, 38, {1, 0.9f, 0.2f, 1}),
+                          presentation::kNoticeBacking),
+        presentation::kGuideHint);
     label.GetComponent<Text>()->raycastTarget = false;
     return Hidden(label);
 }
@@ -193,11 +197,11 @@ Tutorial& TutorialBuilder::Build(Engine& engine, const SceneRefs& refs) {
     guide.handOnEnergy = &Hand(canvas, "HandOnEnergy", {-630, 245});
     guide.handOnOpenBox = &Hand(canvas, "HandOnOpenBox", {560, -220});
     guide.handInShopBuyBtn = &Hand(canvas, "HandInShopBuyBtn", {400, -380});
-    guide.goToCounter = &Hint(canvas, "GoToCounter", "Go to the counter and serve your customers", {0, 240});
-    guide.shopIsClosed = &Hint(canvas, "ShopIsClosed", "The store is closed: tap the board to open it", {0, 240});
-    guide.dayEndBtnObj = &Hint(canvas, "DayEndHint", "The day is over: end it for the report", {0, 240});
-    guide.buyNewFurniture = &Hint(canvas, "BuyNewFurniture", "New furniture can be bought in the shop", {0, 240});
-    guide.noItemAvailableobj = &Hint(canvas, "NoItemAvailable", "No goods on the shelves: order on the laptop", {0, 240});
+    guide.goToCounter = &Hint(canvas, "GoToCounter", "Go to the counter and serve your customers");
+    guide.shopIsClosed = &Hint(canvas, "ShopIsClosed", "The store is closed: tap the board to open it");
+    guide.dayEndBtnObj = &Hint(canvas, "DayEndHint", "The day is over: end it for the report");
+    guide.buyNewFurniture = &Hint(canvas, "BuyNewFurniture", "New furniture can be bought in the shop");
+    guide.noItemAvailableobj = &Hint(canvas, "NoItemAvailable", "No goods on the shelves: order on the laptop");
     guide.dealWithCustomer = refs.dealWithCustomer;
     guide.buyNewLicense = refs.buyNewLicense;
     GameObject& arrowUi = Hidden(UiFactory::Panel(canvas, "DirectionArrowUI", {0, -300}, {80, 80}, Color::White(),

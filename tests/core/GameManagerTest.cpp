@@ -261,6 +261,11 @@ struct RewardCase {
     const char* picture = "";  // the licence picture shown, for a licence reward
 };
 
+// What the panel says beside each reward: the captions over the reward's number, and the cash
+// wherever the claim pays it.
+const std::pair<const char*, const char*> kRewardCaptions[] = {{"LevelUpLicenseBtn", "LicenseRewardCaption"},
+                                                                {"ExpensionBtn", "ExpensionRewardCaption"}};
+
 class LevelUpRewardTest : public GameManagerTest, public ::testing::WithParamInterface<RewardCase> {};
 
 TEST_P(LevelUpRewardTest, EachLevelOffersItsRewardAndTheClaimPaysOnlyWhereItShould) {
@@ -274,6 +279,11 @@ TEST_P(LevelUpRewardTest, EachLevelOffersItsRewardAndTheClaimPaysOnlyWhereItShou
     ASSERT_EQ(Prefs().GetInt("shopLevel"), c.newLevel);
     for (const char* button : {"LevelUpLicenseBtn", "ExpensionBtn", "CashRewardBtn"})
         EXPECT_EQ(Shown(button), std::string(button) == c.button) << button << " at level " << c.newLevel;
+    for (const auto& [button, caption] : kRewardCaptions)
+        EXPECT_EQ(Shown(caption), std::string(button) == c.button) << caption << " at level " << c.newLevel;
+    // A claim that pays cash says so on the panel, as the cash button or beside the expansion.
+    EXPECT_EQ(Shown("CashRewardBtn") || Shown("LevelUpCashText"), c.cash > 0) << "level " << c.newLevel;
+    EXPECT_FALSE(Shown("CashRewardBtn") && Shown("LevelUpCashText")) << "the cash said twice";
     if (std::string(c.button) == "ExpensionBtn") {
         EXPECT_EQ(TextOf("ExpensionRewardText"), std::to_string(gm.levelData.At(c.newLevel).expensionNo));
     }
@@ -455,17 +465,21 @@ TEST_F(GameManagerTest, TheShadowSettingSwitchesTheStoresShadowsAndIsKept) {
     EXPECT_TRUE(gm.shadow);
     EXPECT_TRUE(render.shadowsWanted);
     ASSERT_TRUE(Press("SettingsBtn"));
-    // The button names the setting as it stands.
+    // The button names the setting as it stands, and is green while on, like a chosen quality.
+    auto buttonColour = [&] { return Element("ShadowBtn")->GetComponent<Image>()->sprite; };
     EXPECT_EQ(TextOf("ShadowBtnLabel"), "On");
+    EXPECT_EQ(buttonColour(), gm.greensprite);
     ASSERT_TRUE(Press("ShadowBtn"));
     EXPECT_FALSE(render.shadowsWanted);
     EXPECT_FALSE(render.ShadowsOn());
     EXPECT_EQ(Prefs().GetInt("shadow"), 0);
     EXPECT_EQ(TextOf("ShadowBtnLabel"), "Off");
+    EXPECT_EQ(buttonColour(), gm.greySprite);
     ASSERT_TRUE(Press("ShadowBtn"));
     EXPECT_TRUE(render.shadowsWanted);
     EXPECT_EQ(Prefs().GetInt("shadow"), 1);
     EXPECT_EQ(TextOf("ShadowBtnLabel"), "On");
+    EXPECT_EQ(buttonColour(), gm.greensprite);
     // The quality still has its say: Low draws no shadows whatever the setting.
     gm.SetResolution(0);
     EXPECT_FALSE(render.ShadowsOn());

@@ -409,14 +409,20 @@ TEST_F(CustomerTest, OneSpawnPassRunsAtATimeHoweverOftenCustomersDespawn) {
     EXPECT_GE(static_cast<int>(most), cap);
 }
 
-TEST_F(CustomerTest, CustomersOutAtTheSameTimeLookDifferent) {
+TEST_F(CustomerTest, CustomersOutAtTheSameTimeLookDifferentAndAreKnownByModelAndClothes) {
     StartDay();
     StepFor(20);
     std::set<std::string> looks;
-    for (NPC_Controller* npc : Alive()) looks.insert(npc->mySkinName);
-    const size_t expected = std::min(Alive().size(), static_cast<size_t>(customers::CustomerLooks::kLookCount));
-    EXPECT_EQ(looks.size(), expected) << "the outfits go round before any repeats";
-    EXPECT_GE(looks.size(), 5u);
+    const auto& content = customers::CustomerLooksContent::Current();
+    for (NPC_Controller* npc : Alive()) {
+        const auto& look = npc->gameObject().GetComponent<customers::CustomerLooks>()->Look();
+        looks.insert(npc->mySkinName);
+        EXPECT_EQ(npc->mySkinName, content.avatars.at(static_cast<size_t>(look.randomobj)).model +
+                                       std::to_string(look.randomMat));
+        EXPECT_EQ(npc->isMale, look.Male());
+    }
+    ASSERT_GE(Alive().size(), 5u);
+    EXPECT_GE(looks.size(), 4u) << "the street is not one look over and over";
 }
 
 TEST_F(CustomerTest, AtNinePMSpawningStopsAndTheStreetEmptiesWhateverTheClocksWords) {

@@ -209,7 +209,8 @@ TEST_F(SavedCustomersTest, BadRecordsAreDroppedOneByOne) {
         {"carries nothing", R"({"customers": [{"itemToBuy": []}]})", 0, 1},
         {"unknown product", R"({"customers": [{"itemToBuy": [{"itemName": 99, "unitCount": 1}]}]})", 0, 1},
         {"negative product", R"({"customers": [{"itemToBuy": [{"itemName": -1, "unitCount": 1}]}]})", 0, 1},
-        {"cotton candy", R"({"customers": [{"itemToBuy": [{"itemName": 33, "unitCount": 1}]}]})", 0, 1},
+        // A candy taken at the cart is carried to the counter like any good.
+        {"cotton candy", R"({"customers": [{"itemToBuy": [{"itemName": 33, "unitCount": 1}]}]})", 1, 0},
         {"no units", R"({"customers": [{"itemToBuy": [{"itemName": 1, "unitCount": 0}]}]})", 0, 1},
         {"a huge count", R"({"customers": [{"itemToBuy": [{"itemName": 1, "unitCount": 2000000000}]}]})", 0, 1},
         {"listed twice",

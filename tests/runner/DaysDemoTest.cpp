@@ -106,6 +106,30 @@ TEST_F(DaysDemoTest, FreshFoldersOnSeveralSeedsPlayThreeBalancedDays) {
     }
 }
 
+// The bot unlocks the cotton candy cart, orders bottles and spins candy; street customers take
+// them and pay at the counter, and every day's goods balance with the candies the bottles made.
+TEST_F(DaysDemoTest, TheBotWorksTheCottonCandyCartAndItsDaysStillBalance) {
+    const DaysRun run = PlayDays(dir, "cart", 4, 5);
+    ASSERT_EQ(run.exitCode, 0) << "see " << (dir / "cart.log");
+    const nlohmann::json& days = run.world["days"];
+    ASSERT_EQ(days.size(), 4u);
+    ExpectLedgerHolds(days, "cart");
+    EXPECT_EQ(run.world["cottonCandy"]["unlocked"], true);
+    int made = 0;
+    for (const auto& day : days) made += day["unitsMade"].get<int>();
+    EXPECT_GT(made, 0) << "bottles became candies";
+    const std::string log = platform::Files::ReadAllText(dir / "cart.log").value_or("");
+    // A customer who took a candy was served: the log names it taking one and then paying.
+    bool paidForCandy = false;
+    for (size_t at = log.find(" takes a cotton candy"); at != std::string::npos && !paidForCandy;
+         at = log.find(" takes a cotton candy", at + 1)) {
+        const size_t start = log.rfind("Customer ", at);
+        const std::string who = log.substr(start, at - start);
+        paidForCandy = log.find(who + " has paid", at) != std::string::npos;
+    }
+    EXPECT_TRUE(paidForCandy) << "see " << (dir / "cart.log");
+}
+
 // The demo goes on from the save it is given: a second run's first day is the day after the
 // first run's last, with its cash and goods.
 TEST_F(DaysDemoTest, ARunOnAnEarlierRunsSaveContinuesItsDaysCashAndGoods) {

@@ -509,9 +509,9 @@ TEST_F(StoreLayoutTest, TheBotStocksTheMetalRackAndARestartShowsItsShelfAndNoUse
         ASSERT_NE(shelf, nullptr);
         // What the fixed seed's customers left of the twelve stocked, with ten of the delivered
         // box put on top.
-        EXPECT_EQ(shelf->shelfData.ItemCount, 10);
+        EXPECT_EQ(shelf->shelfData.ItemCount, 11);
         EXPECT_EQ(shelf->shelfData.myitemName, core::itemsName::Aqua_Men);
-        EXPECT_EQ(shelf->OccupiedSlots(), 10);
+        EXPECT_EQ(shelf->OccupiedSlots(), 11);
         EXPECT_NEAR(Prefs().GetFloat("priceAqua_Men"), 3.30f, 0.001f);
         // Two prices above the market price and the delivery's skip cost two energy each.
         EXPECT_EQ(Prefs().GetInt("energy"), 94);
@@ -531,10 +531,10 @@ TEST_F(StoreLayoutTest, TheBotStocksTheMetalRackAndARestartShowsItsShelfAndNoUse
         // The shelf's file says so too.
         const std::string path = Prefs().GetString(shelf->myUniqueId);
         auto record = Json::parse(Files::ReadAllText(path).value_or("{}"));
-        EXPECT_EQ(record["ItemCount"], 10);
+        EXPECT_EQ(record["ItemCount"], 11);
         EXPECT_EQ(record["myitemName"], static_cast<int>(core::itemsName::Aqua_Men));
         harness.reset();  // the app quits: the last report is written
-        EXPECT_TRUE(log.Contains("Shelf 2243 (MetalRackRow3): 10 x Aqua_Men at $3.30"));
+        EXPECT_TRUE(log.Contains("Shelf 2243 (MetalRackRow3): 11 x Aqua_Men at $3.30"));
     }
 
     // The next start is a returning player's: the shelves come back as the tutorial left them.
@@ -543,12 +543,12 @@ TEST_F(StoreLayoutTest, TheBotStocksTheMetalRackAndARestartShowsItsShelfAndNoUse
     EXPECT_EQ(PlayFromTheFirstScene("wait 15\n"), 0);
     ShelfDetails* shelf = Row("MetalRackRow3");
     ASSERT_NE(shelf, nullptr);
-    EXPECT_EQ(shelf->shelfData.ItemCount, 10);
-    EXPECT_EQ(shelf->OccupiedSlots(), 10) << "the units stand in their slots again";
+    EXPECT_EQ(shelf->shelfData.ItemCount, 11);
+    EXPECT_EQ(shelf->OccupiedSlots(), 11) << "the units stand in their slots again";
     EXPECT_EQ(shelf->priceText->text, "$3.30");
     EXPECT_EQ(engine().Find("StarterBoxAquaMen"), nullptr);
     EXPECT_NE(engine().Find("StarterBoxBalls"), nullptr);
-    EXPECT_TRUE(log.Contains("  Shelf 2243 (MetalRackRow3): 10 x Aqua_Men at $3.30"));
+    EXPECT_TRUE(log.Contains("  Shelf 2243 (MetalRackRow3): 11 x Aqua_Men at $3.30"));
     EXPECT_TRUE(log.Contains("  Shelf 2142 (MetalRackRow2): 2 x Aqua_Men at $3.30"));
     EXPECT_TRUE(log.Contains("  Starter boxes in the store: StarterBoxBalls, StarterBoxOrangeJuice"));
     EXPECT_FALSE(log.Contains(LogLevel::Error, "script line"));

@@ -4,46 +4,34 @@
 // its green outline, the price panel shows the picture and a slider handle. The checks look for
 // what a player would notice (colourful pictures, the outline's colour), never exact pixels.
 #include <gtest/gtest.h>
-#include <stb/stb_image.h>
 
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
+
+#include "tests/window/OffscreenScene.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-struct Rgb {
-    int r, g, b;
-};
+using offscreen::Rgb;
 
 struct Shot {
     int code = -1;
     std::string log;
     int width = 0, height = 0;
-    stbi_uc* pixels = nullptr;
-    Shot() = default;
-    Shot(const Shot&) = delete;
-    Shot& operator=(const Shot&) = delete;
-    ~Shot() {
-        if (pixels) stbi_image_free(pixels);
-    }
+    offscreen::Picture picture;
     // x from the left, y from the top, as the picture is stored.
-    Rgb At(int x, int y) const {
-        const stbi_uc* p =
-            pixels + (static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)) * 3;
-        return {p[0], p[1], p[2]};
-    }
+    Rgb At(int x, int y) const { return picture.At(x, y); }
     template <typename Match>
     int Count(int x0, int y0, int x1, int y1, Match match) const {
-        int n = 0;
-        for (int y = std::max(0, y0); y < std::min(height, y1); ++y)
-            for (int x = std::max(0, x0); x < std::min(width, x1); ++x) n += match(At(x, y)) ? 1 : 0;
-        return n;
+        return picture.Count(x0, x1, y0, y1, match);
     }
+    bool Loaded() const { return !picture.pixels.empty(); }
 };
 
 // Plays the script from the first scene in a fresh data folder and captures frame `frames`.
@@ -62,8 +50,10 @@ void Capture(const std::string& name, const std::string& script, int frames, Sho
     std::ifstream logFile(dir / "log.txt");
     shot.log.assign(std::istreambuf_iterator<char>(logFile), {});
     shot.code = WEXITSTATUS(rc);
-    int n = 0;
-    if (shot.code == 0) shot.pixels = stbi_load(png.c_str(), &shot.width, &shot.height, &n, 3);
+    if (shot.code == 0 && offscreen::Load(png.string(), shot.picture)) {
+        shot.width = shot.picture.width;
+        shot.height = shot.picture.height;
+    }
     fs::remove_all(dir);
 }
 
@@ -83,7 +73,7 @@ const std::string kAtTheMetalRack =
 #define SKIP_WITHOUT_GL(shot)                                                       \
     if ((shot).code == 3) GTEST_SKIP() << "no OpenGL context here: " << (shot).log; \
     ASSERT_EQ((shot).code, 0) << (shot).log;                                        \
-    ASSERT_NE((shot).pixels, nullptr);                                              \
+    ASSERT_TRUE((shot).Loaded());                                              \
     ASSERT_EQ((shot).width, 640);                                                   \
     ASSERT_EQ((shot).height, 360)
 
@@ -106,6 +96,33 @@ TEST(StoreScreenshot, AnEmptyRowAimedAtWithABoxShowsItsGreenOutline) {
     const int green =
         shot.Count(100, 75, 540, 300, [](Rgb p) { return p.g > 180 && p.r < 100 && p.b < 100; });
     EXPECT_GT(green, 300) << "no green outline around the empty row the box fits";
+}
+
+// With a box of another kind aimed at the rack in a store with no goods, the rack's warning
+// and the guide's hint each stand on their own strip, with the scene between them: they do not
+// pile up into one block over the rack.
+TEST(StoreScreenshot, HintsOverTheRackStandApart) {
+    Shot shot;
+    Capture("hints", std::string(kArrive) +
+                         "walk-to StarterBoxOrangeJuice\naim StarterBoxOrangeJuice\nwait 0.3\npress PickUpBtn\n"
+                         "wait 1\nwalk-to MetalRackRow3\naim MetalRackRow3\nwait 3\n",
+            1500, shot);
+    SKIP_WITHOUT_GL(shot);
+    // Rows of the view's middle third mostly of one strip's colour (its words aside).
+    auto rowsOf = [&](auto match) {
+        std::vector<int> rows;
+        for (int y = 0; y < shot.height; ++y)
+            if (shot.Count(213, y, 427, y + 1, match) > 214 / 4) rows.push_back(y);
+        return rows;
+    };
+    const std::vector<int> warning = rowsOf([](Rgb p) { return p.r > 110 && p.g < 80 && p.b < 80; });
+    const std::vector<int> guide = rowsOf([](Rgb p) { return p.r < 50 && p.g < 55 && p.b < 80 && p.b > p.r + 5; });
+    ASSERT_GT(warning.size(), 10u) << "no warning strip over the rack";
+    ASSERT_GT(guide.size(), 10u) << "no hint strip";
+    // Rows from the top: the guide's strip above, the warning's below, scene rows between.
+    EXPECT_GT(warning.front() - guide.back(), 10) << "the hints touch: guide rows " << guide.front() << "-"
+                                                  << guide.back() << ", warning rows " << warning.front() << "-"
+                                                  << warning.back();
 }
 
 TEST(StoreScreenshot, ThePricePanelShowsThePictureAndTheSlidersHandle) {

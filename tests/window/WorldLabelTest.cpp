@@ -1,18 +1,11 @@
 // Labels outside a canvas float in the world where the camera sees their object (price tags).
 #include <gtest/gtest.h>
-#include <stb_image.h>
-
-#include <cstdlib>
-#include <filesystem>
-
-#include <unistd.h>
 
 #include "platform/Camera.h"
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
 #include "platform/Text.h"
-#include "runner/Harness.h"
-#include "window/WindowFrontEnd.h"
+#include "tests/window/OffscreenScene.h"
 
 using namespace platform;
 
@@ -20,19 +13,8 @@ namespace {
 
 // Counts strongly red pixels of a screenshot with a label placed at the given world point.
 int RedPixelsWithLabelAt(Vector3 labelPosition, const std::string& words) {
-    setenv("SDL_VIDEODRIVER", "offscreen", 1);
-    auto dir = std::filesystem::temp_directory_path() / ("toystore-label-" + std::to_string(::getpid()));
-    std::filesystem::remove_all(dir);
-    runner::Options options;
-    options.dataDir = (dir / "data").string();
-    options.screenshot = (dir / "label.png").string();
-    options.frames = 2;
-    options.width = 320;
-    options.height = 240;
-    int code = -1;
-    {
-        runner::Harness harness(options);
-        Engine& e = harness.engine();
+    offscreen::Picture shot;
+    const int code = offscreen::Draw("label", 320, 240, 2, [&](Engine& e) {
         GameObject& eye = e.CreateObject("Main Camera");
         eye.tag = "MainCamera";
         eye.localPosition = {0, 0, -3};
@@ -44,22 +26,10 @@ int RedPixelsWithLabelAt(Vector3 labelPosition, const std::string& words) {
         auto& text = tag.AddComponent<Text>(words);
         text.color = Color::Red();
         text.worldHeight = 0.5f;
-        code = window::RunWindow(harness);
-    }
+    }, shot);
     if (code == window::kNoWindowExitCode) return -1;
     EXPECT_EQ(code, 0);
-    int w = 0, h = 0, n = 0;
-    stbi_uc* png = stbi_load(options.screenshot->c_str(), &w, &h, &n, 3);
-    int red = 0;
-    if (png) {
-        for (int i = 0; i < w * h; ++i) {
-            const stbi_uc* p = png + static_cast<size_t>(i) * 3;
-            if (p[0] > 180 && p[1] < 90 && p[2] < 90) ++red;
-        }
-        stbi_image_free(png);
-    }
-    std::filesystem::remove_all(dir);
-    return red;
+    return shot.Count(0, shot.width, 0, shot.height, [](offscreen::Rgb p) { return p.r > 180 && p.g < 90 && p.b < 90; });
 }
 
 TEST(WorldLabel, ShowsInFrontOfTheCameraAndNotBehindIt) {
