@@ -1,6 +1,6 @@
 #pragma once
-// One offscreen GL 3.3 window with the scene and interface renderers, shared by every render
-// benchmark of the run (opening a context per benchmark would be measured otherwise).
+// One offscreen GL 3.3 (or GL ES 3.0) window with the scene and interface renderers, shared by
+// every render benchmark of the run (opening a context per benchmark would be measured otherwise).
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -31,6 +31,9 @@ inline OffscreenGl& SharedOffscreenGl(int width, int height) {
         o.width = width;
         o.height = height;
         o.vsync = false;
+        // The phone's API, to compare: TOYSTORE_BENCH_GLES=1.
+        const char* gles = std::getenv("TOYSTORE_BENCH_GLES");
+        o.gles = gles && *gles && *gles != '0';
         g.win = window::Window::Open(o, &g.error);
         if (!g.win) return g;
         g.renderer = std::make_unique<window::GlRenderer>();
@@ -46,7 +49,7 @@ inline OffscreenGl& SharedOffscreenGl(int width, int height) {
 inline OffscreenGl* CurrentOffscreenGl(benchmark::State& state, int width, int height) {
     OffscreenGl& gl = SharedOffscreenGl(width, height);
     if (!gl.win) {
-        state.SkipWithError(("no OpenGL 3.3 context: " + gl.error).c_str());
+        state.SkipWithError(("no OpenGL context: " + gl.error).c_str());
         return nullptr;
     }
     gl.win->MakeCurrent();

@@ -151,6 +151,8 @@ void RunFrames(benchmark::State& state, void (*build)(Engine&)) {
     bench::OffscreenGl& gl = *context;
     Engine engine;
     RenderSettings::Of(engine).SetScreenSize({kWidth, kHeight});
+    // range(0): edge smoothing off or on; the difference is its cost.
+    RenderSettings::Of(engine).smoothEdges = state.range(0) != 0;
     build(engine);
     BuildHud(engine);
     auto frame = [&] {
@@ -176,7 +178,7 @@ void BM_RenderShopFloor(benchmark::State& state) {
     RunFrames(state, BuildShopFloor);
 }
 
-BENCHMARK(BM_RenderShopCorner)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_RenderShopFloor)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_RenderShopCorner)->ArgName("smooth")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_RenderShopFloor)->ArgName("smooth")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace

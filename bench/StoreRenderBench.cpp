@@ -2,7 +2,7 @@
 // renderer in the sandbox): the full store of the logic benchmark (every row stocked, the
 // customer crowd at its largest with shoppers inside, boxes lying about, the clock running),
 // seen from the player's start at the entrance, on a quality preset with the player's shadow
-// setting. Each iteration is one whole frame: the game's frame, the scene, the interface, and
+// setting, its edges smoothed as the preset says or as asked. Each iteration is one whole frame: the game's frame, the scene, the interface, and
 // the wait for the GL to finish. items_per_second is the frame rate. With TOYSTORE_BENCH_SHOTS
 // naming a folder, each case leaves a picture of its last frame there, to look at.
 #include <benchmark/benchmark.h>
@@ -38,10 +38,12 @@ void BM_RenderFullStore(benchmark::State& state) {
     RenderSettings& rs = RenderSettings::Of(engine);
     rs.SetScreenSize({kWidth, kHeight});
     // range(0): the quality preset; range(1): its multisampling (-1, as a player gets it), or
-    // that many samples; range(2): the player's shadow setting; range(3): the expansion steps.
+    // that many samples; range(2): the player's shadow setting; range(3): the expansion steps;
+    // range(4): edge smoothing (-1, as the preset has it, or 0 off, 1 on).
     rs.SetQualityLevel(static_cast<int>(state.range(0)));
     if (state.range(1) >= 0) rs.antiAliasing = static_cast<int>(state.range(1));
     rs.shadowsWanted = state.range(2) != 0;
+    if (state.range(4) >= 0) rs.smoothEdges = state.range(4) != 0;
     const float frameTime = store.harness->options().frameTime;
     auto frame = [&] {
         store.harness->Step();
@@ -68,7 +70,7 @@ void BM_RenderFullStore(benchmark::State& state) {
         frame();
         window::WriteScreenshot(std::string(folder) + "/store_" + std::to_string(state.range(0)) + "_" +
                                     std::to_string(state.range(1)) + "_" + std::to_string(state.range(2)) + "_" +
-                                    std::to_string(state.range(3)) + ".png",
+                                    std::to_string(state.range(3)) + "_" + std::to_string(state.range(4)) + ".png",
                                 kWidth, kHeight);
     }
     CALLGRIND_STOP_INSTRUMENTATION;
@@ -80,6 +82,7 @@ void BM_RenderFullStore(benchmark::State& state) {
     }
     state.counters["drawn"] = gl.renderer->LastFrame().drawn;
     state.counters["batches"] = gl.renderer->LastFrame().batches;
+    state.counters["smoothed"] = gl.renderer->LastFrame().edgesSmoothed ? 1 : 0;
     state.counters["labels"] = gl.renderer->LastFrame().labels;
     state.counters["moving_casters"] = gl.renderer->LastFrame().movingCasters;
     state.counters["still_redraws"] = benchmark::Counter(stillRedraws, benchmark::Counter::kAvgIterations);
@@ -89,13 +92,14 @@ void BM_RenderFullStore(benchmark::State& state) {
 }
 
 BENCHMARK(BM_RenderFullStore)
-    ->ArgNames({"quality", "msaa", "shadows", "steps"})
-    ->Args({2, -1, 1, 0})
-    ->Args({2, -1, 1, 8})  // the largest store
-    ->Args({2, 4, 1, 0})
-    ->Args({2, 0, 0, 0})
-    ->Args({1, -1, 1, 0})
-    ->Args({0, -1, 1, 0})
+    ->ArgNames({"quality", "msaa", "shadows", "steps", "smooth"})
+    ->Args({2, -1, 1, 0, -1})
+    ->Args({2, -1, 1, 0, 0})
+    ->Args({2, -1, 1, 8, -1})  // the largest store
+    ->Args({2, 4, 1, 0, 0})
+    ->Args({2, 0, 0, 0, -1})
+    ->Args({1, -1, 1, 0, -1})
+    ->Args({0, -1, 1, 0, -1})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
     // A fixed number of frames, for counting instructions under callgrind.

@@ -37,11 +37,12 @@ RenderSettings& RenderSettings::Get() {
 const std::vector<QualityPreset>& RenderSettings::Presets() {
     // Weak phones get no shadows and only the sun; the top preset lights lamps per pixel and
     // softens its shadows. None multisamples: on a software renderer four samples cost more
-    // than the whole rest of the frame (antiAliasing can still be set on its own).
+    // than the whole rest of the frame (antiAliasing can still be set on its own); the two upper
+    // ones smooth their edges after drawing instead, which costs a small share of it.
     static const std::vector<QualityPreset> presets = {
-        {"Low", ShadowQuality::Disable, 0, 20, 0},
-        {"Medium", ShadowQuality::HardOnly, 2, 40, 0},
-        {"High", ShadowQuality::All, 4, 70, 0},
+        {"Low", ShadowQuality::Disable, 0, 20, 0, false},
+        {"Medium", ShadowQuality::HardOnly, 2, 40, 0, true},
+        {"High", ShadowQuality::All, 4, 70, 0, true},
     };
     return presets;
 }
@@ -57,6 +58,7 @@ void RenderSettings::SetQualityLevel(int level, bool /*applyExpensiveChanges*/) 
     pixelLightCount = q.pixelLightCount;
     shadowDistance = q.shadowDistance;
     antiAliasing = q.antiAliasing;
+    smoothEdges = q.smoothEdges;
 }
 
 void RenderSettings::SetTargetFrameRate(int framesPerSecond) {

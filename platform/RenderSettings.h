@@ -28,6 +28,7 @@ struct QualityPreset {
     int pixelLightCount = 4;    // point lights lit per pixel; the rest are left out
     float shadowDistance = 40;  // metres from the camera
     int antiAliasing = 0;       // samples; 0 is off
+    bool smoothEdges = false;   // edges softened after drawing, where nothing multisamples
 };
 
 class RenderSettings : public EngineSystem {
@@ -66,6 +67,9 @@ public:
     int pixelLightCount = 4;
     float shadowDistance = 70;
     int antiAliasing = 0;  // multisamples of the scene; 0 or 1 is off
+    // Jagged edges blended after the scene is drawn, at a small fixed cost per pixel (far less
+    // than multisampling on a software renderer). Multisampled scenes need none of it.
+    bool smoothEdges = true;
     // The player's own switch on top of the quality: shadows show only when both allow them.
     bool shadowsWanted = true;
     bool ShadowsOn() const { return shadowsWanted && shadows != ShadowQuality::Disable; }

@@ -73,6 +73,7 @@ const char* Usage() {
            "  --screenshot FILE   write a PNG of frame --frames N and exit\n"
            "  --frames N          frame number for --screenshot\n"
            "  --width W --height H  window size (default 1280 x 720)\n"
+           "  --gles              the window draws with OpenGL ES 3.0 (a phone's API)\n"
            "  --ads none|local|FILE  the ad network: none fills no ad (headless default), local\n"
            "                      plays data/ads.json (the window's default), or a file like it\n"
            "  --remote-config FILE  remote configuration values (default data/remote_config.json)\n"
@@ -105,6 +106,8 @@ std::optional<Options> ParseCommandLine(const std::vector<std::string>& args, st
         std::string v;
         if (a == "--headless")
             o.headless = true;
+        else if (a == "--gles")
+            o.gles = true;
         else if (a == "--demo")
             o.demo = true;
         else if (a == "--help" || a == "-h")

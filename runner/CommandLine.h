@@ -32,6 +32,7 @@ struct Options {
     std::optional<std::string> screenshot;
     int frames = 0;  // with --screenshot: the frame to capture
     int width = 1280, height = 720;
+    bool gles = false;  // the window draws on OpenGL ES 3.0, as on a phone
     platform::DateTime startTime = DefaultStartTime();  // headless: the wall clock at the start
     // The ad network: "none", "local" or a file like data/ads.json; empty: none headless, local
     // in the window.

@@ -8,6 +8,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev libbullet-dev
   librecast-dev
   libsdl2-dev libimgui-dev libstb-dev libgl-dev libegl-dev libgl1-mesa-dri fonts-dejavu-core xvfb xauth
+  libgles2
   libfreetype-dev fonts-noto-color-emoji
   libglib2.0-dev dbus
 )

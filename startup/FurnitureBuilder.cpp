@@ -192,8 +192,8 @@ void FurnitureBuilder::Build(SceneContext& scene) {
     if (shopfloor::StoreExpansion* expansion = scene.store.expansion)
         placed.bounds = expansion->BoundsAt(expansion->Steps());
     placed.parent = scene.store.root;
-    for (const auto& product : gm->itemData)
-        if (!product.iscartItem) placed.allPlacedObjectsPrefabs.push_back(product.boxPrefab);
+    // Every product's box, the cotton candy bottles' included: a box of bottles lies about as any other.
+    for (const auto& product : gm->itemData) placed.allPlacedObjectsPrefabs.push_back(product.boxPrefab);
     for (const auto& item : scene.content.catalogue.furniture) placed.allPlacedObjectsPrefabs.push_back(item.boxPrefab);
     for (const auto& box : scene.layout.boxes) placed.allPlacedObjectsPrefabs.push_back(box.name);
     auto& racks = root.AddComponent<shopfloor::RackSaveManager>();

@@ -39,7 +39,8 @@ bool MendLoadedOrder(OrderDeatils& order, const std::vector<core::ItemData>& pro
         if (!known) return fail("the catalogue has no furniture named '" + order.orderRackName + "'");
     } else {
         const auto index = static_cast<size_t>(order.orderName);
-        if (static_cast<int>(order.orderName) < 0 || index >= products.size() || products[index].iscartItem)
+        // Cotton candy bottles are ordered like any product (the cart's tab), so their orders load too.
+        if (static_cast<int>(order.orderName) < 0 || index >= products.size())
             return fail("the shop sells no product " + std::to_string(static_cast<int>(order.orderName)));
     }
     order.itemsCount = std::clamp(order.itemsCount, kMinBoxes, kMaxBoxes);

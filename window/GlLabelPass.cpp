@@ -95,9 +95,9 @@ void GlRenderer::QueryLabels(Engine& engine, const Camera& camera, int width, in
     for (size_t i = 0; i < labels.size(); ++i) {
         for (int pass = 0; pass < 2; ++pass) {
             glDepthFunc(pass == 0 ? GL_ALWAYS : GL_LEQUAL);
-            glBeginQuery(GL_SAMPLES_PASSED, queries_[i * 2 + static_cast<size_t>(pass)]);
+            glBeginQuery(sampleQuery_, queries_[i * 2 + static_cast<size_t>(pass)]);
             glDrawArrays(GL_TRIANGLE_STRIP, static_cast<GLint>(i * 4), 4);
-            glEndQuery(GL_SAMPLES_PASSED);
+            glEndQuery(sampleQuery_);
         }
         labels_.push_back({labels[i], queries_[i * 2], queries_[i * 2 + 1]});
     }

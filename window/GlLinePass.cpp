@@ -83,8 +83,12 @@ void GlRenderer::DrawLines(Engine& engine, const Camera& camera) {
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
-    glMultiDrawArrays(GL_TRIANGLE_STRIP, lineStarts_.data(), lineCounts_.data(),
-                      static_cast<GLsizei>(lineStarts_.size()));
+    // GL ES has no multi-draw: a call per band there.
+    if (gles_)
+        for (size_t i = 0; i < lineStarts_.size(); ++i) glDrawArrays(GL_TRIANGLE_STRIP, lineStarts_[i], lineCounts_[i]);
+    else
+        glMultiDrawArrays(GL_TRIANGLE_STRIP, lineStarts_.data(), lineCounts_.data(),
+                          static_cast<GLsizei>(lineStarts_.size()));
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
     glEnable(GL_CULL_FACE);

@@ -20,6 +20,11 @@ using namespace platform;
 
 namespace {
 
+// Objects smaller than this on screen (their bounding radius, in pixels) keep their edges as
+// they are: the steps along them are a few pixels long, and a store's worth of small goods would
+// cost more lines than everything else together.
+constexpr float kSmoothedFromPixels = 12;
+
 // Rotation times inverse scale: turns object-space normals into world space, also under
 // uneven scale. Column-major, as the shaders take it.
 void NormalMatrix(Quaternion rotation, Vector3 scale, float out[9]) {
@@ -177,6 +182,7 @@ void GlRenderer::DrawCamera(Engine& engine, const Camera& camera, int width, int
         item.mesh = MeshFor(shape);
         if (!item.mesh) continue;
         item.shape = &shape;
+        item.pixels = pixels;
         item.renderer = r;
         NormalMatrix(p.rotation, p.scale, item.normal);
         item.mirrored = p.scale.x * p.scale.y * p.scale.z < 0;
@@ -211,8 +217,11 @@ void GlRenderer::DrawCamera(Engine& engine, const Camera& camera, int width, int
     // plain draw: llvmpipe sets up each instance of an instanced draw anew, which cost the full
     // store more than all its vertices.
     litVertices_.Begin();
-    for (auto* list : {&opaque_, &transparent_})
-        for (DrawItem& item : *list) AppendWorldVertices(item);
+    for (DrawItem& item : opaque_) {
+        AppendWorldVertices(item);
+        if (smoothing_ && item.pixels >= kSmoothedFromPixels) litVertices_.AddEdges(item.mesh->edges);
+    }
+    for (DrawItem& item : transparent_) AppendWorldVertices(item);
     litVertices_.Upload();
 
     glEnable(GL_DEPTH_TEST);

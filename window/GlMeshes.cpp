@@ -44,6 +44,7 @@ const GlRenderer::GpuMesh* GlRenderer::MeshFor(const std::shared_ptr<const Mesh>
     GpuMesh g;
     g.source = mesh;
     g.indexCount = static_cast<int>(mesh->triangles.size());
+    g.edges = SmoothedEdges(*mesh);
     glGenVertexArrays(1, &g.vao);
     glGenBuffers(1, &g.vbo);
     glGenBuffers(1, &g.ebo);

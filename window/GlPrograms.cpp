@@ -1,6 +1,7 @@
 #include "window/GlRenderer.h"
 #include "window/GlRendererInternal.h"
 
+#include <cstring>
 #include <string>
 
 #include "platform/Log.h"
@@ -31,10 +32,16 @@ unsigned Compile(GLenum kind, const char* source, std::string* error) {
 
 }  // namespace
 
+bool GlesContext() {
+    const auto* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+    return version && std::strncmp(version, "OpenGL ES", 9) == 0;
+}
+
 unsigned Link(const char* vertex, const char* fragment, std::string* error) {
-    GLuint vs = Compile(GL_VERTEX_SHADER, vertex, error);
+    const std::string prologue = ShaderPrologue(GlesContext());
+    GLuint vs = Compile(GL_VERTEX_SHADER, (prologue + vertex).c_str(), error);
     if (!vs) return 0;
-    GLuint fs = Compile(GL_FRAGMENT_SHADER, fragment, error);
+    GLuint fs = Compile(GL_FRAGMENT_SHADER, (prologue + fragment).c_str(), error);
     if (!fs) {
         glDeleteShader(vs);
         return 0;

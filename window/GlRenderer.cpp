@@ -40,6 +40,9 @@ GlRenderer::~GlRenderer() {
         if (shadowTexture_[i]) glDeleteTextures(1, &shadowTexture_[i]);
         if (shadowFbo_[i]) glDeleteFramebuffers(1, &shadowFbo_[i]);
     }
+    if (smoothProgram_) glDeleteProgram(smoothProgram_);
+    if (smoothColor_) glDeleteTextures(1, &smoothColor_);
+    if (smoothFbo_) glDeleteFramebuffers(1, &smoothFbo_);
     if (msaaFbo_) glDeleteFramebuffers(1, &msaaFbo_);
     if (msaaColor_) glDeleteRenderbuffers(1, &msaaColor_);
     if (msaaDepth_) glDeleteRenderbuffers(1, &msaaDepth_);
@@ -47,6 +50,8 @@ GlRenderer::~GlRenderer() {
 
 bool GlRenderer::Init(std::string* error) {
     lit_.assign(kVariants, LitProgram{});
+    gles_ = GlesContext();
+    sampleQuery_ = gles_ ? GL_ANY_SAMPLES_PASSED : GL_SAMPLES_PASSED;
     outlineProgram_ = Link(kOutlineVertex, kOutlineFragment, error);
     lineProgram_ = outlineProgram_ ? Link(kLineVertex, kLineFragment, error) : 0;
     if (!lineProgram_) return false;
@@ -65,6 +70,18 @@ bool GlRenderer::Init(std::string* error) {
         shadowViewProj_ = glGetUniformLocation(shadowProgram_, "uViewProj");
     else
         Log::Warning("No shadows: {}", shadowError);
+    // Nor, without the smoothing shader, smoothed edges.
+    std::string smoothError;
+    smoothProgram_ = Link(kSmoothVertex, kSmoothFragment, &smoothError);
+    if (smoothProgram_) {
+        smoothViewProj_ = glGetUniformLocation(smoothProgram_, "uViewProj");
+        smoothCameraPos_ = glGetUniformLocation(smoothProgram_, "uCameraPos");
+        smoothTexel_ = glGetUniformLocation(smoothProgram_, "uTexel");
+        smoothScene_ = glGetUniformLocation(smoothProgram_, "uScene");
+        smoothLast_ = glGetUniformLocation(smoothProgram_, "uLast");
+    } else {
+        Log::Warning("Edges are not smoothed: {}", smoothError);
+    }
 
     litVertices_.Init();
     casterVertices_.Init();
@@ -97,6 +114,7 @@ bool GlRenderer::Init(std::string* error) {
 // ---- frame ----
 
 void GlRenderer::Render(Engine& engine, int width, int height) {
+    FinishScene();
     stats_ = {};
     if (!ready_ || width < 1 || height < 1) return;
     if (++frames_ % 600 == 0) PurgeMeshes();
@@ -139,9 +157,30 @@ void GlRenderer::Render(Engine& engine, int width, int height) {
     } else {
         warnedNoCamera_ = false;
     }
-    ResolveSceneTarget(windowWidth, windowHeight);
+    smoothing_ = smoothing_ && !cameras_.empty();
+    finishWidth_ = windowWidth;
+    finishHeight_ = windowHeight;
+    finishPending_ = true;
+    if (!smoothing_) FinishScene();
     // The scene goes to the rasteriser now, and is drawn while the interface is laid out.
     glFlush();
+    RestoreState();
+}
+
+void GlRenderer::FinishScene() {
+    if (!finishPending_) return;
+    finishPending_ = false;
+    if (smoothing_) {
+        glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo_);
+        glViewport(0, 0, sceneWidth_, sceneHeight_);
+        SmoothEdges(sceneWidth_, sceneHeight_);
+    }
+    ResolveSceneTarget(finishWidth_, finishHeight_);
+    glViewport(0, 0, finishWidth_, finishHeight_);
+    RestoreState();
+}
+
+void GlRenderer::RestoreState() {
     glBindVertexArray(0);
     glUseProgram(0);
     glDisable(GL_STENCIL_TEST);

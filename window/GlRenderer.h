@@ -96,8 +96,12 @@ public:
     // frame has been drawn since the last hand-over (the labels may have gone since).
     std::optional<std::vector<platform::Text*>> TakeFrameWorldLabels();
 
-    // Draws one frame of the engine's scene into the current framebuffer.
+    // Draws one frame of the engine's scene into the current framebuffer. Where the edges are
+    // smoothed, the last step waits for the scene to be drawn, so it is left to FinishScene: the
+    // interface renderer calls it once it has laid out its frame, and whoever reads the picture
+    // without drawing an interface calls it first.
     void Render(platform::Engine& engine, int width, int height);
+    void FinishScene();
 
     struct Stats {
         int cameras = 0;
@@ -109,6 +113,7 @@ public:
         int labels = 0;  // world labels tested for what stands in front of them
         bool stillShadowsDrawn = false;  // the still casters' shadow map was drawn again
         int movingCasters = 0;           // casters drawn into this frame's shadow map
+        bool edgesSmoothed = false;      // the scene went through the edge smoothing
     };
     const Stats& LastFrame() const { return stats_; }
 
@@ -117,6 +122,7 @@ private:
         std::weak_ptr<const platform::Mesh> source;
         unsigned vao = 0, vbo = 0, ebo = 0;
         int indexCount = 0;
+        std::vector<uint32_t> edges;  // pairs of vertices: the lines edge smoothing draws
     };
     // One compiled variant of the lit shader. Light counts, texturing and fog are compiled in,
     // so the software rasterisers of small machines run no loops or branches per pixel.
@@ -156,6 +162,7 @@ private:
         int variant;
         unsigned texture;
         float distance;
+        float pixels;  // its bounding radius on screen
         const platform::Outline* outline;
         int pointCount;
         uint8_t points[4];  // indices into points_, nearest first
@@ -199,6 +206,13 @@ private:
     // than the window under a render size limit; sets sceneWidth_ and sceneHeight_.
     void BindSceneTarget(platform::Engine& engine, int width, int height);
     void ResolveSceneTarget(int width, int height);
+    // Edge smoothing, after each camera has drawn: the picture so far is copied into
+    // smoothColor_, and the edges of the opaque objects it drew (their meshes' creases and
+    // outlines, as lines) are drawn again through the smoothing shader, which reads the copy.
+    // Only the pixels on edges pay for it.
+    void SmoothEdges(int width, int height);
+    // Leaves the GL as the interface renderer expects it.
+    void RestoreState();
     // Draws count items that share mesh, shader, texture and lamps in one call.
     void Draw(const DrawItem* items, int count);
     void DrawOutlines(int width, int height);
@@ -213,6 +227,10 @@ private:
     void KeepLastLabelResults();
 
     bool ready_ = false;
+    // An OpenGL ES context (a phone's): no multi-draw, and occlusion queries that only say
+    // whether any pixel passed, so a label counts as hidden only when it is wholly behind.
+    bool gles_ = false;
+    unsigned sampleQuery_ = 0;
     std::vector<LitProgram> lit_;
     unsigned outlineProgram_ = 0, lineProgram_ = 0, shadowProgram_ = 0;
     int shadowViewProj_ = -1;
@@ -246,6 +264,13 @@ private:
     int msaaWidth_ = 0, msaaHeight_ = 0, msaaSamples_ = 0;
     int sceneWidth_ = 0, sceneHeight_ = 0;
     bool msaaFailed_ = false, scaledFailed_ = false;
+    unsigned smoothProgram_ = 0, smoothColor_ = 0, smoothFbo_ = 0;
+    int smoothViewProj_ = -1, smoothCameraPos_ = -1, smoothTexel_ = -1, smoothScene_ = -1, smoothLast_ = -1;
+    int smoothWidth_ = 0, smoothHeight_ = 0;
+    bool smoothFailed_ = false, smoothing_ = false;  // smoothing_: this frame's cameras smooth
+    // The frame drawn waits for FinishScene, to go onto a window of this size.
+    bool finishPending_ = false;
+    int finishWidth_ = 0, finishHeight_ = 0;
     uint64_t trimsSeen_ = 0;  // the memory trims asked for that were done
     int oModel_ = -1, oViewProj_ = -1, oNormalMat_ = -1, oViewport_ = -1, oWidth_ = -1, oColor_ = -1,
         oCameraPos_ = -1, lViewProj_ = -1;

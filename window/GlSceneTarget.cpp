@@ -1,6 +1,7 @@
 // The framebuffer the cameras draw into. Multisample anti-aliasing: on the presets that ask for
 // it the cameras draw into a multisampled framebuffer of the window's size, resolved onto the
-// window at the end of the scene. A lowered render size (a slow device): the cameras draw into a
+// window at the end of the scene. Where nothing multisamples, the edges of what each camera drew
+// are smoothed after it (GlSmoothPass). A lowered render size (a slow device): the cameras draw into a
 // smaller plain framebuffer, stretched onto the window. The interface is drawn on the window
 // afterwards at the window's own size, so its text stays sharp.
 #include "window/GlRenderer.h"
@@ -32,6 +33,7 @@ void GlRenderer::BindSceneTarget(Engine& engine, int width, int height) {
     // stretched onto the window in one blit: it goes without multisampling.
     const int samples = scaled ? 0 : std::min(settings.antiAliasing, static_cast<int>(most));
     const bool multisampled = samples > 1 && !msaaFailed_;
+    smoothing_ = settings.smoothEdges && !multisampled && smoothProgram_ && !smoothFailed_;
     if (!multisampled && !scaled) {
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
         return;

@@ -241,7 +241,7 @@ void main() {
 // The outline is the object's shell pushed out by a fixed number of pixels along its smoothed
 // normals (so cube corners stay closed); the stencil left by the object itself keeps the shell
 // off the object's own pixels, leaving a band around the silhouette.
-const char* kOutlineVertex = R"(#version 330 core
+const char* kOutlineVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 3) in vec3 aOutlineNormal;
 uniform mat4 uModel;
@@ -268,24 +268,24 @@ void main() {
 }
 )";
 
-const char* kOutlineFragment = R"(#version 330 core
+const char* kOutlineFragment = R"(
 uniform vec4 uColor;
 out vec4 fragColor;
 void main() { fragColor = uColor; }
 )";
 
 // Depth only, from the shadow-casting light, of vertices placed in the world already.
-const char* kShadowVertex = R"(#version 330 core
+const char* kShadowVertex = R"(
 layout(location = 0) in vec3 aPosition;
 uniform mat4 uViewProj;
 void main() { gl_Position = uViewProj * vec4(aPosition, 1.0); }
 )";
 
-const char* kShadowFragment = R"(#version 330 core
+const char* kShadowFragment = R"(
 void main() {}
 )";
 
-const char* kLineVertex = R"(#version 330 core
+const char* kLineVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec4 aColor;
 uniform mat4 uViewProj;
@@ -296,10 +296,61 @@ void main() {
 }
 )";
 
-const char* kLineFragment = R"(#version 330 core
+const char* kLineFragment = R"(
 in vec4 vColor;
 out vec4 fragColor;
 void main() { fragColor = vColor; }
+)";
+
+// Edge smoothing: the edges of the objects drawn, as lines over a copy of the picture. Each line
+// is slid a little towards the eye, so the edges in view pass the depth test and those behind a
+// solid object do not. A pixel whose four diagonal neighbours differ little in brightness
+// (inside a face, or an edge against a like colour) is left as it is; across an edge it is
+// blended along the edge (at right angles to the brightness slope), by a short and a long
+// reach, the long one taken unless it brings in a colour from beyond the neighbourhood.
+const char* kSmoothVertex = R"(
+layout(location = 0) in vec3 aPosition;
+uniform mat4 uViewProj;
+uniform vec3 uCameraPos;
+void main() {
+    vec3 toEye = uCameraPos - aPosition;
+    float dist = length(toEye);
+    vec3 world = aPosition + toEye / max(dist, 1e-5) * min(0.05, dist * 0.01);
+    gl_Position = uViewProj * vec4(world, 1.0);
+}
+)";
+
+const char* kSmoothFragment = R"(
+uniform sampler2D uScene;  // the picture as drawn, pixel for pixel
+uniform vec2 uTexel;       // one pixel in texture coordinates
+uniform ivec2 uLast;       // its last pixel
+out vec4 fragColor;
+
+float Luma(vec3 c) { return dot(c, vec3(0.299, 0.587, 0.114)); }
+float LumaAt(ivec2 p) { return Luma(texelFetch(uScene, clamp(p, ivec2(0), uLast), 0).rgb); }
+
+void main() {
+    ivec2 p = ivec2(gl_FragCoord.xy);
+    float m = LumaAt(p);
+    float nw = LumaAt(p + ivec2(-1, 1));
+    float ne = LumaAt(p + ivec2(1, 1));
+    float sw = LumaAt(p + ivec2(-1, -1));
+    float se = LumaAt(p + ivec2(1, -1));
+    float lo = min(m, min(min(nw, ne), min(sw, se)));
+    float hi = max(m, max(max(nw, ne), max(sw, se)));
+    if (hi - lo < max(1.0 / 32.0, hi * 0.125)) discard;
+    vec2 along = vec2((sw + se) - (nw + ne), (nw + sw) - (ne + se));
+    // Normalised on its shorter side, so a nearly straight edge reaches far along itself.
+    float soften = max((nw + ne + sw + se) * (0.25 / 8.0), 1.0 / 128.0);
+    along = clamp(along / (min(abs(along.x), abs(along.y)) + soften), vec2(-8.0), vec2(8.0)) * uTexel;
+    vec2 uv = gl_FragCoord.xy * uTexel;
+    vec3 shortReach = 0.5 * (texture(uScene, uv - along * (1.0 / 6.0)).rgb +
+                             texture(uScene, uv + along * (1.0 / 6.0)).rgb);
+    vec3 longReach = shortReach * 0.5 + 0.25 * (texture(uScene, uv - along * 0.5).rgb +
+                                                texture(uScene, uv + along * 0.5).rgb);
+    float l = Luma(longReach);
+    fragColor = vec4((l < lo || l > hi) ? shortReach : longReach, 1.0);
+}
 )";
 
 int Variant(bool textured, bool fog, int dirCount, int pointCount, int shadow) {
@@ -307,12 +358,18 @@ int Variant(bool textured, bool fog, int dirCount, int pointCount, int shadow) {
 }
 
 std::string VariantHeader(int variant) {
-    // Soft shadows fetch four texels at once where the driver can.
-    return "#version 330 core\n#extension GL_ARB_texture_gather : enable\n#define TEXTURED " +
-           std::to_string(variant & 1) + "\n#define FOG " + std::to_string((variant >> 1) & 1) +
+    return "#define TEXTURED " + std::to_string(variant & 1) + "\n#define FOG " + std::to_string((variant >> 1) & 1) +
            "\n#define DIR_COUNT " + std::to_string((variant >> 2) & 3) + "\n#define POINT_COUNT " +
            std::to_string((variant >> 4) & 7) + "\n#define SHADOW " + std::to_string((variant >> 7) & 3) +
            "\n" + kLitCommon;
+}
+
+std::string ShaderPrologue(bool gles) {
+    // A phone's GL ES wants every float's precision said; the lit shader's world positions and
+    // the shadow map's depths need all of it. Desktop GL fetches four shadow texels at once where
+    // the driver can (ES 3.0 has no gather, and the soft shadows take the four fetches).
+    if (gles) return "#version 300 es\nprecision highp float;\nprecision highp int;\nprecision highp sampler2D;\n";
+    return "#version 330 core\n#extension GL_ARB_texture_gather : enable\n";
 }
 
 }  // namespace window

@@ -79,7 +79,8 @@ bool GlRenderer::EnsureShadowMap(int size) {
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_NONE);
         glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_[i]);
         glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowTexture_[i], 0);
-        glDrawBuffer(GL_NONE);
+        const GLenum noColour = GL_NONE;
+        glDrawBuffers(1, &noColour);
         glReadBuffer(GL_NONE);
         complete = complete && glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
     }

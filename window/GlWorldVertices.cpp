@@ -17,6 +17,26 @@ constexpr uint32_t kMinDeadToRefill = 4096;
 // Changed objects closer than this many vertices in the buffer go up in one piece.
 constexpr uint32_t kJoinGap = 64;
 
+// The mesh's vertex indices, moved to where its vertices are in the buffer.
+void Append(std::vector<uint32_t>& list, const std::vector<uint32_t>& meshIndices, uint32_t first) {
+    const size_t start = list.size();
+    list.resize(start + meshIndices.size());
+    uint32_t* out = list.data() + start;
+    for (size_t i = 0; i < meshIndices.size(); ++i) out[i] = first + meshIndices[i];
+}
+
+// Sends an index list into its element buffer (bound), which grows by half when it is short.
+void SendIndices(const std::vector<uint32_t>& list, size_t& room) {
+    if (list.size() > room) {
+        room = std::max(list.size(), room * 3 / 2);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(room * sizeof(uint32_t)), nullptr,
+                     GL_DYNAMIC_DRAW);
+    }
+    if (!list.empty())
+        glBufferSubData(GL_ELEMENT_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(list.size() * sizeof(uint32_t)),
+                        list.data());
+}
+
 }  // namespace
 
 GlWorldVertices::GlWorldVertices(std::vector<int> attributeSizes) : sizes_(std::move(attributeSizes)) {
@@ -27,6 +47,7 @@ void GlWorldVertices::Init() {
     glGenVertexArrays(1, &vao_);
     glGenBuffers(1, &vbo_);
     glGenBuffers(1, &ebo_);
+    glGenBuffers(1, &edgeEbo_);
     glBindVertexArray(vao_);
     glBindBuffer(GL_ARRAY_BUFFER, vbo_);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ebo_);
@@ -44,11 +65,13 @@ void GlWorldVertices::Release() {
     glDeleteVertexArrays(1, &vao_);
     glDeleteBuffers(1, &vbo_);
     glDeleteBuffers(1, &ebo_);
-    vao_ = vbo_ = ebo_ = 0;
+    glDeleteBuffers(1, &edgeEbo_);
+    vao_ = vbo_ = ebo_ = edgeEbo_ = 0;
 }
 
 void GlWorldVertices::Begin() {
     indices_.clear();
+    edges_.clear();
     if (++pass_ % 64 == 0)
         for (auto it = slots_.begin(); it != slots_.end();) {
             if (it->second.used + kForgetAfter < pass_) {
@@ -88,12 +111,14 @@ int GlWorldVertices::Add(const void* owner, const std::shared_ptr<const platform
         changed_.emplace_back(slot.first, slot.count);
         *place = vertices_.data() + static_cast<size_t>(slot.first) * floatsPerVertex_;
     }
+    lastFirst_ = slot.first;
     const size_t start = indices_.size();
-    const std::vector<uint32_t>& triangles = mesh->triangles;
-    indices_.resize(start + triangles.size());
-    uint32_t* out = indices_.data() + start;
-    for (size_t i = 0; i < triangles.size(); ++i) out[i] = slot.first + triangles[i];
+    Append(indices_, mesh->triangles, slot.first);
     return static_cast<int>(start);
+}
+
+void GlWorldVertices::AddEdges(const std::vector<uint32_t>& pairs) {
+    Append(edges_, pairs, lastFirst_);
 }
 
 void GlWorldVertices::Upload() {
@@ -122,18 +147,23 @@ void GlWorldVertices::Upload() {
         send(first, end);
     }
     changed_.clear();
-    if (indices_.size() > bufferIndices_) {
-        bufferIndices_ = std::max(indices_.size(), bufferIndices_ * 3 / 2);
-        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(bufferIndices_ * sizeof(uint32_t)), nullptr,
-                     GL_DYNAMIC_DRAW);
+    if (!edges_.empty()) {
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, edgeEbo_);
+        SendIndices(edges_, bufferEdges_);
     }
-    if (!indices_.empty())
-        glBufferSubData(GL_ELEMENT_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(indices_.size() * sizeof(uint32_t)),
-                        indices_.data());
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ebo_);
+    SendIndices(indices_, bufferIndices_);
 }
 
+// The vertex array remembers the element buffer last bound with it: each binds its own.
 void GlWorldVertices::Bind() const {
     glBindVertexArray(vao_);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ebo_);
+}
+
+void GlWorldVertices::BindEdges() const {
+    glBindVertexArray(vao_);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, edgeEbo_);
 }
 
 }  // namespace window

@@ -34,11 +34,16 @@ public:
     // else nullptr. *place holds until the next Add.
     int Add(const void* owner, const std::shared_ptr<const platform::Mesh>& mesh, const float* key,
             size_t keyFloats, float** place);
+    // Adds lines between vertices of the object added last (pairs of its mesh's vertex indices)
+    // to a second index list, drawn with BindEdges.
+    void AddEdges(const std::vector<uint32_t>& pairs);
     // Sends what was placed since the last upload and the index list, and binds the vertex
     // array for drawing.
     void Upload();
     void Bind() const;
+    void BindEdges() const;
     size_t IndexCount() const { return indices_.size(); }
+    size_t EdgeIndexCount() const { return edges_.size(); }
 
 private:
     struct Slot {
@@ -56,11 +61,12 @@ private:
 
     std::vector<int> sizes_;
     size_t floatsPerVertex_ = 0;
-    unsigned vao_ = 0, vbo_ = 0, ebo_ = 0;
-    size_t bufferFloats_ = 0, bufferIndices_ = 0;  // what the GL buffers hold room for
+    unsigned vao_ = 0, vbo_ = 0, ebo_ = 0, edgeEbo_ = 0;
+    size_t bufferFloats_ = 0, bufferIndices_ = 0, bufferEdges_ = 0;  // what the GL buffers hold room for
     std::vector<float> vertices_;                 // the vertex buffer's contents
     uint32_t end_ = 0, dead_ = 0;                 // vertices handed out, and those no longer used
-    std::vector<uint32_t> indices_;
+    std::vector<uint32_t> indices_, edges_;
+    uint32_t lastFirst_ = 0;  // the first vertex of the object added last
     std::vector<std::pair<uint32_t, uint32_t>> changed_;  // first vertex, count
     std::unordered_map<SlotKey, Slot, SlotHash> slots_;
     uint64_t pass_ = 0;

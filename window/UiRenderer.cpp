@@ -17,6 +17,7 @@
 #include "platform/Text.h"
 #include "platform/UiSystem.h"
 #include "window/DebugConsoleWindow.h"
+#include "window/GlPrograms.h"
 #include "window/GlRenderer.h"
 #include "window/GlRendererInternal.h"
 
@@ -154,7 +155,7 @@ bool UiRenderer::Init(std::string* error) {
             "No DejaVu Sans font found (install fonts-dejavu-core); labels use the small built-in font");
         fonts_.push_back(io.Fonts->AddFontDefault());
     }
-    if (!ImGui_ImplOpenGL3_Init("#version 330 core")) {
+    if (!ImGui_ImplOpenGL3_Init(GlesContext() ? "#version 300 es" : "#version 330 core")) {
         if (error) *error = "the interface drawing back end could not start on this OpenGL driver";
         fonts_.clear();
         return false;
@@ -175,6 +176,7 @@ ImFont* UiRenderer::FontFor(float pixels) const {
 
 void UiRenderer::Render(const UiSystem* ui, int width, int height, float deltaTime, GlRenderer* textures) {
     lastElements_ = 0;
+    if (textures && (!ready_ || width < 1 || height < 1)) textures->FinishScene();
     if (!ready_ || width < 1 || height < 1) return;
     ImGui::SetCurrentContext(context_);
     ImGuiIO& io = ImGui::GetIO();
@@ -194,6 +196,8 @@ void UiRenderer::Render(const UiSystem* ui, int width, int height, float deltaTi
     }
     if (console_) console_->Draw();
     ImGui::Render();
+    // The scene's last step waited for its drawing to end; the layout above was done meanwhile.
+    if (textures) textures->FinishScene();
     ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
 }
 

@@ -39,8 +39,9 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& options, std::string* 
     std::unique_ptr<Window> w(new Window());
 
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, options.gles ? 0 : 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK,
+                        options.gles ? SDL_GL_CONTEXT_PROFILE_ES : SDL_GL_CONTEXT_PROFILE_CORE);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
     // The outline highlight masks the highlighted object's own pixels with the stencil.
@@ -51,7 +52,10 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& options, std::string* 
                                   options.width, options.height, flags);
     if (!w->window_) return fail(std::string("cannot open a window: ") + SDL_GetError());
     w->context_ = SDL_GL_CreateContext(w->window_);
-    if (!w->context_) return fail(std::string("cannot create an OpenGL 3.3 core context: ") + SDL_GetError());
+    if (!w->context_)
+        return fail(std::string(options.gles ? "cannot create an OpenGL ES 3.0 context: "
+                                             : "cannot create an OpenGL 3.3 core context: ") +
+                    SDL_GetError());
     if (SDL_GL_MakeCurrent(w->window_, w->context_) != 0)
         return fail(std::string("cannot use the OpenGL context: ") + SDL_GetError());
     int stencil = 0;

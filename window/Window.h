@@ -1,5 +1,6 @@
 #pragma once
-// The desktop window: an SDL2 window with an OpenGL 3.3 core context, and its event pump.
+// The desktop window: an SDL2 window with an OpenGL 3.3 core context (or the OpenGL ES 3.0 one a
+// phone offers), and its event pump.
 #include <SDL.h>
 
 #include <memory>
@@ -15,12 +16,14 @@ struct WindowOptions {
     int height = 720;
     bool resizable = true;
     bool vsync = true;
+    // An OpenGL ES 3.0 context instead of desktop GL 3.3: what the phone's renderer runs on.
+    bool gles = false;
 };
 
 class Window {
 public:
-    // Opens the window and makes its context current. Without a display or a usable GL 3.3
-    // driver it returns null and says why in *error (one readable line).
+    // Opens the window and makes its context current. Without a display or a usable GL 3.3 (or
+    // GL ES 3.0) driver it returns null and says why in *error (one readable line).
     static std::unique_ptr<Window> Open(const WindowOptions& options, std::string* error);
     // Picks the video driver the next Open uses, the same way for every program that opens a
     // window: a driver named in SDL_VIDEODRIVER wins; with only an X display, X11 (probing for

@@ -69,6 +69,7 @@ int RunWindow(runner::Harness& harness) {
     wo.width = options.width;
     wo.height = options.height;
     wo.resizable = !capture;
+    wo.gles = options.gles;
     std::string error;
     std::unique_ptr<Window> win = Window::Open(wo, &error);
     if (!win) return NoWindow(error);

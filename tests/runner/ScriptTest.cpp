@@ -148,6 +148,8 @@ TEST(CommandLineTest, OptionsAndErrors) {
     EXPECT_FLOAT_EQ(o->frameTime, 0.02f);
     EXPECT_DOUBLE_EQ(*o->seconds, 12);
     EXPECT_EQ(*o->dataDir, "/tmp/x");
+    EXPECT_FALSE(o->gles);
+    EXPECT_TRUE(ParseCommandLine({"--gles"}, &error)->gles);
 
     for (auto bad : std::vector<std::vector<std::string>>{{"--fly"},
                                                           {"--seed"},
@@ -157,6 +159,7 @@ TEST(CommandLineTest, OptionsAndErrors) {
                                                           {"--data-dir"},
                                                           {"--data-dir="},
                                                           {"--headless=yes"},
+                                                          {"--gles=1"},
                                                           {"--start-time", "yesterday"},
                                                           {"--start-time=2025-02-30T00:00:00Z"},
                                                           {"--start-time", "2025-01-06T25:00:00Z"}}) {

@@ -2,7 +2,9 @@
 // quit and restart, and order files read back whatever state they are in.
 #include <filesystem>
 
+#include "core/ProductDetailUi.h"
 #include "customers/CheckoutManager.h"
+#include "customers/CottonCandyManager.h"
 #include "day/TimerScript.h"
 #include "platform/Log.h"
 #include "platform/Prefs.h"
@@ -255,7 +257,6 @@ TEST_F(SupplyTest, BrokenOrderFilesAreSkippedAndTheOthersLoad) {
         {"null", R"({"myOrderDetail":null})"},
         {"array", "[1,2]"},
         {"product", with("\"orderName\":3", "\"orderName\":99")},
-        {"flavour", with("\"orderName\":3", "\"orderName\":35")},
         {"furniture", with("\"isFurniture\":false", "\"isFurniture\":true")},
         {"number", with("\"orderNo\":1", "\"orderNo\":0")},
     };
@@ -294,6 +295,27 @@ TEST_F(SupplyTest, ADeletedOrderFolderLeavesAnEmptyQueue) {
     RestartAfter(0);
     EXPECT_TRUE(Orders().orderDetailSo.empty());
     EXPECT_EQ(Prefs().GetInt("pendingOrders"), 0);
+}
+
+// A box of cotton candy bottles is bought on the cart's tab like any product: its order and, once
+// delivered, the box itself come back after a restart (they were dropped as unknown goods).
+TEST_F(SupplyTest, ABottleOrderAndItsDeliveredBoxOutlastARestart) {
+    Start(100);
+    Prefs().SetInt(customers::CottonCandyManager::kUnlockedKey, 1);
+    RestartAfter(0);
+    core::ProductDetailUi* bottles = nullptr;
+    for (auto* card : harness->engine().FindObjectsOfType<core::ProductDetailUi>(true))
+        if (card->myItemData && card->myItemData->itemName == itemsName::Candy_MixFruits) bottles = card;
+    ASSERT_NE(bottles, nullptr);
+    bottles->AddToCart();
+    ASSERT_TRUE(Cart().Buyitems());
+    StepFor(1);
+    RestartAfter(5);
+    ASSERT_EQ(Orders().orderDetailSo.size(), 1u) << "the bottle order is still on its way";
+    ASSERT_TRUE(Orders().SpeedUpGiveReward(Orders().orderDetailSo.front().path));
+    ASSERT_TRUE(harness->StepUntil([&] { return BoxesOf(itemsName::Candy_MixFruits) == 1; }, 5));
+    RestartAfter(5);
+    EXPECT_EQ(BoxesOf(itemsName::Candy_MixFruits), 1) << "the delivered box of bottles is still there";
 }
 
 }  // namespace

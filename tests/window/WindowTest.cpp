@@ -41,6 +41,7 @@
 #include "window/UiRenderer.h"
 #include "window/Window.h"
 #include "window/WindowFrontEnd.h"
+#include "tests/window/LiveRenderer.h"
 
 using namespace platform;
 using namespace window;
@@ -147,25 +148,11 @@ protected:
     // A floor, a red cube with a yellow outline, a camera looking at it from above the front,
     // the sun and a sky.
     void BuildShopCorner() {
-        RenderSettings& rs = RenderSettings::Of(engine);
-        rs.skyColor = Color{0.4f, 0.6f, 0.9f, 1};
-        rs.ambientLight = Color{0.5f, 0.5f, 0.5f, 1};
-        GameObject& floor = engine.CreateObject("Floor");
-        floor.AddComponent<MeshRenderer>(PrimitiveType::Plane,
-                                         Material::Create("Floor", Color{0.5f, 0.5f, 0.5f, 1}));
-        cube = &engine.CreateObject("Cube");
-        cube->localPosition = {0, 0.5f, 0};
-        cube->AddComponent<MeshRenderer>(PrimitiveType::Cube, Material::Create("Red", Color::Red()));
+        const live::ShopCorner corner(engine, 0, {50, 30, 0});
+        cube = corner.cube;
+        camera = corner.camera;
         outline = &cube->AddComponent<Outline>();
         outline->width = kOutlineWidth;
-        GameObject& eye = engine.CreateObject("Main Camera");
-        eye.tag = "MainCamera";
-        eye.localPosition = {0, 1.6f, -3.5f};
-        eye.LookAt({0, 0.5f, 0});
-        camera = &eye.AddComponent<Camera>();
-        GameObject& sun = engine.CreateObject("Sun");
-        sun.localRotation = Quaternion::Euler(50, 30, 0);
-        sun.AddComponent<Light>().intensity = 0.8f;
     }
 
     // The corner with the sun casting shadows, low from the left so the cube's shadow lies on the
