@@ -9,6 +9,7 @@
 #include "platform/UiTable.h"
 #include "presentation/SoundManager.h"
 #include "presentation/UiStyle.h"
+#include "presentation/scaleupDownAnimation.h"
 #include "startup/SceneContext.h"
 
 namespace core {
@@ -141,6 +142,11 @@ void HudBuilder::Build(startup::SceneContext& scene) {
                                     {"PurchaseANewLicense", &gm->purchaseANewLicense},
                                     {"NotEnoughCash", &gm->notENoughCash},
                                     {"PriceHigh", &gm->priceHigh}});
+    // The shop button bounces now and then to draw the eye to what the shop has.
+    if (GameObject* shop = built.Element("OpenShopBtn")) {
+        auto& bounce = shop->AddComponent<presentation::scaleupDownAnimation>();
+        bounce.scaleUp = {1.2f, 1.2f, 1};
+    }
     // The offer buttons start unusable; the currency manager decides when they may be used.
     for (const char* name : {"AddCashBtn", "AddEnergyBtn"})
         if (Button* button = built.Get<Button>(name)) button->interactable = false;

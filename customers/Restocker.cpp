@@ -375,19 +375,9 @@ void Restocker::PlaceOneItem() {
         GoToShelfOrBack();
         return;
     }
-    // A price the player stored is kept; a product never priced and selling below its cost is
-    // priced at twice its cost.
-    const std::string key = core::PriceKey(product.itemName);
-    Prefs& prefs = Prefs::Current();
-    if (prefs.HasKey(key)) {
-        Log::Info("Restocker: Loaded existing price for {}: {}", core::ItemsNameText(product.itemName), prefs.GetFloat(key));
-    } else if (product.price < product.cost) {
-        product.price = 2 * product.cost;
-        prefs.SetFloat(key, product.price);
-        Log::Info("Restocker: Set price for {} to {}", core::ItemsNameText(product.itemName), product.price);
-    }
     GameObject* unit = goods->FirstUnit();
-    const shopfloor::ShelfPlacement placed = unit ? shelf->PlaceUnit(*unit, product) : shopfloor::ShelfPlacement{};
+    const shopfloor::ShelfPlacement placed = unit ? shelf->PlaceUnit(*unit, product, shopfloor::PriceSeed::AtLeastTwiceCost)
+                                                 : shopfloor::ShelfPlacement{};
     if (!placed.Placed()) {
         GoToShelfOrBack();
         return;
@@ -395,23 +385,9 @@ void Restocker::PlaceOneItem() {
     goods->Recount();
     goods->ArrangeUnits();
     presentation::SoundManager::Play(&presentation::SoundManager::placeItem);
-    StartRoutine(Slide(unit));
+    StartRoutine(ShelfDetails::GlideIntoSlot(unit, kSlideSeconds));
     lastActionTime = static_cast<float>(platform::Time::GameTime());
     if (ShopStock* stock = ShopStock::Find()) stock->CheckAvailableItemsInShop();
-}
-
-platform::Routine Restocker::Slide(Ref<GameObject> unit) {
-    GameObject* slot = unit ? unit->Parent() : nullptr;
-    const Vector3 from = unit ? unit->localPosition : Vector3{};
-    const platform::Quaternion turn = unit ? unit->localRotation : platform::Quaternion::Identity();
-    for (float t = 0; t < 1 && unit && unit->Parent() == slot; t += platform::Time::DeltaTime() / kSlideSeconds) {
-        unit->localPosition = from * (1 - t);
-        unit->localRotation = platform::Slerp(turn, platform::Quaternion::Identity(), t);
-        co_await platform::NextFrame();
-    }
-    if (!unit || unit->Parent() != slot) co_return;
-    unit->localPosition = Vector3::Zero();
-    unit->localRotation = platform::Quaternion::Identity();
 }
 
 // ---- every frame ----

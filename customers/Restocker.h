@@ -96,7 +96,6 @@ public:
 private:
     platform::Routine StartUp();
     platform::Routine Scan();
-    platform::Routine Slide(Ref<platform::GameObject> unit);
     void TryEnqueueBoxes();
     bool TryPickNextBox();
     void WalkTo(Vector3 target, RestockerState next);

@@ -58,23 +58,6 @@ WorldState::Json StaffSection(Engine& engine) {
 
 [[maybe_unused]] const bool kStaffReported = WorldState::Add("staff", StaffSection);
 
-GameObject& Person(Engine& engine, const std::string& name, const char* tag, Vector3 at, float yaw, int look) {
-    GameObject& root = engine.CreateObject(name);
-    root.tag = tag;
-    root.SetPosition(at);
-    root.SetRotation(Quaternion::Euler(0, yaw, 0));
-    CustomerLooks::BuildBody(root);
-    root.AddComponent<CustomerLooks>().Dress(look);
-    // The aim finds the person by its body, on a layer the aim sees and the player walks
-    // through, as customers are walked through: staff standing about never wall the player off.
-    root.layer = shopfloor::StoreBuilder::kShelfLayer;
-    root.AddComponent<BoxCollider>(Vector3{0, 0.9f, 0}, Vector3{0.5f, 1.8f, 0.4f});
-    auto& agent = root.AddComponent<NavMeshAgent>();
-    agent.speed = Cashier::kHiredSpeed;
-    agent.radius = 0.3f;
-    return root;
-}
-
 void BuildCashiers(startup::SceneContext& scene) {
     const startup::StoreBlock* counter = scene.layout.FirstOf(StoreBlockKind::Counter);
     if (!counter) {
@@ -92,7 +75,7 @@ void BuildCashiers(startup::SceneContext& scene) {
     const bool male[2] = {true, false};
     for (int i = 0; i < 2; ++i) {
         const Vector3 home = serve + back + (i == 0 ? side1 : side1 * -1);
-        GameObject& body = Person(scene.engine, male[i] ? "CashierMale" : "CashierFemale",
+        GameObject& body = StaffBuilder::Person(scene.engine, male[i] ? "CashierMale" : "CashierFemale",
                                   shopfloor::LevelManager::kTagCashier, home, yaw, male[i] ? kMaleLook : kFemaleLook);
         Cashier& cashier = body.AddComponent<Cashier>();
         cashier.isMale = male[i];
@@ -113,7 +96,7 @@ void BuildRestocker(startup::SceneContext& scene) {
     }
     // Home is beside the delivery table, facing into the store.
     const Vector3 home{delivery->position.x + delivery->size.x / 2 + 0.8f, 0, delivery->position.z + 0.6f};
-    GameObject& body = Person(scene.engine, "Restocker", shopfloor::LevelManager::kTagRestocker, home, 0, kRestockerLook);
+    GameObject& body = StaffBuilder::Person(scene.engine, "Restocker", shopfloor::LevelManager::kTagRestocker, home, 0, kRestockerLook);
     GameObject& hands = scene.engine.CreateObject("Hands", &body);
     hands.localPosition = {0, 1.0f, 0.45f};
     hands.localScale = Vector3::One() * 0.7f;
@@ -169,6 +152,23 @@ void BuildHireButtons(startup::SceneContext& scene) {
 }
 
 }  // namespace
+
+GameObject& StaffBuilder::Person(Engine& engine, const std::string& name, const char* tag, Vector3 at, float yaw, int look) {
+    GameObject& root = engine.CreateObject(name);
+    root.tag = tag;
+    root.SetPosition(at);
+    root.SetRotation(Quaternion::Euler(0, yaw, 0));
+    CustomerLooks::BuildBody(root);
+    root.AddComponent<CustomerLooks>().Dress(look);
+    // The aim finds the person by its body, on a layer the aim sees and the player walks
+    // through, as customers are walked through: staff standing about never wall the player off.
+    root.layer = shopfloor::StoreBuilder::kShelfLayer;
+    root.AddComponent<BoxCollider>(Vector3{0, 0.9f, 0}, Vector3{0.5f, 1.8f, 0.4f});
+    auto& agent = root.AddComponent<NavMeshAgent>();
+    agent.speed = Cashier::kHiredSpeed;
+    agent.radius = 0.3f;
+    return root;
+}
 
 void StaffBuilder::Build(startup::SceneContext& scene) {
     BuildCashiers(scene);

@@ -4,6 +4,7 @@
 
 #include "day/DayEndReport.h"
 #include "platform/UiTable.h"
+#include "presentation/UIButtonPulse.h"
 #include "presentation/SoundManager.h"
 #include "presentation/UiStyle.h"
 #include "startup/SceneContext.h"
@@ -77,6 +78,12 @@ void DayEndReportBuilder::Build(startup::SceneContext& scene) {
     if (!panel) return;
     DayEndReport& r = panel->AddComponent<DayEndReport>();
     *report = &r;
+    // The video's button shakes for attention while the report shows.
+    if (GameObject* video = built.Element("DayEndVideoBtn")) {
+        auto& shake = video->AddComponent<presentation::UIButtonPulse>();
+        shake.isShake = true;
+        shake.shakeIntensity = 60;
+    }
     built.Bind({{"DayEndDay", &r.day_CountText},
                 {"DayEndDay1", &r.day_CountText1},
                 {"DayEndServed", &r.totalCustomersEntertainedText},

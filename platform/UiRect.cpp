@@ -17,6 +17,28 @@ ScreenRect ScreenRect::Intersect(const ScreenRect& a, const ScreenRect& b) {
     return r;
 }
 
+UiTurn UiTurn::About(Vector2 pivot, float degrees) const {
+    if (degrees == 0 || !std::isfinite(degrees)) return *this;
+    const float a = degrees * kDeg2Rad;
+    const float c = std::cos(a), s = std::sin(a);
+    // First the own turn about the pivot (p -> Rc (p - pivot) + pivot), then this one.
+    const Vector2 own{pivot.x - (c * pivot.x - s * pivot.y), pivot.y - (s * pivot.x + c * pivot.y)};
+    UiTurn t;
+    t.cos = cos * c - sin * s;
+    t.sin = sin * c + cos * s;
+    t.offset = {cos * own.x - sin * own.y + offset.x, sin * own.x + cos * own.y + offset.y};
+    return t;
+}
+
+float UiTurn::Degrees() const {
+    return std::atan2(sin, cos) / kDeg2Rad;
+}
+
+std::array<Vector2, 4> UiFrame::Corners() const {
+    return {turn.Apply(rect.min), turn.Apply({rect.max.x, rect.min.y}), turn.Apply(rect.max),
+            turn.Apply({rect.min.x, rect.max.y})};
+}
+
 Vector2 UiFrame::LocalSize() const {
     auto div = [](float a, float b) { return std::fabs(b) > 1e-9f ? std::fabs(a / b) : 0.0f; };
     return {div(rect.Width(), unitScale.x), div(rect.Height(), unitScale.y)};
@@ -63,6 +85,7 @@ UiFrame UiRect::ChildFrame(const UiFrame& parent, bool parentClips, const GameOb
     Vector2 b = a + extent;
     // A mirrored element (negative scale) still covers an ordinary rectangle.
     f.rect = {{std::min(a.x, b.x), std::min(a.y, b.y)}, {std::max(a.x, b.x), std::max(a.y, b.y)}};
+    f.turn = parent.turn.About(pivotPoint, child.localRotation.EulerAngles().z);
     return f;
 }
 

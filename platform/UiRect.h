@@ -10,7 +10,11 @@
 //   - stretchWidth / stretchHeight make that side the parent's size plus `size` (so a size of 0
 //     fills the parent exactly, a negative size leaves a margin).
 // An object below a canvas without a UiRect fills its parent, like an empty grouping panel.
-// Rotation is not taken into account for placement or touches.
+//   - the object's turn about its z axis (localRotation) turns the element and everything below
+//     it about its pivot once laid out: the rectangle stays the unturned one, the frame's turn
+//     says where it is drawn, and a touch lands on it where it is drawn.
+#include <array>
+
 #include "platform/Component.h"
 #include "platform/Math.h"
 
@@ -30,6 +34,22 @@ struct ScreenRect {
     static ScreenRect Intersect(const ScreenRect& a, const ScreenRect& b);
 };
 
+// A turn of the screen about a point, composed down the elements: p -> R p + offset, R turning
+// counter-clockwise by the angle.
+struct UiTurn {
+    float cos = 1, sin = 0;
+    Vector2 offset;
+    bool Turned() const { return sin != 0 || cos != 1 || offset.x != 0 || offset.y != 0; }
+    Vector2 Apply(Vector2 p) const { return {cos * p.x - sin * p.y + offset.x, sin * p.x + cos * p.y + offset.y}; }
+    Vector2 Undo(Vector2 p) const {
+        const Vector2 q{p.x - offset.x, p.y - offset.y};
+        return {cos * q.x + sin * q.y, -sin * q.x + cos * q.y};
+    }
+    // This turn after a turn of the degrees about the point.
+    UiTurn About(Vector2 pivot, float degrees) const;
+    float Degrees() const;
+};
+
 // Where an element lies on screen: its rectangle, the screen pixels one of its own units spans
 // (canvas scale times every localScale down to it), and the clip left by masking ancestors.
 struct UiFrame {
@@ -37,8 +57,11 @@ struct UiFrame {
     Vector2 unitScale{1, 1};
     ScreenRect clip;
     bool clipped = false;
-    // Inside the rectangle and inside every masking ancestor.
-    bool Contains(Vector2 p) const { return rect.Contains(p) && (!clipped || clip.Contains(p)); }
+    UiTurn turn;  // how the rectangle is turned where it is drawn
+    // Inside the rectangle as drawn and inside every masking ancestor.
+    bool Contains(Vector2 p) const { return rect.Contains(turn.Undo(p)) && (!clipped || clip.Contains(p)); }
+    // The rectangle's corners as drawn: bottom-left, bottom-right, top-right, top-left.
+    std::array<Vector2, 4> Corners() const;
     // The element's size in its own units.
     Vector2 LocalSize() const;
 };

@@ -446,6 +446,7 @@ std::vector<UiElementInfo> UiSystem::VisibleElements() const {
         info.rect = n.frame.rect;
         info.clip = n.frame.clip;
         info.clipped = n.frame.clipped;
+        info.turn = n.frame.turn;
         info.canvasSortOrder = n.canvas->sortOrder;
         info.depth = n.depth;
         info.raycastTarget = n.canvas->raycasterEnabled && IsRaycastTarget(o);

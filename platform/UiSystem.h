@@ -60,6 +60,7 @@ struct UiElementInfo {
     ScreenRect rect;
     ScreenRect clip;  // valid when clipped
     bool clipped = false;
+    UiTurn turn;  // the rectangle is drawn turned by this
     int canvasSortOrder = 0;
     int depth = 0;               // 0 for the canvas object
     bool raycastTarget = false;  // a touch here would land on it

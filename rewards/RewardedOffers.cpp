@@ -6,6 +6,7 @@
 #include "rewards/DailySpinWheel.h"
 #include "rewards/RewardedBox.h"
 #include "supply/CartManager.h"
+#include "supply/DeleviryManager.h"
 #include "supply/Order_Manager.h"
 
 namespace rewards {
@@ -59,13 +60,17 @@ bool RewardedOffers::Grant(const RewardTicket& ticket) {
         case 6:
             if (auto* report = core::Reach(day::DayEndReport::instance, "day-end report")) return report->GiveReward2x();
             return false;
+        case 9:
+            if (auto* delivery = core::Reach(supply::DeleviryManager::instance, "delivery service"))
+                return delivery->RewardDeleviryBoy();
+            return false;
         case 5:
             if (auto* gift = core::Reach(RewardedBox::instacne, "rewarded gift box")) return gift->RewardBox();
             return false;
         case 7:
             if (auto* gift = core::Reach(RewardedBox::instacne, "rewarded gift box")) return gift->GiveReward();
             return false;
-        // The cashier and the delivery character are not in the game: their rewards cannot be paid.
+        // The cashier is not in the game: its reward cannot be paid.
         case 10:
             if (auto* wheel = core::Reach(DailySpinWheel::Instance, "spin wheel")) return wheel->DoubleReward();
             return false;
@@ -74,9 +79,6 @@ bool RewardedOffers::Grant(const RewardTicket& ticket) {
             return false;
         case 8:
             core::ReportMissingPart("hired cashier");
-            return false;
-        case 9:
-            core::ReportMissingPart("delivery service");
             return false;
         default:
             return false;

@@ -116,8 +116,12 @@ private:
     // Once a day: unlocks and hires what the bot can afford; true when it looked.
     bool HireStaff();
     bool CashierOnDuty() const;
-    // The boxes the restocker has taken on: the one it works on and the one it is throwing away.
-    std::set<std::string> RestockersBoxes() const;
+    // The boxes in others' hands: the restocker's (the one it works on, the one it is throwing
+    // away) and the delivery character's.
+    std::set<std::string> BoxesInOthersHands() const;
+    // Calls the delivery character for a video when the offer shows and a row stands bare;
+    // true when it pressed the offer.
+    bool CallDelivery();
 
     // --- the daily rewards ---
     // Claims the calendar's day when it is claimable; true when it went to the calendar.
@@ -159,6 +163,7 @@ private:
     int daysEnded_ = 0;
     int staffDay_ = -1;                 // the day the staff window was last looked at
     int rewardRefusedDay_ = -1;         // the game day the calendar would not pay its day
+    int deliveryRefusedDay_ = -1;       // the day the delivery offer said it could bring nothing
     int cartDay_ = -1;                  // the day the cart's lock was last looked at
     double lastCartVisit_ = -1e9;       // the last time candy was made
     double lastBottleOrder_ = -1e9;

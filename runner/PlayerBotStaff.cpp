@@ -45,12 +45,34 @@ bool PlayerBot::CashierOnDuty() const {
     return false;
 }
 
-std::set<std::string> PlayerBot::RestockersBoxes() const {
+std::set<std::string> PlayerBot::BoxesInOthersHands() const {
     const Json restocker = Field(Section("staff"), "restocker");
     std::set<std::string> boxes;
     for (const char* field : {"box", "throwing"})
         if (const std::string name = Text(restocker, field); !name.empty()) boxes.insert(name);
+    if (const std::string name = Text(Field(Section("delivery"), "box"), "name"); !name.empty()) boxes.insert(name);
     return boxes;
+}
+
+bool PlayerBot::CallDelivery() {
+    if (!CanPress("DeliveryOfferBtn") || !VideoReady()) return false;
+    const Json today = WorldField("day");
+    const int day = today.is_number_integer() ? today.get<int>() : 0;
+    if (day == deliveryRefusedDay_ || Text(Field(Section("delivery"), "character"), "state") != "idle") return false;
+    bool bareRow = false;
+    for (const Json& row : Section("shelves"))
+        if (Number(row, "count", 0) == 0 && Text(row, "kind") != "Cart") bareRow = true;
+    if (!bareRow) return false;
+    if (AtCounter()) Press("LeaveCheckoutBtn", 1.5);
+    Press("DeliveryOfferBtn", 0.5);
+    // The notice says the character could bring nothing today: the bot stops asking until tomorrow.
+    if (Shown("DeliveryNotice")) {
+        Log::Info("player bot: the delivery offer brings nothing today ({})", TextOf("DeliveryNotice"));
+        deliveryRefusedDay_ = day;
+        return true;
+    }
+    SitThroughAd();
+    return true;
 }
 
 bool PlayerBot::HireStaff() {

@@ -93,8 +93,8 @@ bool PlayerBot::Chores() {
         }
         return false;
     };
-    // The boxes the restocker has taken on are its own.
-    const std::set<std::string> restockers = RestockersBoxes();
+    // The boxes the restocker or the delivery character have taken on are theirs.
+    const std::set<std::string> restockers = BoxesInOthersHands();
     for (const Json& box : boxes) {
         const std::string name = Text(box, "name");
         if (unreachable_.count(name) || !InScene(name) || restockers.count(name)) continue;
@@ -117,7 +117,7 @@ bool PlayerBot::PickUp(const std::string& box) {
     if (!CanPress("PickUpBtn")) {
         unreachable_.insert(box);
         // The restocker may have set out for the same box while the bot walked there.
-        if (RestockersBoxes().count(box))
+        if (BoxesInOthersHands().count(box))
             Log::Info("player bot: the restocker took the box '{}' first", box);
         else
             Log::Warning("player bot: the box '{}' cannot be picked up from here", box);

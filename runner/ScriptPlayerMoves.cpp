@@ -7,6 +7,7 @@
 
 #include <fmt/format.h>
 
+#include "platform/AdNetwork.h"
 #include "platform/Collider.h"
 #include "platform/Engine.h"
 #include "platform/FirstPersonController.h"
@@ -134,6 +135,15 @@ Routine ScriptPlayer::WalkTo(const ScriptCommand& cmd) {
         const Vector3 dir = to.Normalized();
         stick_ = {Dot(dir, facing * Vector3::Right()), Dot(dir, facing * Vector3::Forward())};
         co_await NextFrame();
+        // A full-screen ad holds the game's time still: the player cannot walk on until it is
+        // closed, which is the next line's to do, so the walk stops where it is.
+        if (const AdNetwork* ads = Engine::CurrentSystem<AdNetwork>(); ads && ads->Showing()) {
+            stick_ = {};
+            Log::Info("walk-to {}: an ad covers the game; the walk stops {:.1f} m from it", cmd.text,
+                      FlatDistanceTo(goalBox, body.Position()));
+            co_await NextFrame();
+            co_return;
+        }
         if (FlatDistance(body.Position(), lastPlace) > kCornerTolerance) {
             lastPlace = body.Position();
             lastMoved = Time::GameTime();

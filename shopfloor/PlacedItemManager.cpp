@@ -101,7 +101,7 @@ bool PlacedItemManager::SavePlacedItems() {
         GameObject& o = object->gameObject();
         PlacedItemData item;
         item.prefabName = SavedName(object->savedName.empty() ? o.name : object->savedName);
-        item.position = ToData(o.Position());
+        item.position = ToData(object->savedPosition.value_or(o.Position()));
         item.rotation = ToData(o.Rotation());
         item.itemCount = object->objectCountinBox ? object->objectCountinBox->itemCount : 0;
         file.items.push_back(std::move(item));

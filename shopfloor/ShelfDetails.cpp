@@ -10,6 +10,7 @@
 #include "platform/Log.h"
 #include "platform/Money.h"
 #include "platform/Prefs.h"
+#include "platform/Time.h"
 #include "shopfloor/ItemDetail.h"
 #include "shopfloor/SetPriceElement.h"
 #include "shopfloor/ShelfFiles.h"
@@ -46,7 +47,10 @@ void SeedPrice(const core::ItemData& product, PriceSeed seed) {
     Prefs& prefs = Prefs::Current();
     const std::string key = core::PriceKey(product.itemName);
     if (prefs.HasKey(key)) return;
-    prefs.SetFloat(key, seed == PriceSeed::Cost ? product.cost : product.price);
+    float price = product.price;
+    if (seed == PriceSeed::Cost) price = product.cost;
+    if (seed == PriceSeed::AtLeastTwiceCost && product.price < product.cost) price = 2 * product.cost;
+    prefs.SetFloat(key, price);
 }
 
 void SetUnitPose(GameObject& unit) {
@@ -148,6 +152,20 @@ ShelfPlacement ShelfDetails::PlaceUnit(GameObject& unit, core::ItemData& product
     save();
     result.slot = slot;
     return result;
+}
+
+platform::Routine ShelfDetails::GlideIntoSlot(platform::Ref<GameObject> unit, float seconds) {
+    GameObject* slot = unit ? unit->Parent() : nullptr;
+    const platform::Vector3 from = unit ? unit->localPosition : platform::Vector3{};
+    const platform::Quaternion turn = unit ? unit->localRotation : platform::Quaternion::Identity();
+    for (float t = 0; t < 1 && unit && unit->Parent() == slot; t += platform::Time::DeltaTime() / seconds) {
+        unit->localPosition = from * (1 - t);
+        unit->localRotation = platform::Slerp(turn, platform::Quaternion::Identity(), t);
+        co_await platform::NextFrame();
+    }
+    if (!unit || unit->Parent() != slot) co_return;
+    unit->localPosition = platform::Vector3::Zero();
+    unit->localRotation = platform::Quaternion::Identity();
 }
 
 GameObject* ShelfDetails::TakeTopUnit() {

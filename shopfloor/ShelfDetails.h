@@ -31,8 +31,9 @@ std::string_view ShelfRefusalMessage(ShelfRefusal refusal);
 
 // Where a product's selling price comes from when its price key is still absent as a shelf
 // takes it on: the player's first unit keeps the authored price, a shelf that starts up with
-// goods sells them at cost, and some stockers set the price themselves.
-enum class PriceSeed { None, CurrentPrice, Cost };
+// goods sells them at cost, and the hired stockers keep the authored price unless it is below
+// cost, when they sell at twice the cost. A stored price is never replaced.
+enum class PriceSeed { None, CurrentPrice, Cost, AtLeastTwiceCost };
 
 struct ShelfPlacement {
     ShelfRefusal refusal = ShelfRefusal::None;
@@ -99,6 +100,9 @@ public:
     // the count falls, the shelf is saved, and an emptied shelf's label reads "$ ---".
     // Null when the shelf holds nothing.
     platform::GameObject* TakeTopUnit();
+    // A unit a stocker has just placed glides from where it was into its slot over the seconds
+    // given, turning upright; a unit taken off the slot meanwhile is left alone.
+    static platform::Routine GlideIntoSlot(platform::Ref<platform::GameObject> unit, float seconds);
 
     // --- Content and label ---
 

@@ -43,6 +43,7 @@
 #include "startup/ShelfReportBuilder.h"
 #include "startup/SplashBuilder.h"
 #include "startup/SupplyBuilder.h"
+#include "supply/DeliveryServiceBuilder.h"
 #include "tutorial/TutorialBuilder.h"
 
 namespace startup {
@@ -94,6 +95,7 @@ const SceneBuilder kGameBuilders[] = {
     {"day-end report", day::DayEndReportBuilder::Build},
     {"shop name", day::ShopNameBuilder::Build},
     {"product shop and deliveries", SupplyBuilder::Build},
+    {"delivery service", supply::DeliveryServiceBuilder::Build},
     {"expansion", day::ExpansionTabBuilder::Build},
     {"interior", day::InteriorBuilder::Build},
     {"rewarded gift box", rewards::RewardedBoxBuilder::Build},

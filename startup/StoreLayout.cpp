@@ -383,7 +383,8 @@ std::optional<StoreLayout> StoreLayout::Parse(const std::string& text, const std
         return std::nullopt;
     };
     if (!reader.ParseText(text, document) ||
-        !reader.OnlyFields(document, {"notes", "player", "blocks", "fixtures", "boxes", "customers", "cottonCandyCart", "giftBox"}) ||
+        !reader.OnlyFields(document, {"notes", "player", "blocks", "fixtures", "boxes", "customers", "cottonCandyCart",
+                                      "deliveryWay", "giftBox"}) ||
         !reader.Array(document, "blocks", blocks) || !reader.Array(document, "fixtures", fixtures) ||
         !reader.Array(document, "boxes", boxes))
         return fail();
@@ -477,6 +478,19 @@ std::optional<StoreLayout> StoreLayout::Parse(const std::string& text, const std
             return fail();
         }
         layout.cottonCandyCart = read;
+    }
+    if (auto way = document.find("deliveryWay"); way != document.end()) {
+        reader.SetEntry("deliveryWay");
+        StoreDeliveryWay read;
+        if (!way->is_object()) {
+            reader.Fail("the delivery way must be an object");
+            return fail();
+        }
+        if (!reader.OnlyFields(*way, {"entry", "exit"}) ||
+            !ReadVector(reader, *way, "entry", read.entry, StoreLayout::kReach) ||
+            !ReadVector(reader, *way, "exit", read.exit, StoreLayout::kReach))
+            return fail();
+        layout.deliveryWay = read;
     }
     if (auto gift = document.find("giftBox"); gift != document.end()) {
         reader.SetEntry("giftBox");

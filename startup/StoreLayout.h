@@ -104,6 +104,12 @@ struct StoreCottonCandyCart {
     int servingPoints = 4;
 };
 
+// The delivery character's way: it appears at the entry, walks in through the shop's door and
+// leaves through it again to the exit, where it disappears.
+struct StoreDeliveryWay {
+    platform::Vector3 entry, exit;
+};
+
 // The rewarded gift: where it stands in the store, and the point above the floor the box it
 // gives drops from.
 struct StoreGiftBox {
@@ -132,6 +138,7 @@ struct StoreLayout {
     StoreCustomers customers;
     std::optional<StoreCottonCandyCart> cottonCandyCart;  // a store may have none
     std::optional<StoreGiftBox> giftBox;                  // a store may have none
+    std::optional<StoreDeliveryWay> deliveryWay;           // none: no delivery character comes
 
     // The first block of the kind in the store every player starts with.
     const StoreBlock* FirstOf(StoreBlockKind kind) const;

@@ -1,5 +1,6 @@
 #include "startup/SupplyBuilder.h"
 
+#include <functional>
 #include <string>
 
 #include "core/GameManager.h"
@@ -10,6 +11,7 @@
 #include "platform/Text.h"
 #include "platform/UiRect.h"
 #include "platform/UiTable.h"
+#include "presentation/LerpUIImage.h"
 #include "presentation/UiStyle.h"
 #include "services/NotificationManager.h"
 #include "startup/SceneContext.h"
@@ -183,10 +185,20 @@ void SupplyBuilder::Build(SceneContext& scene) {
     if (GameObject* title = window->Find("ShopPanelTitle")) title->localPosition = {0, kShopTopRowY, 0};
     if (GameObject* close = window->Find("CloseShop"))
         close->localPosition = {kShopWindowSize.x / 2 - 105, kShopTopRowY, 0};
+    // The tab pressed last stands out, enlarged, and the one before shrinks back.
+    auto& tabs = window->AddComponent<presentation::LerpUIImage>();
+    auto enlarging = [window = Ref<GameObject>(window), lerp = Ref<presentation::LerpUIImage>(&tabs)](
+                         const char* tab, std::function<void()> open) -> std::function<void()> {
+        return [window, lerp, tab, open = std::move(open)] {
+            open();
+            GameObject* shown = window ? window->Find(tab) : nullptr;
+            if (lerp && shown) lerp->StartLerpScale(*shown);
+        };
+    };
     UiPanel built = UiTable::Build(
         *window, kShopAdditions,
-        {{"products", presentation::Click(shop, &PurchasingShop::OpenProductsPanel)},
-         {"furniture", presentation::Click(shop, &PurchasingShop::OpenFurniture)},
+        {{"products", enlarging("ProductsTabSelected", presentation::Click(shop, &PurchasingShop::OpenProductsPanel))},
+         {"furniture", enlarging("FurnitureTabSelected", presentation::Click(shop, &PurchasingShop::OpenFurniture))},
          {"videoDiscount", presentation::Click(cart, &CartManager::WatchVideoDiscount)},
          {"energyDiscount", presentation::Click(cart, &CartManager::EnergyDiscount)},
          {"clear", presentation::Click(cart, &CartManager::ClearCArt)},

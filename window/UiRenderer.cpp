@@ -248,7 +248,14 @@ void UiRenderer::DrawElement(ImDrawList& list, const UiElementInfo& e, const UiS
         // A missing sprite draws as its colour.
         const auto drawn = reinterpret_cast<ImTextureID>(static_cast<intptr_t>(tex ? tex : solidTexture_));
         bool filled = e.imageType == ImageType::Filled;
-        if (!filled || e.fill >= 1) {
+        // A turned element (a spinning glow, a wheel) is drawn as the quad its corners make.
+        auto drawnAt = [&](Vector2 p) { return screen(e.turn.Apply(p)); };
+        if ((!filled || e.fill >= 1) && e.turn.Turned()) {
+            const Vector2 bl = r.min, br{r.max.x, r.min.y}, tr = r.max, tl{r.min.x, r.max.y};
+            // Textures count rows from the bottom, so the top of the picture is v = 1.
+            list.AddImageQuad(drawn, drawnAt(tl), drawnAt(tr), drawnAt(br), drawnAt(bl), uv({0, 1}), uv({1, 1}),
+                              uv({1, 0}), uv({0, 0}), col);
+        } else if (!filled || e.fill >= 1) {
             ImVec2 a = screen({r.min.x, r.max.y}), b = screen({r.max.x, r.min.y});
             // Textures count rows from the bottom, so the top of the picture is v = 1.
             list.AddImage(drawn, a, b, uv({0, 1}), uv({1, 0}), col);
@@ -261,7 +268,7 @@ void UiRenderer::DrawElement(ImDrawList& list, const UiElementInfo& e, const UiS
                 const auto base = static_cast<ImDrawIdx>(list._VtxCurrentIdx);
                 for (Vector2 p : poly) {
                     Vector2 px{r.min.x + p.x * r.Width(), r.min.y + p.y * r.Height()};
-                    list.PrimWriteVtx(screen(px), uv(p), col);
+                    list.PrimWriteVtx(drawnAt(px), uv(p), col);
                 }
                 for (int i = 1; i + 1 < n; ++i) {
                     list.PrimWriteIdx(base);

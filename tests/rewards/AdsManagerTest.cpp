@@ -108,7 +108,7 @@ TEST_F(AdsManagerTest, EachOfferLogsItsEventAndConfirmsOnlyWhatWasGranted) {
         {6, "get_20_cash_dayend", false},  // the day-end report is not showing
         {7, "CashReward_with_AD", false},  // no cash reward was asked for
         {8, nullptr, false},
-        {9, "DeliveryBoy_Hired_with_AD", false},
+        {9, "DeliveryBoy_Hired_with_AD", true},  // the store's shelves stand empty
         {10, "SpinDouble_with_AD", false},  // the wheel has not been spun
         {11, "SpinSkip_with_AD", false},    // the wheel may spin already
     };

@@ -83,6 +83,21 @@ TEST_F(DaysDemoTest, WithLocalAdsTheBotWatchesTheDayEndVideoAndTheDaysStillAddUp
     ExpectLedgerHolds(run.world["days"], "ads");
 }
 
+// On a returning player's save the delivery offer comes from level 2 on: with ads the bot calls
+// the character for a bare row, and the goods it brings join the day's deliveries, so the days
+// still add up.
+TEST_F(DaysDemoTest, OnAReturningSaveTheBotCallsTheDeliveryCharacterAndTheDaysStillAddUp) {
+    ASSERT_EQ(PlayDays(dir, "delivery", 1, 5).exitCode, 0);
+    const DaysRun run = PlayDays(dir, "delivery", 2, 5, " --ads local");
+    ASSERT_EQ(run.exitCode, 0) << "see " << (dir / "delivery.log");
+    const std::string log = platform::Files::ReadAllText(dir / "delivery.log").value_or("");
+    EXPECT_NE(log.find("Reward given: Delivery Boy Hired Successfully"), std::string::npos);
+    EXPECT_NE(log.find("Delivery service: 12 units of"), std::string::npos);
+    ASSERT_TRUE(run.world["delivery"].is_object());
+    EXPECT_EQ(run.world["delivery"]["character"]["state"], "idle") << "the character went home before the day ended";
+    ExpectLedgerHolds(run.world["days"], "delivery");
+}
+
 // A short soak: fresh folders on a few seeds, the tutorial's day and two more, every day
 // balanced. Which customer comes and how it pays differ from seed to seed; the bot plays each.
 TEST_F(DaysDemoTest, FreshFoldersOnSeveralSeedsPlayThreeBalancedDays) {

@@ -270,6 +270,18 @@ TEST_F(StoreLayoutTest, ABadLayoutFileStopsTheStartWithOneErrorNamingFileAndEntr
              return j.dump(2);
          },
          "blocks[0] (Floor): 'label' must be at most 40 characters"},
+        {"a delivery way that leaves the world",
+         [](Json& j) {
+             j["deliveryWay"]["exit"] = Json::array({500, 0, 0});
+             return j.dump(2);
+         },
+         "deliveryWay: 'exit' must lie between -100 and 100"},
+        {"a delivery way without its entry",
+         [](Json& j) {
+             j["deliveryWay"].erase("entry");
+             return j.dump(2);
+         },
+         "deliveryWay: the field 'entry' is missing"},
         {"a block far out",
          [](Json& j) {
              j["blocks"][0]["position"] = Json::array({1e9, 0, 0});

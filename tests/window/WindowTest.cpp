@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -405,6 +406,63 @@ TEST_F(WindowTest, InterfacePanelsShowAtTheirRectangles) {
     // A hidden canvas takes everything on it away.
     canvasObject.GetComponent<Canvas>()->SetEnabled(false);
     EXPECT_EQ(Draw().Count(IsBlue), 0);
+}
+
+// A turned interface image (a spinning glow, a wheel) is drawn turned about its pivot, and a
+// touch lands on it where it is drawn: a bar turned a quarter stands upright.
+TEST_F(WindowTest, ATurnedInterfaceImageIsDrawnTurnedAboutItsPivot) {
+    BuildShopCorner();
+    UiSystem& ui = engine.AddSystem<UiSystem>();
+    ui.SetScreenSize({kWidth, kHeight});
+    GameObject& canvasObject = engine.CreateObject("HUD");
+    canvasObject.AddComponent<Canvas>().referenceResolution = {kWidth, kHeight};
+    GameObject& holder = engine.CreateObject("Holder", &canvasObject);
+    holder.AddComponent<UiRect>().size = {10, 10};
+    GameObject& bar = engine.CreateObject("Bar", &holder);
+    bar.AddComponent<UiRect>().size = {160, 30};
+    bar.AddComponent<Image>().color = Color{0, 0, 1, 1};
+    bar.localPosition = {60, 0, 0};  // its centre 60 to the right of the screen's
+    const int cx = kWidth / 2, cy = kHeight / 2;
+
+    Picture flat = Draw();
+    EXPECT_TRUE(IsBlue(flat.At(cx + 60 + 70, cy)));
+    EXPECT_FALSE(IsBlue(flat.At(cx + 60, cy + 60)));
+
+    // The bar turns about its own centre...
+    bar.localRotation = Quaternion::Euler(0, 0, 90);
+    Picture upright = Draw();
+    EXPECT_TRUE(IsBlue(upright.At(cx + 60, cy + 70))) << Describe(upright.At(cx + 60, cy + 70));
+    EXPECT_TRUE(IsBlue(upright.At(cx + 60, cy - 70)));
+    EXPECT_FALSE(IsBlue(upright.At(cx + 60 + 70, cy))) << "the unturned rectangle is still drawn";
+    EXPECT_EQ(RunLength(upright, cx + 60, cy, 1, 0, IsBlue) + RunLength(upright, cx + 60, cy, -1, 0, IsBlue) - 1, 30);
+    const std::optional<UiFrame> frame = ui.FrameOf(bar);
+    ASSERT_TRUE(frame);
+    EXPECT_TRUE(frame->Contains({static_cast<float>(cx + 60), static_cast<float>(cy + 70)}));
+    EXPECT_FALSE(frame->Contains({static_cast<float>(cx + 130), static_cast<float>(cy)}));
+
+    // An eighth of a turn lays it along the diagonal, not in any upright rectangle.
+    bar.localRotation = Quaternion::Euler(0, 0, 45);
+    Picture diagonal = Draw();
+    EXPECT_TRUE(IsBlue(diagonal.At(cx + 60 + 49, cy + 49))) << Describe(diagonal.At(cx + 60 + 49, cy + 49));
+    EXPECT_TRUE(IsBlue(diagonal.At(cx + 60 - 49, cy - 49)));
+    EXPECT_FALSE(IsBlue(diagonal.At(cx + 60 + 49, cy - 49)));
+    EXPECT_FALSE(IsBlue(diagonal.At(cx + 60 + 70, cy)));
+    if (const char* keep = std::getenv("TOYSTORE_KEEP_SCREENSHOTS")) {
+        WriteScreenshot(std::string(keep) + "/diagonal-ui.png", kWidth, kHeight);
+    }
+    bar.localRotation = Quaternion::Euler(0, 0, 90);
+
+    // ...and with its parent turned a quarter as well, about the parent's pivot (the screen's
+    // centre): the bar's centre goes round to 60 above it, and a half turn in all lays it flat.
+    holder.localRotation = Quaternion::Euler(0, 0, 90);
+    Picture turnedTwice = Draw();
+    EXPECT_TRUE(IsBlue(turnedTwice.At(cx - 70, cy + 60))) << Describe(turnedTwice.At(cx - 70, cy + 60));
+    EXPECT_TRUE(IsBlue(turnedTwice.At(cx + 70, cy + 60)));
+    EXPECT_FALSE(IsBlue(turnedTwice.At(cx + 60, cy)));
+    EXPECT_FALSE(IsBlue(turnedTwice.At(cx, cy + 90)));
+    if (const char* keep = std::getenv("TOYSTORE_KEEP_SCREENSHOTS")) {
+        WriteScreenshot(std::string(keep) + "/turned-ui.png", kWidth, kHeight);
+    }
 }
 
 TEST_F(WindowTest, LampsLightTheFloorWithinTheQualityPresetsBudget) {
