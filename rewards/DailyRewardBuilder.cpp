@@ -112,7 +112,14 @@ void LabelSegments(GameObject& wheel, const std::vector<Reward>& prizes) {
                                     prizes[i].label, 30, Color::Black())
                            .NoRaycast());
     }
-    UiTable::Build(wheel, rows);
+    // Spokes between the segments: the turn shows on the wheel's own picture.
+    for (size_t i = 0; i < prizes.size(); ++i)
+        rows.push_back(
+            UiRow::Panel("SpinSpoke" + std::to_string(i + 1), {0, 0, 6, 440}, kPointerColor).NoRaycast());
+    const UiPanel built = UiTable::Build(wheel, rows);
+    for (size_t i = 0; i < prizes.size(); ++i)
+        if (GameObject* spoke = built.Element("SpinSpoke" + std::to_string(i + 1)))
+            spoke->localRotation = Quaternion::Euler(0, 0, step * static_cast<float>(i) + step / 2);
 }
 
 }  // namespace
