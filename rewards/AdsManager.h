@@ -45,7 +45,7 @@ public:
     std::string AppOpenAdUnitId = kAppOpenPlaceholder;
     std::string mrecAdUnitId = "local-mrec";
 
-    int option = 0;  // the rewarded offer pressed last (1 to 9)
+    int option = 0;  // the rewarded offer pressed last (1 to 11)
     int interstitialsRequested = 0;
     bool iConnected = false;
     bool canShowAppOpen = true;
@@ -62,7 +62,7 @@ public:
 
     void ShowInterAd();
     void ShowInterAdSplash();
-    // The offer (1 to 9) and what it is about; the reward pays exactly this, once.
+    // The offer (1 to 11) and what it is about; the reward pays exactly this, once.
     void ShowRewardedAd(int offer, std::string subject = {});
     void ShowMRECsBanner();
     void HideMRECsBanner();

@@ -3,6 +3,8 @@
 #include "core/CurrencyManager.h"
 #include "core/PublishedPart.h"
 #include "day/DayEndReport.h"
+#include "rewards/DailySpinWheel.h"
+#include "rewards/RewardedBox.h"
 #include "supply/CartManager.h"
 #include "supply/DeleviryManager.h"
 #include "supply/Order_Manager.h"
@@ -11,7 +13,7 @@ namespace rewards {
 
 namespace {
 
-constexpr std::array<RewardedOffer, 9> kOffers = {{
+constexpr std::array<RewardedOffer, 11> kOffers = {{
     {1, "GetSpeedUp_with_AD", "You Have Successfully Speedup"},
     {2, "GetCash_10_with_AD", "$ 10 is Successfully Added into your  Account"},
     {3, "GetEnergy_10_with_AD", "10 Energy is Successfully Added into your Account"},
@@ -21,6 +23,8 @@ constexpr std::array<RewardedOffer, 9> kOffers = {{
     {7, "CashReward_with_AD", "Cash Reward Received Successfully"},
     {8, nullptr, "Cashier Hired Successfully"},
     {9, "DeliveryBoy_Hired_with_AD", "Delivery Boy Hired Successfully"},
+    {10, "SpinDouble_with_AD", "Your Prize is Doubled"},
+    {11, "SpinSkip_with_AD", "The Wheel is Ready to Spin"},
 }};
 
 constexpr float kCashGrant = 10;
@@ -28,7 +32,7 @@ constexpr int kEnergyGrant = 10;
 
 }  // namespace
 
-const std::array<RewardedOffer, 9>& RewardedOffers::All() { return kOffers; }
+const std::array<RewardedOffer, 11>& RewardedOffers::All() { return kOffers; }
 
 const RewardedOffer* RewardedOffers::Find(int offer) {
     return offer >= 1 && offer <= static_cast<int>(kOffers.size()) ? &kOffers[static_cast<size_t>(offer - 1)] : nullptr;
@@ -60,11 +64,18 @@ bool RewardedOffers::Grant(const RewardTicket& ticket) {
             if (auto* delivery = core::Reach(supply::DeleviryManager::instance, "delivery service"))
                 return delivery->RewardDeleviryBoy();
             return false;
-        // The gift box, the growing cash reward and the cashier are not in the game: their
-        // rewards cannot be paid.
         case 5:
+            if (auto* gift = core::Reach(RewardedBox::instacne, "rewarded gift box")) return gift->RewardBox();
+            return false;
         case 7:
-            core::ReportMissingPart("rewarded gift box");
+            if (auto* gift = core::Reach(RewardedBox::instacne, "rewarded gift box")) return gift->GiveReward();
+            return false;
+        // The cashier is not in the game: its reward cannot be paid.
+        case 10:
+            if (auto* wheel = core::Reach(DailySpinWheel::Instance, "spin wheel")) return wheel->DoubleReward();
+            return false;
+        case 11:
+            if (auto* wheel = core::Reach(DailySpinWheel::Instance, "spin wheel")) return wheel->SkipTimer();
             return false;
         case 8:
             core::ReportMissingPart("hired cashier");

@@ -1,5 +1,5 @@
 #pragma once
-// The nine offers a rewarded video pays for, and the tickets that tie a reward to the offer it
+// The offers a rewarded video pays for (the nine of the shop and the wheel's double and skip), and the tickets that tie a reward to the offer it
 // was shown for. A show takes a ticket (the offer and what it is about, such as the order to
 // deliver now); the reward pays that ticket once, whatever offer the player pressed since, and
 // a second reward report pays nothing. A grant tells whether it succeeded; the confirmation
@@ -11,7 +11,7 @@
 namespace rewards {
 
 struct RewardTicket {
-    int offer = 0;        // 1 to 9
+    int offer = 0;        // 1 to 11
     std::string subject;  // what the offer is about (an order's file), empty when nothing
 };
 
@@ -23,7 +23,7 @@ struct RewardedOffer {
 
 class RewardedOffers {
 public:
-    static const std::array<RewardedOffer, 9>& All();
+    static const std::array<RewardedOffer, 11>& All();
     static const RewardedOffer* Find(int offer);
     // Calls the grant of the ticket's offer on its owner; false when the owner is not in the
     // scene or could not grant it (the order was delivered meanwhile, the offer is used up).

@@ -270,7 +270,9 @@ void PlayerBot::Step() {
     // A box in the hands is dealt with first: the counter is entered with empty hands.
     if (HandleHeldBox()) return;
     // Shelving and ordering wait while someone is waiting to pay, unless a cashier serves.
-    if (!CustomerWaits() && (WorkCart() || HireStaff() || CallDelivery() || Chores() || Morning())) return;
+    if (!CustomerWaits() && (ClaimDailyReward() || SpinWheel() || WorkCart() || HireStaff() || CallDelivery() ||
+                             Chores() || Morning()))
+        return;
     if (!AtCounter() && !CashierOnDuty() && TakeCounter()) return;
     Idle();
 }

@@ -4,8 +4,9 @@
 // decides what to do next, then does it through the same touches and presses a person makes,
 // played as script lines: follow the tutorial's hints, shelve the boxes lying in the store,
 // order on the laptop what the bare rows need and the cash allows, open the store, serve every
-// customer at the counter as the payment asks, and close each day at its report, checking that
-// the day's money and goods add up. It never writes a setting a player could not reach.
+// customer at the counter as the payment asks, claim the daily reward, spin the wheel, and
+// close each day at its report, checking that the day's money and goods add up. It never writes
+// a setting a player could not reach.
 #include <set>
 #include <string>
 #include <vector>
@@ -122,6 +123,12 @@ private:
     // true when it pressed the offer.
     bool CallDelivery();
 
+    // --- the daily rewards ---
+    // Claims the calendar's day when it is claimable; true when it went to the calendar.
+    bool ClaimDailyReward();
+    // Spins the wheel when it may spin; true when it went to the wheel.
+    bool SpinWheel();
+
     // --- the cotton candy cart ---
     // Unlocks the cart once the energy allows, orders bottles for a bare crate, and makes candy
     // while the store is open and a serving point is free; true when it acted.
@@ -155,6 +162,7 @@ private:
     bool orderableSeen_ = true;         // the last laptop visit found something it could buy
     int daysEnded_ = 0;
     int staffDay_ = -1;                 // the day the staff window was last looked at
+    int rewardRefusedDay_ = -1;         // the game day the calendar would not pay its day
     int deliveryRefusedDay_ = -1;       // the day the delivery offer said it could bring nothing
     int cartDay_ = -1;                  // the day the cart's lock was last looked at
     double lastCartVisit_ = -1e9;       // the last time candy was made

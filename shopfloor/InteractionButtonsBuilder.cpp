@@ -8,7 +8,10 @@
 #include "platform/FirstPersonController.h"
 #include "platform/Image.h"
 #include "platform/UiTable.h"
+#include "presentation/SoundManager.h"
 #include "presentation/UiStyle.h"
+#include "rewards/RewardedBox.h"
+#include "core/PublishedPart.h"
 #include "shopfloor/BoxDetailsGUI.h"
 #include "shopfloor/Interact.h"
 #include "shopfloor/LevelManager.h"
@@ -55,6 +58,7 @@ const UiRow kControls[] = {
     Control("LeaveCheckoutBtn", "Leave counter", 760, -400, "leaveCheckout", "x"),
     Control("LaptopBtn", "Laptop", 760, -120, "laptop", "e"),
     Control("shopOpenCloseBtn", "Open / Close", 760, -120, "openCloseShop", "e"),
+    Control("GiftBoxBtn", "Open gift", 760, -120, "giftBox", "e"),
     // Shown while aiming: about the rack or box in front; the timed ones pass as notices.
     Warning("WarningMsgPanel", presentation::kTargetHint),
     WarningText("WarningMsg", "WarningMsgPanel", "", presentation::kTargetHint),
@@ -91,6 +95,9 @@ UiActions ControlActions(LevelManager& lm, const std::shared_ptr<Ref<Interact>>&
         {"leaveCheckout", Click(lm, &LevelManager::ReturntWithCheckout)},
         {"laptop", Click(lm, [](LevelManager& m) { m.OpenShop(false); })},
         {"openCloseShop", Click(lm, [](LevelManager& m) { m.TapBoard(); })},
+        {"giftBox", presentation::SoundManager::WithClick([] {
+             if (auto* gift = core::Reach(rewards::RewardedBox::instacne, "rewarded gift box")) gift->watchVideoRewardBox();
+         })},
     };
 }
 
@@ -149,6 +156,7 @@ void InteractionButtonsBuilder::Build(startup::SceneContext& scene) {
                                         {"LeaveCheckoutBtn", &lm.returnCheckOutBtn},
                                         {"LaptopBtn", &lm.interactWithLaptopBtn},
                                         {"shopOpenCloseBtn", &lm.shopOpenCloseBtn},
+                                        {"GiftBoxBtn", &lm.rewardBoxIntreactBtn},
                                         {"WarningMsgPanel", &lm.warningMsgPanel},
                                         {"WarningMsg", &lm.warningMsg},
                                         {"WarningMsgPanel1", &lm.warningMsgPanel1},

@@ -27,6 +27,8 @@
 #include "presentation/SoundBuilder.h"
 #include "rewards/AdPanelsBuilder.h"
 #include "rewards/AdsManagerBuilder.h"
+#include "rewards/DailyRewardBuilder.h"
+#include "rewards/RewardedBoxBuilder.h"
 #include "services/GuardsBuilder.h"
 #include "services/LeaderboardBuilder.h"
 #include "shopfloor/InteractionButtonsBuilder.h"
@@ -96,6 +98,8 @@ const SceneBuilder kGameBuilders[] = {
     {"delivery service", supply::DeliveryServiceBuilder::Build},
     {"expansion", day::ExpansionTabBuilder::Build},
     {"interior", day::InteriorBuilder::Build},
+    {"rewarded gift box", rewards::RewardedBoxBuilder::Build},
+    {"daily reward and spin wheel", rewards::DailyRewardBuilder::Build},
     {"furniture", FurnitureBuilder::Build},
     {"interaction controller", shopfloor::InteractionButtonsBuilder::Build},
     {"cotton candy cart", customers::CottonCandyBuilder::Build},

@@ -11,7 +11,7 @@ namespace startup {
 using namespace platform;
 
 bool SceneContent::Ensure(Engine& engine) {
-    if (game && layout && furniture) return true;
+    if (game && layout && furniture && rewards) return true;
     std::string error;
     auto loaded = core::GameContent::Load(&error);
     std::optional<StoreLayout> store;
@@ -21,7 +21,10 @@ bool SceneContent::Ensure(Engine& engine) {
     std::optional<FurnitureLayout> shapes;
     if (loaded && store)
         shapes = FurnitureLayout::Load(ContentFolder::File(FurnitureLayout::kFile), loaded->catalogue.furniture, &error);
-    if (!loaded || !store || !shapes) {
+    std::optional<rewards::RewardTable> table;
+    if (loaded && store && shapes)
+        table = rewards::RewardTable::Load(ContentFolder::File(rewards::RewardTable::kFile), loaded->catalogue, &error);
+    if (!loaded || !store || !shapes || !table) {
         Log::Error("The game cannot start: {}", error);
         engine.RequestQuit();
         return false;
@@ -31,6 +34,7 @@ bool SceneContent::Ensure(Engine& engine) {
     shopfloor::StoreBuilder::RegisterStarterBoxes(engine, *store, loaded->catalogue.products);
     FurnitureBuilder::RegisterTemplates(engine, *shapes, loaded->catalogue.furniture);
     furniture = std::make_shared<const FurnitureLayout>(std::move(*shapes));
+    rewards = std::make_shared<const rewards::RewardTable>(std::move(*table));
     game = std::make_shared<const core::GameContent>(std::move(*loaded));
     layout = std::make_shared<const StoreLayout>(std::move(*store));
     return true;

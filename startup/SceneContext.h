@@ -19,6 +19,7 @@
 #include "shopfloor/StoreBuilder.h"
 #include "startup/FurnitureLayout.h"
 #include "startup/StoreLayout.h"
+#include "rewards/RewardTable.h"
 
 namespace core {
 class CurrencyManager;
@@ -55,6 +56,7 @@ struct SceneContent {
     std::shared_ptr<const core::GameContent> game;
     std::shared_ptr<const StoreLayout> layout;
     std::shared_ptr<const FurnitureLayout> furniture;
+    std::shared_ptr<const rewards::RewardTable> rewards;
     // Reads the catalogue, the level table, the store's layout and the furniture's shapes unless
     // read already, and makes
     // the products' templates. A bad file stops the game: one error naming the file and the
@@ -64,13 +66,14 @@ struct SceneContent {
 
 struct SceneContext {
     SceneContext(platform::Engine& e, const SceneContent& c)
-        : engine(e), source(c), content(*c.game), layout(*c.layout), furniture(*c.furniture) {}
+        : engine(e), source(c), content(*c.game), layout(*c.layout), furniture(*c.furniture), rewards(*c.rewards) {}
 
     platform::Engine& engine;
     const SceneContent& source;  // for what keeps the content beyond the build
     const core::GameContent& content;
     const StoreLayout& layout;
     const FurnitureLayout& furniture;
+    const rewards::RewardTable& rewards;
     GameCanvases canvases;
 
     // Published by the builders, in the list's order.

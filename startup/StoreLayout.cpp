@@ -384,7 +384,7 @@ std::optional<StoreLayout> StoreLayout::Parse(const std::string& text, const std
     };
     if (!reader.ParseText(text, document) ||
         !reader.OnlyFields(document, {"notes", "player", "blocks", "fixtures", "boxes", "customers", "cottonCandyCart",
-                                      "deliveryWay"}) ||
+                                      "deliveryWay", "giftBox"}) ||
         !reader.Array(document, "blocks", blocks) || !reader.Array(document, "fixtures", fixtures) ||
         !reader.Array(document, "boxes", boxes))
         return fail();
@@ -491,6 +491,19 @@ std::optional<StoreLayout> StoreLayout::Parse(const std::string& text, const std
             !ReadVector(reader, *way, "exit", read.exit, StoreLayout::kReach))
             return fail();
         layout.deliveryWay = read;
+    }
+    if (auto gift = document.find("giftBox"); gift != document.end()) {
+        reader.SetEntry("giftBox");
+        StoreGiftBox read;
+        if (!gift->is_object()) {
+            reader.Fail("the gift box must be an object");
+            return fail();
+        }
+        if (!reader.OnlyFields(*gift, {"position", "drop"}) ||
+            !ReadVector(reader, *gift, "position", read.position, StoreLayout::kReach) ||
+            !ReadVector(reader, *gift, "drop", read.drop, StoreLayout::kReach))
+            return fail();
+        layout.giftBox = read;
     }
     return layout;
 }

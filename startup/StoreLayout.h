@@ -110,6 +110,13 @@ struct StoreDeliveryWay {
     platform::Vector3 entry, exit;
 };
 
+// The rewarded gift: where it stands in the store, and the point above the floor the box it
+// gives drops from.
+struct StoreGiftBox {
+    platform::Vector3 position;
+    platform::Vector3 drop;
+};
+
 struct StoreLayout {
     static constexpr const char* kFile = "store_layout.json";
     // A street walk shorter than this would end before it began: customers despawn this close
@@ -130,6 +137,7 @@ struct StoreLayout {
     std::vector<StoreBox> boxes;
     StoreCustomers customers;
     std::optional<StoreCottonCandyCart> cottonCandyCart;  // a store may have none
+    std::optional<StoreGiftBox> giftBox;                  // a store may have none
     std::optional<StoreDeliveryWay> deliveryWay;           // none: no delivery character comes
 
     // The first block of the kind in the store every player starts with.

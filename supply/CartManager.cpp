@@ -12,6 +12,7 @@
 #include "platform/Money.h"
 #include "platform/Prefs.h"
 #include "platform/Random.h"
+#include "platform/Rigidbody.h"
 #include "platform/UiRect.h"
 #include "presentation/SoundManager.h"
 #include "rewards/AdsManager.h"
@@ -494,6 +495,25 @@ int CartManager::SpawnItem(core::itemsName myname, int count, bool isFurniture, 
     const int spawned = static_cast<int>(boxes.size());
     StartRoutine(ShowBoxes(std::move(boxes), isFurniture ? kFurnitureBoxInterval : kProductBoxInterval));
     return spawned;
+}
+
+GameObject* CartManager::DropBox(core::itemsName product, Vector3 at) {
+    auto* game = core::Reach(core::GameManager::Instance, "game manager");
+    const auto index = static_cast<size_t>(product);
+    if (!game || index >= game->itemData.size()) return nullptr;
+    GameObject* box = MakeBox(game->itemData[index], at);
+    if (!box) return nullptr;
+    if (auto* body = box->GetComponent<platform::Rigidbody>()) {
+        body->isKinematic = false;
+        body->useGravity = true;
+    }
+    if (const auto* goods = box->GetComponentInChildren<shopfloor::ObjectCountinBox>(true))
+        day::DayLog::UnitsDelivered(goods->itemCount);
+    if (auto* placed = shopfloor::PlacedItemManager::Instance.Get()) {
+        if (auto* tracked = box->GetComponent<shopfloor::TrackableObject>()) placed->Register(*tracked);
+        placed->SavePlacedItems();
+    }
+    return box;
 }
 
 Routine CartManager::ShowBoxes(std::vector<Ref<GameObject>> boxes, float interval) {

@@ -87,6 +87,10 @@ public:
     // lying in the store are saved with it. Returns the number of boxes made.
     int SpawnItem(core::itemsName myname, int count, bool isFurniture, const std::string& itemRacktype,
                   bool frontOrder = false);
+    // A box of the product made at a point of the store (a reward's), falling onto what lies
+    // below it; it joins the boxes lying in the store and the day's delivered goods at once.
+    // Null when the product has no box.
+    platform::GameObject* DropBox(core::itemsName product, platform::Vector3 at);
     void TutorialForFurniture();
 
     // Shared with the cart lines and the queue.

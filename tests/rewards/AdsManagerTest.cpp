@@ -99,15 +99,18 @@ struct OfferCase {
     bool granted;       // in a returning player's store with nothing else under way
 };
 
-TEST_F(AdsManagerTest, TheNineOffersLogTheirEventAndConfirmOnlyWhatWasGranted) {
+TEST_F(AdsManagerTest, EachOfferLogsItsEventAndConfirmsOnlyWhatWasGranted) {
     const OfferCase cases[] = {
         {1, "GetSpeedUp_with_AD", false},  // no order is counting down
         {2, "GetCash_10_with_AD", true},   {3, "GetEnergy_10_with_AD", true},
         {4, "HalloweenDiscount_with_AD", true},
-        {5, "GiftBox_with_AD", false},     // no gift box in this game
+        {5, "GiftBox_with_AD", true},      // the gift stands in the store
         {6, "get_20_cash_dayend", false},  // the day-end report is not showing
-        {7, "CashReward_with_AD", false},  {8, nullptr, false},
+        {7, "CashReward_with_AD", false},  // no cash reward was asked for
+        {8, nullptr, false},
         {9, "DeliveryBoy_Hired_with_AD", true},  // the store's shelves stand empty
+        {10, "SpinDouble_with_AD", false},  // the wheel has not been spun
+        {11, "SpinSkip_with_AD", false},    // the wheel may spin already
     };
     AdsManager& ads = ReturningPlayerWithAds();
     for (const OfferCase& c : cases) {

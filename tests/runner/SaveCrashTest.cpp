@@ -20,6 +20,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "customers/CottonCandyManager.h"
 #include "customers/NPC_Controller.h"
 #include "platform/Engine.h"
 #include "platform/Files.h"
@@ -94,8 +95,20 @@ std::string Unbalanced(const fs::path& data, const Prefs& prefs, int carried) {
         if (!path || path->find("/ShelfData/") == std::string::npos) continue;
         if (const auto shelf = ReadJson(*path)) units += shelf->value("ItemCount", 0);
     }
-    const int goods = ledger.value("unitsStart", 0) + ledger.value("unitsDelivered", 0) -
-                      ledger.value("unitsSold", 0) - ledger.value("unitsDiscarded", 0);
+    // The cotton candy cart's candies: those the bottle in the machine still gives, and those
+    // ready on its serving points. A bottle gives more candies than it is one unit.
+    using customers::CottonCandyManager;
+    const auto machine =
+        nlohmann::json::parse(prefs.GetString(CottonCandyManager::kMachineKey), nullptr, false);
+    if (machine.is_object()) {
+        if (machine.value("bottle", nlohmann::json()).is_string())
+            units += CottonCandyManager::kCandiesPerBottle - machine.value("made", 0);
+        for (const auto& point : machine.value("points", nlohmann::json::array()))
+            units += point.is_string() ? 1 : 0;
+    }
+    const int goods = ledger.value("unitsStart", 0) + ledger.value("unitsDelivered", 0) +
+                      ledger.value("unitsMade", 0) - ledger.value("unitsSold", 0) -
+                      ledger.value("unitsDiscarded", 0);
     if (units != goods) return std::to_string(units) + " units, the day's figures say " + std::to_string(goods);
     return "";
 }

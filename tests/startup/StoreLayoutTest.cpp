@@ -76,7 +76,8 @@ protected:
 TEST_F(StoreLayoutTest, TheStoreHasEveryTargetTheAimDispatchesOnAndEveryFixtureKindTheFirstLicencesNeed) {
     StartGameScene();
     for (const char* tag : {LevelManager::kTagCheckout, LevelManager::kTagTrash, LevelManager::kTagLaptop,
-                            LevelManager::kTagShelf, LevelManager::kTagBoard, LevelManager::kTagBox})
+                            LevelManager::kTagShelf, LevelManager::kTagBoard, LevelManager::kTagBox,
+                            LevelManager::kTagRewardBox})
         EXPECT_FALSE(engine().FindGameObjectsWithTag(tag).empty()) << "nothing tagged " << tag;
 
     // The aim sees rows, boxes and the store's furniture, never a fixture's body around its rows.
@@ -239,6 +240,12 @@ TEST_F(StoreLayoutTest, ABadLayoutFileStopsTheStartWithOneErrorNamingFileAndEntr
              return j.dump(2);
          },
          "boxes[0] (StarterBoxAquaMen): a box of Aqua_Men holds at most 12 units"},
+        {"a gift box with nowhere to drop its box",
+         [](Json& j) {
+             j["giftBox"].erase("drop");
+             return j.dump(2);
+         },
+         "giftBox: the field 'drop' is missing"},
         {"glass that is not there",
          [](Json& j) {
              j["blocks"][0]["opacity"] = 0;
