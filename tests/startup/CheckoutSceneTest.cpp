@@ -2,6 +2,7 @@
 // goods and the offered payment, the drawer's and terminal's buttons; and the report panel.
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "customers/CheckoutManager.h"
@@ -9,7 +10,6 @@
 #include "shopfloor/LevelManager.h"
 #include "tests/customers/CheckoutFixture.h"
 #include "platform/UiSystem.h"
-#include "runner/Script.h"
 #include "tests/support/GameWorld.h"
 
 namespace {
@@ -63,6 +63,17 @@ protected:
         return customer;
     }
     float Cash() { return Prefs().GetFloat("cash"); }
+    // A returning player's store, the language chosen if it is asked for, and the player moved
+    // there by script lines.
+    void WalkIn(const std::string& lines) {
+        SeedReturningPlayer(100);
+        StartGameScene();
+        StepFor(5);
+        if (Shown("LanguageOk")) {
+            ASSERT_TRUE(Press("LanguageOk"));
+        }
+        ASSERT_EQ(PlayScript(lines), 0);
+    }
 };
 
 TEST_F(CheckoutSceneTest, APlayerServesACashCustomerWithTheDrawer) {
@@ -165,16 +176,7 @@ TEST_F(CheckoutSceneTest, ACardAmountACentShortIsExplainedOnTheScreen) {
 // A press on the board by the door opens the store only when it does not move: a look begun on
 // the board turns the view and uses nothing, however short or wherever it ends.
 TEST_F(CheckoutSceneTest, OnlyAStillPressOnTheBoardIsATap) {
-    SeedReturningPlayer(100);
-    StartGameScene();
-    StepFor(5);
-    if (Shown("LanguageOk")) {
-        ASSERT_TRUE(Press("LanguageOk"));
-    }
-    runner::ScriptError error{};
-    auto script = runner::Script::Parse("walk-to OpenClosedBoard\naim OpenClosedBoard\nwait 1.5\n", &error);
-    ASSERT_TRUE(script) << error.message;
-    ASSERT_EQ(harness->Play(*script), 0);
+    ASSERT_NO_FATAL_FAILURE(WalkIn("walk-to OpenClosedBoard\naim OpenClosedBoard\nwait 1.5\n"));
     const platform::Vector2 centre = platform::Camera::ScreenSize() * 0.5f;
     const auto* eye = CheckoutManager::Instance->mainCamera.Get();
     const struct {
@@ -202,22 +204,12 @@ TEST_F(CheckoutSceneTest, OnlyAStillPressOnTheBoardIsATap) {
             EXPECT_NE(eye->gameObject().Rotation(), before) << press.name << " did not turn the view";
         }
         // Back onto the board for the next press, after the tap cooldown.
-        ASSERT_EQ(harness->Play(*runner::Script::Parse("aim OpenClosedBoard\nwait 1.2\n", &error)), 0);
+        ASSERT_EQ(PlayScript("aim OpenClosedBoard\nwait 1.2\n"), 0);
     }
 }
 
 TEST_F(CheckoutSceneTest, ALookBegunOnTheBoxDetailsTurnsTheView) {
-    SeedReturningPlayer(100);
-    StartGameScene();
-    StepFor(5);
-    if (Shown("LanguageOk")) {
-        ASSERT_TRUE(Press("LanguageOk"));
-    }
-    runner::ScriptError error{};
-    auto script = runner::Script::Parse(
-        "walk-to StarterBoxAquaMen\naim StarterBoxAquaMen\nwait 0.5\n", &error);
-    ASSERT_TRUE(script) << error.message;
-    ASSERT_EQ(harness->Play(*script), 0);
+    ASSERT_NO_FATAL_FAILURE(WalkIn("walk-to StarterBoxAquaMen\naim StarterBoxAquaMen\nwait 0.5\n"));
     ASSERT_TRUE(Shown("BoxDetailsPanel"));
     platform::Vector2 from{};
     for (const auto& e : platform::UiSystem::Current()->VisibleElements())
